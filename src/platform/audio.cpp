@@ -1,0 +1,162 @@
+// Sound effects (WAV chunks) and music (streamed MP3) over SDL_mixer.
+#include <cstdlib>
+
+#include "platform/platform_internal.h"
+
+namespace platform {
+
+namespace {
+
+// SDL_mixer does not say which track plays, so the last one started is remembered.
+Mix_Music* current_music = nullptr;
+
+Sound* sound_at(Handle h) {
+    auto& s = state();
+    if (h < 0 || static_cast<std::size_t>(h) >= s.sounds.size()) return nullptr;
+    Sound& snd = s.sounds[static_cast<std::size_t>(h)];
+    return snd.live ? &snd : nullptr;
+}
+
+bool try_open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+bool ends_with(std::string_view text, std::string_view tail) {
+    if (text.size() < tail.size()) return false;
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        char c = text[text.size() - tail.size() + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != tail[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool open_audio() {
+    auto& s = state();
+    if (s.audio_open) return true;
+    Mix_Init(MIX_INIT_MP3);
+    if (!try_open()) {
+        // No sound device: play silently rather than refuse to start.
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!try_open()) return false;
+    }
+    Mix_AllocateChannels(32);
+    s.audio_open = true;
+    return true;
+}
+
+void release_audio() {
+    auto& s = state();
+    release_all_sounds();
+    if (s.audio_open) {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        s.audio_open = false;
+    }
+}
+
+Handle load_sound(std::string_view path, int /*buffers*/) {
+    auto& s = state();
+    if (!s.audio_open) return kInvalidHandle;
+    auto bytes = read_file(path);
+    if (!bytes || bytes->empty()) {
+        set_error("missing sound " + std::string(path));
+        return kInvalidHandle;
+    }
+    Sound snd;
+    if (ends_with(path, ".mp3") || ends_with(path, ".ogg")) {
+        snd.bytes = std::move(*bytes);
+        SDL_RWops* rw = SDL_RWFromConstMem(snd.bytes.data(), static_cast<int>(snd.bytes.size()));
+        snd.music = rw != nullptr ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+        if (snd.music == nullptr) {
+            set_error("cannot decode " + std::string(path) + ": " + Mix_GetError());
+            return kInvalidHandle;
+        }
+    } else {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+        snd.chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        if (snd.chunk == nullptr) {
+            set_error("cannot decode " + std::string(path) + ": " + Mix_GetError());
+            return kInvalidHandle;
+        }
+    }
+    snd.live = true;
+    s.sounds.push_back(std::move(snd));
+    return static_cast<Handle>(s.sounds.size() - 1);
+}
+
+int play_sound(Handle sound, PlayMode mode) {
+    auto& s = state();
+    Sound* snd = sound_at(sound);
+    if (snd == nullptr) return -1;
+    const int loops = mode == PlayMode::kLoop ? -1 : 0;
+    if (snd->music != nullptr) {
+        if (Mix_PlayMusic(snd->music, loops) != 0) return -1;
+        current_music = snd->music;
+        return 0;
+    }
+    // Playing from the start: a copy already sounding is cut first.
+    stop_sound(sound);
+    const int channel = Mix_PlayChannel(-1, snd->chunk, loops);
+    if (channel < 0) return -1;
+    s.last_channel = channel;
+    return 0;
+}
+
+int stop_sound(Handle sound) {
+    Sound* snd = sound_at(sound);
+    if (snd == nullptr) return -1;
+    if (snd->music != nullptr) {
+        if (sound_playing(sound) == 1) Mix_HaltMusic();
+        return 0;
+    }
+    const int channels = Mix_AllocateChannels(-1);
+    for (int ch = 0; ch < channels; ++ch) {
+        if (Mix_Playing(ch) != 0 && Mix_GetChunk(ch) == snd->chunk) Mix_HaltChannel(ch);
+    }
+    return 0;
+}
+
+int sound_playing(Handle sound) {
+    Sound* snd = sound_at(sound);
+    if (snd == nullptr) return -1;
+    if (snd->music != nullptr) {
+        return Mix_PlayingMusic() != 0 && current_music == snd->music ? 1 : 0;
+    }
+    const int channels = Mix_AllocateChannels(-1);
+    for (int ch = 0; ch < channels; ++ch) {
+        if (Mix_Playing(ch) != 0 && Mix_GetChunk(ch) == snd->chunk) return 1;
+    }
+    return 0;
+}
+
+int release_all_sounds() {
+    auto& s = state();
+    if (s.audio_open) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
+    for (auto& snd : s.sounds) {
+        if (snd.chunk != nullptr) Mix_FreeChunk(snd.chunk);
+        if (snd.music != nullptr) Mix_FreeMusic(snd.music);
+    }
+    s.sounds.clear();
+    current_music = nullptr;
+    s.last_channel = -1;
+    return 0;
+}
+
+int last_sound_playing() {
+    const auto& s = state();
+    return s.audio_open && s.last_channel >= 0 && Mix_Playing(s.last_channel) != 0 ? 1 : 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+// CP932 <-> UTF-8 through iconv.
+#include <iconv.h>
+
+#include <cerrno>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+// Converts with iconv, replacing what cannot be converted; `step` is the width skipped per
+// bad input unit when no better guess is possible.
+std::string convert(const char* to, const char* from, std::string_view in,
+                    std::string_view replacement, bool from_cp932) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+    std::string out;
+    out.reserve(in.size() * 2);
+    char* src = const_cast<char*>(in.data());
+    std::size_t src_left = in.size();
+    char buffer[256];
+    while (src_left > 0) {
+        char* dst = buffer;
+        std::size_t dst_left = sizeof buffer;
+        const std::size_t rc = iconv(cd, &src, &src_left, &dst, &dst_left);
+        out.append(buffer, static_cast<std::size_t>(dst - buffer));
+        if (rc != static_cast<std::size_t>(-1)) continue;
+        if (errno == E2BIG) continue;
+        // EILSEQ or EINVAL: skip one bad unit and carry on.
+        out.append(replacement);
+        std::size_t skip = 1;
+        if (!from_cp932) {
+            const auto c = static_cast<unsigned char>(*src);
+            skip = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        } else {
+            const auto c = static_cast<unsigned char>(*src);
+            const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+            skip = lead && src_left >= 2 ? 2 : 1;
+        }
+        if (skip > src_left) skip = src_left;
+        src += skip;
+        src_left -= skip;
+    }
+    {
+        char* dst = buffer;
+        std::size_t dst_left = sizeof buffer;
+        iconv(cd, nullptr, nullptr, &dst, &dst_left);
+        out.append(buffer, static_cast<std::size_t>(dst - buffer));
+    }
+    iconv_close(cd);
+    return out;
+}
+
+}  // namespace
+
+std::string cp932_to_utf8(std::string_view cp932) {
+    return convert("UTF-8", "CP932", cp932, "\xEF\xBF\xBD", true);
+}
+
+std::string utf8_to_cp932(std::string_view utf8) {
+    return convert("CP932", "UTF-8", utf8, "?", false);
+}
+
+std::size_t cp932_length(std::string_view utf8) { return utf8_to_cp932(utf8).size(); }
+
+}  // namespace platform

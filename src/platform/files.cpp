@@ -1,0 +1,229 @@
+// Data files: backslash paths under the data root, served from a plain folder or a zip of it.
+#include <physfs.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The asset folders a data root may hold; each may also be a zip named after it.
+constexpr std::array<const char*, 5> kAssetFolders = {"graphic", "sound", "music", "data",
+                                                      "other"};
+
+struct OpenFile {
+    PHYSFS_File* file = nullptr;
+    bool at_end = false;
+};
+
+struct FileLayer {
+    bool physfs_ready = false;
+    std::string mounted_root;
+    std::vector<std::string> mounts;
+    std::map<int, OpenFile> open;
+    int next_handle = 1;
+    std::string archive_key;
+};
+
+FileLayer& layer() {
+    static FileLayer state;
+    return state;
+}
+
+bool ensure_physfs() {
+    auto& s = layer();
+    if (s.physfs_ready) return true;
+    if (PHYSFS_init(nullptr) == 0) {
+        set_error(std::string("cannot start the file layer: ") +
+                  PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode()));
+        return false;
+    }
+    s.physfs_ready = true;
+    return true;
+}
+
+}  // namespace
+
+std::string to_virtual_path(std::string_view path) {
+    std::string out;
+    out.reserve(path.size());
+    for (char c : path) out.push_back(c == '\\' ? '/' : c);
+    // PhysicsFS refuses ".." and absolute paths itself; strip a leading slash for clarity.
+    while (!out.empty() && out.front() == '/') out.erase(out.begin());
+    return out;
+}
+
+bool mount_data_root(const std::string& root) {
+    if (!ensure_physfs()) return false;
+    unmount_data_root();
+    auto& s = layer();
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) {
+        set_error("data folder not found: " + root);
+        return false;
+    }
+    // A zip of a folder comes first so that a packed data set wins over stray loose files.
+    for (const char* folder : kAssetFolders) {
+        const fs::path zip = fs::path(root) / (std::string(folder) + ".zip");
+        if (fs::is_regular_file(zip, ec)) {
+            const std::string mount_point = std::string("/") + folder;
+            if (PHYSFS_mount(zip.c_str(), mount_point.c_str(), 1) != 0) {
+                s.mounts.push_back(zip.string());
+            }
+        }
+    }
+    if (PHYSFS_mount(root.c_str(), "/", 1) == 0) {
+        set_error("cannot open data folder " + root + ": " +
+                  PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode()));
+        return false;
+    }
+    s.mounts.push_back(root);
+    s.mounted_root = root;
+    return true;
+}
+
+void unmount_data_root() {
+    auto& s = layer();
+    if (!s.physfs_ready) return;
+    for (auto& [handle, f] : s.open) PHYSFS_close(f.file);
+    s.open.clear();
+    for (const auto& m : s.mounts) PHYSFS_unmount(m.c_str());
+    s.mounts.clear();
+    s.mounted_root.clear();
+}
+
+void shutdown_files() {
+    auto& s = layer();
+    if (!s.physfs_ready) return;
+    unmount_data_root();
+    PHYSFS_deinit();
+    s.physfs_ready = false;
+}
+
+void set_archive_key(std::string_view key) {
+    // Only the first 12 characters count; zip archives need no key, so it is only remembered.
+    layer().archive_key = std::string(key.substr(0, 12));
+}
+
+bool file_exists(std::string_view path) {
+    if (!ensure_physfs()) return false;
+    const std::string v = to_virtual_path(path);
+    PHYSFS_Stat st;
+    return PHYSFS_stat(v.c_str(), &st) != 0 && st.filetype == PHYSFS_FILETYPE_REGULAR;
+}
+
+std::int64_t file_size(std::string_view path) {
+    if (!ensure_physfs()) return -1;
+    const std::string v = to_virtual_path(path);
+    PHYSFS_Stat st;
+    if (PHYSFS_stat(v.c_str(), &st) == 0 || st.filetype != PHYSFS_FILETYPE_REGULAR) return -1;
+    return st.filesize;
+}
+
+int file_open(std::string_view path) {
+    if (!ensure_physfs()) return 0;
+    auto& s = layer();
+    const std::string v = to_virtual_path(path);
+    PHYSFS_File* f = PHYSFS_openRead(v.c_str());
+    if (f == nullptr) return 0;
+    const int handle = s.next_handle++;
+    if (s.next_handle <= 0) s.next_handle = 1;
+    s.open[handle] = OpenFile{f, false};
+    return handle;
+}
+
+namespace {
+
+bool is_sjis_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Reads one byte; false at the end or on an error.
+bool read_byte(PHYSFS_File* f, unsigned char& c) { return PHYSFS_readBytes(f, &c, 1) == 1; }
+
+}  // namespace
+
+int file_read_line(int file, std::string& line) {
+    line.clear();
+    auto& s = layer();
+    auto it = s.open.find(file);
+    if (it == s.open.end()) return -1;
+    OpenFile& of = it->second;
+    if (of.at_end || PHYSFS_eof(of.file) != 0) {
+        of.at_end = true;
+        return -1;
+    }
+    unsigned char c = 0;
+    bool got_any = false;
+    while (read_byte(of.file, c)) {
+        got_any = true;
+        if (c == '\r') {
+            unsigned char next = 0;
+            if (!read_byte(of.file, next)) {
+                line.push_back('\r');
+                break;
+            }
+            if (next == '\n') return 0;
+            line.push_back('\r');
+            // The byte after a lone CR starts over: it may itself be a CR or a lead byte.
+            if (PHYSFS_seek(of.file, PHYSFS_tell(of.file) - 1) == 0) return -1;
+            continue;
+        }
+        line.push_back(static_cast<char>(c));
+        if (is_sjis_lead(c)) {
+            // The trail byte belongs to the character, even when it looks like CR or a comma.
+            if (read_byte(of.file, c)) line.push_back(static_cast<char>(c));
+        }
+    }
+    if (!got_any) {
+        of.at_end = true;
+        return -1;
+    }
+    return 0;
+}
+
+bool file_eof(int file) {
+    auto& s = layer();
+    auto it = s.open.find(file);
+    if (it == s.open.end()) return true;
+    return it->second.at_end || PHYSFS_eof(it->second.file) != 0;
+}
+
+int file_close(int file) {
+    auto& s = layer();
+    auto it = s.open.find(file);
+    if (it == s.open.end()) return -1;
+    const int ok = PHYSFS_close(it->second.file);
+    s.open.erase(it);
+    return ok != 0 ? 0 : -1;
+}
+
+std::optional<std::string> read_file(std::string_view path) {
+    if (!ensure_physfs()) return std::nullopt;
+    const std::string v = to_virtual_path(path);
+    PHYSFS_File* f = PHYSFS_openRead(v.c_str());
+    if (f == nullptr) return std::nullopt;
+    std::string out;
+    std::array<char, 16384> buffer{};
+    for (;;) {
+        const PHYSFS_sint64 n = PHYSFS_readBytes(f, buffer.data(), buffer.size());
+        if (n < 0) {
+            PHYSFS_close(f);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        out.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    PHYSFS_close(f);
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,664 @@
+// Images, drawing, masks, text and the back buffer over the SDL renderer.
+#include <SDL_image.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/platform_internal.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kTextCacheLimit = 512;
+
+bool ready() {
+    const auto& s = state();
+    return s.initialised && s.renderer != nullptr && s.back != nullptr;
+}
+
+Image* image_at(Handle h) {
+    auto& s = state();
+    if (h < 0 || static_cast<std::size_t>(h) >= s.images.size()) return nullptr;
+    Image& img = s.images[static_cast<std::size_t>(h)];
+    return img.live ? &img : nullptr;
+}
+
+Handle store_image(Image img) {
+    auto& s = state();
+    img.live = true;
+    for (std::size_t i = 0; i < s.images.size(); ++i) {
+        if (!s.images[i].live) {
+            s.images[i] = std::move(img);
+            return static_cast<Handle>(i);
+        }
+    }
+    s.images.push_back(std::move(img));
+    return static_cast<Handle>(s.images.size() - 1);
+}
+
+bool is_key_colour(Uint8 r, Uint8 g, Uint8 b) {
+    const std::uint32_t key = state().key_colour;
+    return r == ((key >> 16) & 0xFF) && g == ((key >> 8) & 0xFF) && b == (key & 0xFF);
+}
+
+// Decodes a file of the data set into an ARGB surface whose key-colour pixels are see-through.
+SDL_Surface* decode(std::string_view path) {
+    const auto bytes = read_file(path);
+    if (!bytes) {
+        set_error("missing file " + std::string(path));
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    SDL_Surface* raw = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
+    if (raw == nullptr) {
+        set_error("cannot decode " + std::string(path) + ": " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (argb == nullptr) return nullptr;
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            const Uint32 p = row[x];
+            if (is_key_colour((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF)) row[x] = p & 0x00FFFFFF;
+        }
+    }
+    SDL_UnlockSurface(argb);
+    return argb;
+}
+
+TexturePtr texture_from(SDL_Surface* surface) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(state().renderer, surface);
+    if (t == nullptr) return {};
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return TexturePtr(t, TextureDeleter{});
+}
+
+// Points the renderer at the back buffer with the mask's clipping; false when nothing can show.
+bool target_back() {
+    auto& s = state();
+    SDL_SetRenderTarget(s.renderer, s.back);
+    if (s.mask_active) {
+        if (s.allowed_empty) return false;
+        SDL_RenderSetClipRect(s.renderer, &s.allowed);
+    } else {
+        SDL_RenderSetClipRect(s.renderer, nullptr);
+    }
+    return true;
+}
+
+void prepare(const Image& img, bool transparent) {
+    auto& s = state();
+    SDL_Texture* t = img.texture.get();
+    SDL_SetTextureBlendMode(t, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(t, static_cast<Uint8>(s.bright_r), static_cast<Uint8>(s.bright_g),
+                           static_cast<Uint8>(s.bright_b));
+    SDL_SetTextureScaleMode(t, s.sampling == Sampling::kBilinear ? SDL_ScaleModeLinear
+                                                                 : SDL_ScaleModeNearest);
+}
+
+void record_image(const char* op, const Image& img, int x, int y, int w, int h, double angle) {
+    const auto& s = state();
+    if (!s.recording) return;
+    testing::DrawCall c;
+    c.op = op;
+    c.image = img.file;
+    c.x = x;
+    c.y = y;
+    c.w = w;
+    c.h = h;
+    c.angle = angle;
+    c.r = s.bright_r;
+    c.g = s.bright_g;
+    c.b = s.bright_b;
+    record(std::move(c));
+}
+
+}  // namespace
+
+// ---- images ----
+
+int load_image(std::string_view path) {
+    if (!ready()) return kInvalidHandle;
+    SDL_Surface* surface = decode(path);
+    if (surface == nullptr) return kInvalidHandle;
+    Image img;
+    img.texture = texture_from(surface);
+    img.source = SDL_Rect{0, 0, surface->w, surface->h};
+    img.file = std::string(path);
+    SDL_FreeSurface(surface);
+    if (!img.texture) return kInvalidHandle;
+    return store_image(std::move(img));
+}
+
+int load_split_image(std::string_view path, int count, int columns, int rows, int w, int h,
+                     std::vector<Handle>& out) {
+    out.assign(static_cast<std::size_t>(std::max(count, 0)), kInvalidHandle);
+    if (!ready() || count <= 0 || columns <= 0 || rows <= 0 || w <= 0 || h <= 0 ||
+        count > columns * rows) {
+        return -1;
+    }
+    SDL_Surface* surface = decode(path);
+    if (surface == nullptr) return -1;
+    const bool fits = columns * w <= surface->w && rows * h <= surface->h;
+    TexturePtr texture = fits ? texture_from(surface) : TexturePtr{};
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        if (!fits) set_error(std::string(path) + " is smaller than its cells");
+        return -1;
+    }
+    for (int i = 0; i < count; ++i) {
+        Image cell;
+        cell.texture = texture;
+        cell.source = SDL_Rect{(i % columns) * w, (i / columns) * h, w, h};
+        cell.file = std::string(path);
+        out[static_cast<std::size_t>(i)] = store_image(std::move(cell));
+    }
+    return 0;
+}
+
+Handle derive_image(int x, int y, int w, int h, Handle source) {
+    const Image* src = image_at(source);
+    if (src == nullptr || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > src->source.w ||
+        y + h > src->source.h) {
+        return kInvalidHandle;
+    }
+    Image sub = *src;
+    sub.source = SDL_Rect{src->source.x + x, src->source.y + y, w, h};
+    sub.target = false;
+    return store_image(std::move(sub));
+}
+
+Handle make_image(int w, int h) {
+    auto& s = state();
+    if (!ready() || w <= 0 || h <= 0 || w > 8192 || h > 8192) return kInvalidHandle;
+    SDL_Texture* t = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, w, h);
+    if (t == nullptr) return kInvalidHandle;
+    SDL_SetRenderTarget(s.renderer, t);
+    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(s.renderer, 0, 255, 0, 0);
+    SDL_RenderClear(s.renderer);
+    SDL_SetRenderTarget(s.renderer, s.back);
+    Image img;
+    img.texture = TexturePtr(t, TextureDeleter{});
+    img.source = SDL_Rect{0, 0, w, h};
+    img.target = true;
+    return store_image(std::move(img));
+}
+
+int copy_screen(int x1, int y1, int x2, int y2, Handle image) {
+    auto& s = state();
+    Image* img = image_at(image);
+    if (!ready() || img == nullptr || !img->target || x2 <= x1 || y2 <= y1) return -1;
+    SDL_Rect src{x1, y1, x2 - x1, y2 - y1};
+    SDL_Rect dst{img->source.x, img->source.y, std::min(src.w, img->source.w),
+                 std::min(src.h, img->source.h)};
+    src.w = dst.w;
+    src.h = dst.h;
+    SDL_SetRenderTarget(s.renderer, img->texture.get());
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+    SDL_SetTextureColorMod(s.back, 255, 255, 255);
+    const int rc = SDL_RenderCopy(s.renderer, s.back, &src, &dst);
+    SDL_SetRenderTarget(s.renderer, s.back);
+    return rc == 0 ? 0 : -1;
+}
+
+int delete_image(Handle image) {
+    Image* img = image_at(image);
+    if (img == nullptr) return -1;
+    *img = Image{};
+    return 0;
+}
+
+int image_size(Handle image, int& w, int& h) {
+    const Image* img = image_at(image);
+    if (img == nullptr) return -1;
+    w = img->source.w;
+    h = img->source.h;
+    return 0;
+}
+
+int draw_image(int x, int y, Handle image, bool transparent) {
+    const Image* img = image_at(image);
+    if (!ready() || img == nullptr) return -1;
+    record_image("image", *img, x, y, img->source.w, img->source.h, 0.0);
+    if (!target_back()) return 0;
+    prepare(*img, transparent);
+    const SDL_Rect dst{x, y, img->source.w, img->source.h};
+    return SDL_RenderCopy(state().renderer, img->texture.get(), &img->source, &dst) == 0 ? 0 : -1;
+}
+
+int draw_stretched(int x1, int y1, int x2, int y2, Handle image, bool transparent) {
+    const Image* img = image_at(image);
+    if (!ready() || img == nullptr) return -1;
+    record_image("stretch", *img, x1, y1, x2 - x1, y2 - y1, 0.0);
+    if (!target_back()) return 0;
+    if (x2 <= x1 || y2 <= y1) return 0;
+    prepare(*img, transparent);
+    const SDL_Rect dst{x1, y1, x2 - x1, y2 - y1};
+    return SDL_RenderCopy(state().renderer, img->texture.get(), &img->source, &dst) == 0 ? 0 : -1;
+}
+
+int draw_rotated(int cx, int cy, double scale, double angle_radians, Handle image,
+                 bool transparent) {
+    const Image* img = image_at(image);
+    if (!ready() || img == nullptr) return -1;
+    const float w = static_cast<float>(img->source.w * scale);
+    const float h = static_cast<float>(img->source.h * scale);
+    record_image("rotate", *img, cx, cy, static_cast<int>(w), static_cast<int>(h), angle_radians);
+    if (!target_back()) return 0;
+    prepare(*img, transparent);
+    const SDL_FRect dst{static_cast<float>(cx) - w / 2.0f, static_cast<float>(cy) - h / 2.0f, w, h};
+    const double degrees = angle_radians * 180.0 / M_PI;
+    return SDL_RenderCopyExF(state().renderer, img->texture.get(), &img->source, &dst, degrees,
+                             nullptr, SDL_FLIP_NONE) == 0
+               ? 0
+               : -1;
+}
+
+int draw_sub_image(int dx, int dy, int sx, int sy, int w, int h, Handle image, bool transparent) {
+    const Image* img = image_at(image);
+    if (!ready() || img == nullptr || w <= 0 || h <= 0) return -1;
+    SDL_Rect src{img->source.x + sx, img->source.y + sy, w, h};
+    // Never read outside this handle's own part of the texture.
+    SDL_Rect clipped;
+    if (SDL_IntersectRect(&src, &img->source, &clipped) == SDL_FALSE) return -1;
+    record_image("sub", *img, dx, dy, w, h, 0.0);
+    if (!target_back()) return 0;
+    prepare(*img, transparent);
+    const SDL_Rect dst{dx + (clipped.x - src.x), dy + (clipped.y - src.y), clipped.w, clipped.h};
+    return SDL_RenderCopy(state().renderer, img->texture.get(), &clipped, &dst) == 0 ? 0 : -1;
+}
+
+void set_sampling(Sampling mode) { state().sampling = mode; }
+
+void set_brightness(int r, int g, int b) {
+    auto& s = state();
+    s.bright_r = std::clamp(r, 0, 255);
+    s.bright_g = std::clamp(g, 0, 255);
+    s.bright_b = std::clamp(b, 0, 255);
+}
+
+std::uint32_t colour(int r, int g, int b) {
+    return (static_cast<std::uint32_t>(std::clamp(r, 0, 255)) << 16) |
+           (static_cast<std::uint32_t>(std::clamp(g, 0, 255)) << 8) |
+           static_cast<std::uint32_t>(std::clamp(b, 0, 255));
+}
+
+void set_transparent_colour(int r, int g, int b) { state().key_colour = colour(r, g, b); }
+
+int draw_box(int x1, int y1, int x2, int y2, std::uint32_t c, bool filled) {
+    auto& s = state();
+    if (!ready()) return -1;
+    if (s.recording) {
+        testing::DrawCall call;
+        call.op = "box";
+        call.x = x1;
+        call.y = y1;
+        call.w = x2 - x1;
+        call.h = y2 - y1;
+        call.r = static_cast<int>((c >> 16) & 0xFF);
+        call.g = static_cast<int>((c >> 8) & 0xFF);
+        call.b = static_cast<int>(c & 0xFF);
+        call.filled = filled;
+        record(std::move(call));
+    }
+    if (!target_back()) return 0;
+    if (x2 <= x1 || y2 <= y1) return 0;
+    const Uint8 r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    // The key colour is written see-through, so a copy of this area keeps its transparency.
+    const Uint8 a = is_key_colour(r, g, b) ? 0 : 255;
+    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(s.renderer, r, g, b, a);
+    const SDL_Rect rect{x1, y1, x2 - x1, y2 - y1};
+    return (filled ? SDL_RenderFillRect(s.renderer, &rect) : SDL_RenderDrawRect(s.renderer, &rect)) == 0
+               ? 0
+               : -1;
+}
+
+// ---- mask ----
+
+int create_mask_screen() {
+    auto& s = state();
+    if (!ready()) return -1;
+    s.mask_active = true;
+    s.allowed = SDL_Rect{0, 0, kScreenWidth, kScreenHeight};
+    s.allowed_empty = false;
+    return 0;
+}
+
+int delete_mask_screen() {
+    auto& s = state();
+    s.mask_active = false;
+    s.allowed_empty = false;
+    s.allowed = SDL_Rect{0, 0, kScreenWidth, kScreenHeight};
+    if (s.renderer != nullptr) SDL_RenderSetClipRect(s.renderer, nullptr);
+    for (auto& m : s.masks) m = Mask{};
+    return 0;
+}
+
+Handle load_mask(std::string_view path) {
+    auto& s = state();
+    if (!ready()) return kInvalidHandle;
+    SDL_Surface* surface = decode(path);
+    if (surface == nullptr) return kInvalidHandle;
+    // Only light or dark matters: the mask confines drawing to rectangles.
+    std::uint64_t sum = 0;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const Uint32 p = row[x];
+            sum += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+        }
+    }
+    SDL_UnlockSurface(surface);
+    const std::uint64_t pixels = static_cast<std::uint64_t>(surface->w) * surface->h;
+    SDL_FreeSurface(surface);
+    Mask m;
+    m.black = pixels == 0 || sum / (3 * pixels) < 128;
+    m.live = true;
+    s.masks.push_back(m);
+    return static_cast<Handle>(s.masks.size() - 1);
+}
+
+int draw_mask(int x1, int y1, int x2, int y2, Handle mask) {
+    auto& s = state();
+    if (!s.mask_active || mask < 0 || static_cast<std::size_t>(mask) >= s.masks.size() ||
+        !s.masks[static_cast<std::size_t>(mask)].live) {
+        return -1;
+    }
+    const SDL_Rect r{x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1)};
+    if (s.masks[static_cast<std::size_t>(mask)].black) {
+        if (s.allowed_empty) {
+            s.allowed = r;
+        } else {
+            SDL_UnionRect(&s.allowed, &r, &s.allowed);
+        }
+        s.allowed_empty = r.w == 0 || r.h == 0;
+    } else {
+        SDL_Rect covered;
+        if (SDL_IntersectRect(&s.allowed, &r, &covered) == SDL_TRUE &&
+            SDL_RectEquals(&covered, &s.allowed) == SDL_TRUE) {
+            s.allowed_empty = true;
+        }
+    }
+    return 0;
+}
+
+// ---- present and read-back ----
+
+void present_now() {
+    auto& s = state();
+    s.present_pending = false;
+    if (!ready() || s.window == nullptr) return;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(s.renderer, &ow, &oh);
+    // Largest 4:3 rectangle that fits, centred: the rest of the window is black.
+    int w = ow, h = ow * kScreenHeight / kScreenWidth;
+    if (h > oh) {
+        h = oh;
+        w = oh * kScreenWidth / kScreenHeight;
+    }
+    s.letterbox = SDL_Rect{(ow - w) / 2, (oh - h) / 2, w, h};
+    SDL_SetRenderTarget(s.renderer, nullptr);
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    const bool exact = w == kScreenWidth && h == kScreenHeight;
+    SDL_SetTextureScaleMode(s.back, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureColorMod(s.back, 255, 255, 255);
+    SDL_RenderCopy(s.renderer, s.back, nullptr, &s.letterbox);
+    SDL_RenderPresent(s.renderer);
+    SDL_SetRenderTarget(s.renderer, s.back);
+    s.last_present_ms = SDL_GetTicks64();
+}
+
+int present() {
+    auto& s = state();
+    if (!ready()) return -1;
+    if (s.recording) {
+        testing::DrawCall c;
+        c.op = "present";
+        record(std::move(c));
+    }
+    if (s.window == nullptr) return 0;
+    // At most one real present per display refresh; a later one in the same refresh is
+    // carried out by the message pump, so what the player sees is never stale.
+    const std::uint64_t interval = 1000 / static_cast<std::uint64_t>(std::clamp(s.refresh_hz, 30, 240));
+    if (SDL_GetTicks64() - s.last_present_ms >= interval) {
+        present_now();
+    } else {
+        s.present_pending = true;
+    }
+    return 0;
+}
+
+namespace {
+
+SDL_Surface* read_back() {
+    auto& s = state();
+    if (!ready()) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+    if (out == nullptr) return nullptr;
+    SDL_SetRenderTarget(s.renderer, s.back);
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+    if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels,
+                             out->pitch) != 0) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool save_screenshot(const std::string& png_path) {
+    SDL_Surface* shot = read_back();
+    if (shot == nullptr) return false;
+    // Opaque output: see-through pixels of the back buffer show their colour, as on screen.
+    SDL_LockSurface(shot);
+    for (int y = 0; y < shot->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + y * shot->pitch);
+        for (int x = 0; x < shot->w; ++x) row[x] |= 0xFF000000u;
+    }
+    SDL_UnlockSurface(shot);
+    const bool ok = IMG_SavePNG(shot, png_path.c_str()) == 0;
+    if (!ok) set_error("cannot write " + png_path + ": " + IMG_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+namespace testing {
+
+std::uint32_t pixel(int x, int y) {
+    auto& s = state();
+    if (!ready() || x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return 0;
+    SDL_SetRenderTarget(s.renderer, s.back);
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+    const SDL_Rect r{x, y, 1, 1};
+    Uint32 p = 0;
+    if (SDL_RenderReadPixels(s.renderer, &r, SDL_PIXELFORMAT_ARGB8888, &p, 4) != 0) return 0;
+    return p & 0x00FFFFFF;
+}
+
+}  // namespace testing
+
+// ---- text ----
+
+namespace {
+
+std::string find_font_file(std::string_view face) {
+    // The game names a Windows Mincho face; IPA's proportional Mincho stands in for it.
+    std::string pattern_text = "IPAPMincho";
+    if (face.find("Gothic") != std::string_view::npos || face.find("ゴシック") != std::string_view::npos) {
+        pattern_text = "IPAPGothic";
+    }
+    if (FcInit() == FcFalse) return {};
+    std::string found;
+    for (const std::string& name : {pattern_text, std::string("IPAMincho"), std::string("serif:lang=ja")}) {
+        FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
+        if (pat == nullptr) continue;
+        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(nullptr, pat, &result);
+        FcChar8* file = nullptr;
+        FcChar8* family = nullptr;
+        if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+            FcPatternGetString(match, FC_FAMILY, 0, &family);
+            const std::string fam = family != nullptr ? reinterpret_cast<const char*>(family) : "";
+            // A font that cannot show Japanese is no stand-in.
+            FcCharSet* cs = nullptr;
+            const bool japanese = FcPatternGetCharSet(match, FC_CHARSET, 0, &cs) == FcResultMatch &&
+                                  FcCharSetHasChar(cs, 0x660E) == FcTrue;
+            if (japanese) found = reinterpret_cast<const char*>(file);
+        }
+        if (match != nullptr) FcPatternDestroy(match);
+        FcPatternDestroy(pat);
+        if (!found.empty()) break;
+    }
+    return found;
+}
+
+TTF_Font* font(int size) {
+    auto& s = state();
+    if (s.font_file.empty() || size <= 0 || size > 400) return nullptr;
+    auto it = s.fonts.find(size);
+    if (it != s.fonts.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(s.font_file.c_str(), size);
+    if (f == nullptr) return nullptr;
+    s.fonts[size] = f;
+    return f;
+}
+
+void drop_text_cache() {
+    auto& s = state();
+    for (auto& [key, t] : s.text_cache) SDL_DestroyTexture(t.texture);
+    s.text_cache.clear();
+    s.text_order.clear();
+}
+
+const CachedText* text_texture(std::string_view utf8, int size, std::uint32_t colour,
+                               std::uint32_t edge) {
+    auto& s = state();
+    std::string key = std::to_string(size) + ':' + std::to_string(colour) + ':' +
+                      std::to_string(edge) + ':' + std::string(utf8);
+    auto it = s.text_cache.find(key);
+    if (it != s.text_cache.end()) return &it->second;
+    TTF_Font* f = font(size);
+    if (f == nullptr) return nullptr;
+    const SDL_Color body{static_cast<Uint8>((colour >> 16) & 0xFF),
+                         static_cast<Uint8>((colour >> 8) & 0xFF), static_cast<Uint8>(colour & 0xFF), 255};
+    const std::string text(utf8);
+    SDL_Surface* fg = TTF_RenderUTF8_Blended(f, text.c_str(), body);
+    if (fg == nullptr) return nullptr;
+    SDL_Surface* composed = fg;
+    // An edge colour other than black outlines the text by one pixel.
+    if (edge != 0 && edge != colour) {
+        const SDL_Color ec{static_cast<Uint8>((edge >> 16) & 0xFF), static_cast<Uint8>((edge >> 8) & 0xFF),
+                           static_cast<Uint8>(edge & 0xFF), 255};
+        TTF_SetFontOutline(f, 1);
+        SDL_Surface* outline = TTF_RenderUTF8_Blended(f, text.c_str(), ec);
+        TTF_SetFontOutline(f, 0);
+        if (outline != nullptr) {
+            SDL_Rect at{1, 1, fg->w, fg->h};
+            SDL_SetSurfaceBlendMode(fg, SDL_BLENDMODE_BLEND);
+            SDL_BlitSurface(fg, nullptr, outline, &at);
+            SDL_FreeSurface(fg);
+            composed = outline;
+        }
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(s.renderer, composed);
+    CachedText ct{t, composed->w, composed->h};
+    SDL_FreeSurface(composed);
+    if (t == nullptr) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (s.text_cache.size() >= kTextCacheLimit) {
+        const std::string oldest = s.text_order.front();
+        s.text_order.pop_front();
+        SDL_DestroyTexture(s.text_cache[oldest].texture);
+        s.text_cache.erase(oldest);
+    }
+    s.text_order.push_back(key);
+    return &(s.text_cache[key] = ct);
+}
+
+}  // namespace
+
+int set_font_face(std::string_view face) {
+    auto& s = state();
+    std::string file = find_font_file(face);
+    if (file.empty()) {
+        set_error("no font found for " + std::string(face) + " (install fonts-ipafont-mincho)");
+        return -1;
+    }
+    if (file != s.font_file) {
+        for (auto& [size, f] : s.fonts) TTF_CloseFont(f);
+        s.fonts.clear();
+        drop_text_cache();
+        s.font_file = std::move(file);
+    }
+    return 0;
+}
+
+int set_font_size(int size) {
+    if (size <= 0 || size > 400) return -1;
+    state().font_size = size;
+    return 0;
+}
+
+int font_size() { return state().font_size; }
+
+int text_width(std::string_view utf8) {
+    auto& s = state();
+    TTF_Font* f = font(s.font_size);
+    if (f == nullptr || utf8.empty()) return 0;
+    int w = 0, h = 0;
+    const std::string text(utf8);
+    if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+int draw_text(int x, int y, std::string_view utf8, std::uint32_t c, std::uint32_t edge) {
+    auto& s = state();
+    if (!ready()) return -1;
+    if (s.recording) {
+        testing::DrawCall call;
+        call.op = "text";
+        call.x = x;
+        call.y = y;
+        call.w = text_width(utf8);
+        call.h = s.font_size;
+        call.r = static_cast<int>((c >> 16) & 0xFF);
+        call.g = static_cast<int>((c >> 8) & 0xFF);
+        call.b = static_cast<int>(c & 0xFF);
+        call.text = std::string(utf8);
+        record(std::move(call));
+    }
+    if (utf8.empty()) return 0;
+    const CachedText* t = text_texture(utf8, s.font_size, c, edge);
+    if (t == nullptr) return -1;
+    if (!target_back()) return 0;
+    const SDL_Rect dst{x, y, t->w, t->h};
+    return SDL_RenderCopy(s.renderer, t->texture, nullptr, &dst) == 0 ? 0 : -1;
+}
+
+void release_graphics() {
+    auto& s = state();
+    drop_text_cache();
+    for (auto& [size, f] : s.fonts) TTF_CloseFont(f);
+    s.fonts.clear();
+    s.images.clear();
+    s.masks.clear();
+    s.mask_active = false;
+}
+
+}  // namespace platform

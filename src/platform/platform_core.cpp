@@ -1,0 +1,443 @@
+// Window, frame pacing, input, clock and randomness over SDL2.
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/platform_internal.h"
+
+namespace platform {
+
+State& state() {
+    static State s;
+    return s;
+}
+
+void set_error(std::string message) { state().error = std::move(message); }
+
+const std::string& last_error() { return state().error; }
+
+bool configure(const Options& options) {
+    auto& s = state();
+    s.opts = options;
+    s.windowed = options.windowed;
+    if (options.data_root.empty()) return true;
+    return mount_data_root(options.data_root);
+}
+
+const Options& options() { return state().opts; }
+
+void set_window_caption(std::string_view utf8) {
+    auto& s = state();
+    s.caption = std::string(utf8);
+    if (s.window != nullptr) SDL_SetWindowTitle(s.window, s.caption.c_str());
+}
+
+int set_screen_mode(int width, int height, int /*depth*/, int refresh_rate) {
+    // The game is laid out for one back-buffer size; the window scales it.
+    if (width != kScreenWidth || height != kScreenHeight) {
+        set_error("unsupported screen size " + std::to_string(width) + "x" + std::to_string(height));
+        return -1;
+    }
+    if (refresh_rate > 0) state().refresh_hz = refresh_rate;
+    return 0;
+}
+
+int set_window_mode(bool windowed) {
+    auto& s = state();
+    s.windowed = windowed;
+    if (s.window == nullptr) return 0;
+    const Uint32 flags = windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(s.window, flags) != 0) {
+        set_error(std::string("cannot switch window mode: ") + SDL_GetError());
+        return -1;
+    }
+    present_now();
+    return 0;
+}
+
+namespace {
+
+bool create_back_buffer() {
+    auto& s = state();
+    s.back = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                               kScreenWidth, kScreenHeight);
+    if (s.back == nullptr) {
+        set_error(std::string("cannot create the back buffer: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(s.back, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(s.renderer, s.back);
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    return true;
+}
+
+bool create_window() {
+    auto& s = state();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!s.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    s.window = SDL_CreateWindow(s.caption.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, kScreenWidth, kScreenHeight, flags);
+    if (s.window == nullptr) {
+        set_error(std::string("cannot open the window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(s.window, kScreenWidth / 4, kScreenHeight / 4);
+    s.renderer = SDL_CreateRenderer(
+        s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+    if (s.renderer == nullptr) {
+        s.renderer = SDL_CreateRenderer(s.window, -1,
+                                        SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (s.renderer == nullptr) {
+        set_error(std::string("cannot create a renderer: ") + SDL_GetError());
+        return false;
+    }
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(s.window), &mode) == 0 &&
+        mode.refresh_rate > 0) {
+        s.refresh_hz = mode.refresh_rate;
+    }
+    return true;
+}
+
+bool create_headless_target() {
+    auto& s = state();
+    s.headless_surface = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (s.headless_surface == nullptr) {
+        set_error(std::string("cannot create the off-screen surface: ") + SDL_GetError());
+        return false;
+    }
+    s.renderer = SDL_CreateSoftwareRenderer(s.headless_surface);
+    if (s.renderer == nullptr) {
+        set_error(std::string("cannot create the software renderer: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int init() {
+    auto& s = state();
+    if (s.initialised) return set_window_mode(s.windowed);
+    if (s.opts.headless) {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+        set_error(std::string("cannot start SDL: ") + SDL_GetError());
+        return -1;
+    }
+    const int img_flags = IMG_INIT_PNG | IMG_INIT_JPG;
+    if ((IMG_Init(img_flags) & img_flags) != img_flags) {
+        set_error(std::string("cannot start the image decoders: ") + IMG_GetError());
+        SDL_Quit();
+        return -1;
+    }
+    if (TTF_Init() != 0) {
+        set_error(std::string("cannot start the font renderer: ") + TTF_GetError());
+        IMG_Quit();
+        SDL_Quit();
+        return -1;
+    }
+    const bool ok = s.opts.headless ? create_headless_target() : create_window();
+    if (!ok || !create_back_buffer()) {
+        shutdown();
+        return -1;
+    }
+    open_audio();   // silence is no reason to stop the game
+    s.closed = false;
+    s.real_start_ms = SDL_GetTicks64();
+    s.last_frame_ms = s.real_start_ms;
+    s.initialised = true;
+    return 0;
+}
+
+bool is_initialised() { return state().initialised; }
+
+void shutdown() {
+    auto& s = state();
+    release_audio();
+    release_graphics();
+    if (s.back != nullptr) SDL_DestroyTexture(s.back);
+    s.back = nullptr;
+    if (s.renderer != nullptr) SDL_DestroyRenderer(s.renderer);
+    s.renderer = nullptr;
+    if (s.window != nullptr) SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+    if (s.headless_surface != nullptr) SDL_FreeSurface(s.headless_surface);
+    s.headless_surface = nullptr;
+    if (TTF_WasInit() != 0) TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+    s.initialised = false;
+    s.present_pending = false;
+}
+
+void show_mouse(bool visible) {
+    if (state().window != nullptr) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+namespace {
+
+void handle_event(const SDL_Event& e) {
+    auto& s = state();
+    if (e.type == SDL_QUIT) s.closed = true;
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+         e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+        // The window lost its picture; show the back buffer again.
+        s.present_pending = true;
+    }
+}
+
+std::uint64_t frame_interval_ms() {
+    const int hz = std::clamp(state().refresh_hz, 30, 240);
+    return static_cast<std::uint64_t>(1000 / hz);
+}
+
+}  // namespace
+
+int process_messages() {
+    auto& s = state();
+    if (!s.initialised) return s.closed ? -1 : 0;
+    if (s.opts.headless) {
+        // A virtual frame: timed pauses of the game pass in frames, not in real time.
+        s.virtual_ms += 16;
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) handle_event(e);
+        return s.closed ? -1 : 0;
+    }
+    // Sleep until the next display refresh unless events arrive: an idle game costs nothing,
+    // and a screen that redraws every frame presents at most once per refresh.
+    const std::uint64_t deadline = s.last_frame_ms + frame_interval_ms();
+    SDL_Event e;
+    for (;;) {
+        const std::uint64_t now = SDL_GetTicks64();
+        if (now >= deadline) break;
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(deadline - now)) != 0) handle_event(e);
+    }
+    while (SDL_PollEvent(&e) != 0) handle_event(e);
+    s.last_frame_ms = SDL_GetTicks64();
+    if (s.present_pending) present_now();
+    return s.closed ? -1 : 0;
+}
+
+// ---- input ----
+
+namespace {
+
+// SDL scan codes to the game's scan-code set 1 numbering (extended keys at code + 128).
+int game_key_of(SDL_Scancode sc) {
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return 2 + (sc - SDL_SCANCODE_1);
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return 59 + (sc - SDL_SCANCODE_F1);
+    switch (sc) {
+        case SDL_SCANCODE_ESCAPE: return 1;
+        case SDL_SCANCODE_0: return 11;
+        case SDL_SCANCODE_MINUS: return 12;
+        case SDL_SCANCODE_EQUALS: return 13;
+        case SDL_SCANCODE_BACKSPACE: return 14;
+        case SDL_SCANCODE_TAB: return 15;
+        case SDL_SCANCODE_Q: return 16;
+        case SDL_SCANCODE_W: return 17;
+        case SDL_SCANCODE_E: return 18;
+        case SDL_SCANCODE_R: return 19;
+        case SDL_SCANCODE_T: return 20;
+        case SDL_SCANCODE_Y: return 21;
+        case SDL_SCANCODE_U: return 22;
+        case SDL_SCANCODE_I: return 23;
+        case SDL_SCANCODE_O: return 24;
+        case SDL_SCANCODE_P: return 25;
+        case SDL_SCANCODE_LEFTBRACKET: return 26;
+        case SDL_SCANCODE_RIGHTBRACKET: return 27;
+        case SDL_SCANCODE_RETURN: return 28;
+        case SDL_SCANCODE_LCTRL: return 29;
+        case SDL_SCANCODE_A: return 30;
+        case SDL_SCANCODE_S: return 31;
+        case SDL_SCANCODE_D: return 32;
+        case SDL_SCANCODE_F: return 33;
+        case SDL_SCANCODE_G: return 34;
+        case SDL_SCANCODE_H: return 35;
+        case SDL_SCANCODE_J: return 36;
+        case SDL_SCANCODE_K: return 37;
+        case SDL_SCANCODE_L: return 38;
+        case SDL_SCANCODE_SEMICOLON: return 39;
+        case SDL_SCANCODE_APOSTROPHE: return 40;
+        case SDL_SCANCODE_GRAVE: return 41;
+        case SDL_SCANCODE_LSHIFT: return 42;
+        case SDL_SCANCODE_BACKSLASH: return 43;
+        case SDL_SCANCODE_Z: return 44;
+        case SDL_SCANCODE_X: return 45;
+        case SDL_SCANCODE_C: return 46;
+        case SDL_SCANCODE_V: return 47;
+        case SDL_SCANCODE_B: return 48;
+        case SDL_SCANCODE_N: return 49;
+        case SDL_SCANCODE_M: return 50;
+        case SDL_SCANCODE_COMMA: return 51;
+        case SDL_SCANCODE_PERIOD: return 52;
+        case SDL_SCANCODE_SLASH: return 53;
+        case SDL_SCANCODE_RSHIFT: return 54;
+        case SDL_SCANCODE_KP_MULTIPLY: return 55;
+        case SDL_SCANCODE_LALT: return 56;
+        case SDL_SCANCODE_SPACE: return 57;
+        case SDL_SCANCODE_CAPSLOCK: return 58;
+        case SDL_SCANCODE_F11: return 87;
+        case SDL_SCANCODE_F12: return 88;
+        case SDL_SCANCODE_KP_ENTER: return 156;
+        case SDL_SCANCODE_RCTRL: return 157;
+        case SDL_SCANCODE_KP_DIVIDE: return 181;
+        case SDL_SCANCODE_RALT: return 184;
+        case SDL_SCANCODE_HOME: return 199;
+        case SDL_SCANCODE_UP: return 200;
+        case SDL_SCANCODE_PAGEUP: return 201;
+        case SDL_SCANCODE_LEFT: return 203;
+        case SDL_SCANCODE_RIGHT: return 205;
+        case SDL_SCANCODE_END: return 207;
+        case SDL_SCANCODE_DOWN: return 208;
+        case SDL_SCANCODE_PAGEDOWN: return 209;
+        case SDL_SCANCODE_INSERT: return 210;
+        case SDL_SCANCODE_DELETE: return 211;
+        default: return -1;
+    }
+}
+
+bool uses_real_input() {
+    const auto& s = state();
+    return s.initialised && !s.opts.headless;
+}
+
+}  // namespace
+
+void key_states(std::uint8_t (&states)[kKeyCount]) {
+    auto& s = state();
+    if (!uses_real_input()) {
+        std::copy(s.test_keys.begin(), s.test_keys.end(), states);
+        return;
+    }
+    std::fill(std::begin(states), std::end(states), std::uint8_t{0});
+    int count = 0;
+    const Uint8* sdl = SDL_GetKeyboardState(&count);
+    for (int sc = 0; sc < count; ++sc) {
+        if (sdl[sc] == 0) continue;
+        const int key = game_key_of(static_cast<SDL_Scancode>(sc));
+        if (key >= 0 && key < kKeyCount) states[key] = 1;
+    }
+    // The keypad Enter confirms like the main one.
+    if (states[156] != 0) states[kKeyEnter] = 1;
+}
+
+bool key_down(int key) {
+    if (key < 0 || key >= kKeyCount) return false;
+    std::uint8_t states[kKeyCount];
+    key_states(states);
+    return states[key] != 0;
+}
+
+void mouse_position(int& x, int& y) {
+    auto& s = state();
+    if (!uses_real_input()) {
+        x = s.test_mouse_x;
+        y = s.test_mouse_y;
+        return;
+    }
+    int wx = 0, wy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    // Window points to renderer pixels (they differ on high-DPI screens), then to the
+    // back buffer through the letterbox.
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(s.window, &ww, &wh);
+    SDL_GetRendererOutputSize(s.renderer, &ow, &oh);
+    const double px = ww > 0 ? wx * static_cast<double>(ow) / ww : wx;
+    const double py = wh > 0 ? wy * static_cast<double>(oh) / wh : wy;
+    const SDL_Rect& lb = s.letterbox;
+    x = lb.w > 0 ? static_cast<int>((px - lb.x) * kScreenWidth / lb.w) : 0;
+    y = lb.h > 0 ? static_cast<int>((py - lb.y) * kScreenHeight / lb.h) : 0;
+}
+
+int mouse_buttons() {
+    auto& s = state();
+    if (!uses_real_input()) return s.test_mouse_buttons;
+    const Uint32 b = SDL_GetMouseState(nullptr, nullptr);
+    int mask = 0;
+    if ((b & SDL_BUTTON_LMASK) != 0) mask |= 1;
+    if ((b & SDL_BUTTON_RMASK) != 0) mask |= 2;
+    if ((b & SDL_BUTTON_MMASK) != 0) mask |= 4;
+    return mask;
+}
+
+// ---- time and randomness ----
+
+int now_ms() {
+    auto& s = state();
+    if (s.opts.headless || !s.initialised) return static_cast<int>(s.virtual_ms & 0x7FFFFFFF);
+    return static_cast<int>((SDL_GetTicks64() - s.real_start_ms + 1) & 0x7FFFFFFF);
+}
+
+void wait_ms(int ms) {
+    auto& s = state();
+    if (ms <= 0) return;
+    if (s.opts.headless || !s.initialised) {
+        s.virtual_ms += ms;
+        return;
+    }
+    if (s.present_pending) present_now();
+    const std::uint64_t end = SDL_GetTicks64() + static_cast<std::uint64_t>(ms);
+    SDL_Event e;
+    for (;;) {
+        const std::uint64_t now = SDL_GetTicks64();
+        if (now >= end) break;
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(end - now)) != 0) handle_event(e);
+    }
+    if (s.present_pending) present_now();
+}
+
+void seed_random(std::uint32_t seed) { state().rng.seed(seed); }
+
+int random(int n) {
+    auto& s = state();
+    if (n <= 0) return 0;
+    if (s.scripted_random) return std::clamp(s.scripted_random(n), 0, n);
+    std::uniform_int_distribution<int> dist(0, n);
+    return dist(s.rng);
+}
+
+namespace testing {
+
+void script_random(std::function<int(int)> source) { state().scripted_random = std::move(source); }
+
+void set_key(int key, bool down) {
+    if (key >= 0 && key < kKeyCount) state().test_keys[static_cast<std::size_t>(key)] = down ? 1 : 0;
+}
+
+void release_all_keys() { state().test_keys.fill(0); }
+
+void set_mouse(int x, int y, int buttons) {
+    auto& s = state();
+    s.test_mouse_x = x;
+    s.test_mouse_y = y;
+    s.test_mouse_buttons = buttons;
+}
+
+void advance_clock(int ms) { state().virtual_ms += ms; }
+void set_clock(int ms) { state().virtual_ms = ms; }
+
+void record_draws(bool on) {
+    auto& s = state();
+    s.recording = on;
+    s.draws.clear();
+}
+
+const std::vector<DrawCall>& draws() { return state().draws; }
+void clear_draws() { state().draws.clear(); }
+
+}  // namespace testing
+
+void record(testing::DrawCall call) {
+    auto& s = state();
+    if (s.recording) s.draws.push_back(std::move(call));
+}
+
+}  // namespace platform

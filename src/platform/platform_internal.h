@@ -1,0 +1,114 @@
+// Shared between the platform's own translation units; never included above the platform.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+void set_error(std::string message);
+std::string to_virtual_path(std::string_view path);
+void shutdown_files();
+
+struct TextureDeleter {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+using TexturePtr = std::shared_ptr<SDL_Texture>;
+
+struct Image {
+    TexturePtr texture;     // shared by an image and the sub-images cut from it
+    SDL_Rect source{};      // the part of the texture this handle shows
+    std::string file;       // for the draw-call record; "" for off-screen images
+    bool target = false;    // off-screen image that can receive screen copies
+    bool live = false;
+};
+
+struct Mask {
+    bool black = false;     // a black mask lets drawing through, a white one blocks it
+    bool live = false;
+};
+
+struct Sound {
+    Mix_Chunk* chunk = nullptr;
+    Mix_Music* music = nullptr;
+    std::string bytes;      // music streams from memory, so the file stays loaded
+    bool live = false;
+};
+
+struct CachedText {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+};
+
+struct State {
+    Options opts;
+    std::string error;
+    bool initialised = false;
+    bool windowed = true;
+    bool closed = false;
+    std::string caption = "Mosaiq";
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* headless_surface = nullptr;
+    SDL_Texture* back = nullptr;          // the persistent 800 x 600 back buffer
+    bool present_pending = false;
+    std::uint64_t last_present_ms = 0;
+    std::uint64_t last_frame_ms = 0;
+    int refresh_hz = 60;
+    SDL_Rect letterbox{0, 0, kScreenWidth, kScreenHeight};
+
+    std::vector<Image> images;
+    std::vector<Mask> masks;
+    bool mask_active = false;
+    SDL_Rect allowed{0, 0, kScreenWidth, kScreenHeight};   // drawing reaches only this
+    bool allowed_empty = false;
+
+    int bright_r = 255, bright_g = 255, bright_b = 255;
+    Sampling sampling = Sampling::kNearest;
+    std::uint32_t key_colour = 0x00FF00;
+
+    std::string font_file;
+    int font_size = 10;
+    std::map<int, TTF_Font*> fonts;
+    std::map<std::string, CachedText> text_cache;
+    std::list<std::string> text_order;    // oldest first, for eviction
+
+    bool audio_open = false;
+    std::vector<Sound> sounds;
+    int last_channel = -1;
+
+    std::array<std::uint8_t, kKeyCount> test_keys{};
+    int test_mouse_x = 0, test_mouse_y = 0, test_mouse_buttons = 0;
+
+    std::int64_t virtual_ms = 0;
+    std::uint64_t real_start_ms = 0;
+
+    std::mt19937 rng{12345u};
+    std::function<int(int)> scripted_random;
+
+    bool recording = false;
+    std::vector<testing::DrawCall> draws;
+};
+
+State& state();
+void record(testing::DrawCall call);
+void release_graphics();
+void release_audio();
+bool open_audio();
+void present_now();
+
+}  // namespace platform
