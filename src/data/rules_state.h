@@ -1,0 +1,34 @@
+// The rules tables' process-wide state, kept in one place so tests can reset it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "data/tile_character_table.h"
+#include "data/tile_wall.h"
+#include "data/yaku_table.h"
+
+namespace mosaiq {
+
+// A yaku record reduced to what the judgement needs, built when the table loads.
+struct YakuPlan {
+    std::array<std::uint8_t, 9> kinds{};   // tile kinds with need > 0
+    std::array<std::uint8_t, 9> needs{};   // need of each of those kinds
+    std::uint8_t kind_count = 0;
+    std::uint8_t free_places = 0;
+    std::uint8_t any_places = 0;           // 0, 3 or 6 can match; other counts never do
+};
+
+struct RulesState {
+    std::array<TileEntry, kTileKindCount> tiles{};
+    std::array<YakuRecord, YakuTable::kMaxRecords> yaku{};
+    std::array<YakuPlan, YakuTable::kMaxRecords> plans{};
+    std::int32_t yaku_count = 0;
+    WallState wall{};
+};
+
+RulesState& rules_state();
+// Back to the state at program start: kinds unfilled, no yaku, empty wall.
+void reset_rules_state();
+
+}  // namespace mosaiq

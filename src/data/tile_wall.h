@@ -1,0 +1,43 @@
+// The wall: 82 tiles (one joker, nine of each kind) drawn by random kind under per-kind limits.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "data/tile_character_table.h"
+
+namespace mosaiq {
+
+inline constexpr int kWallSize = 82;      // 1 + 9 x 9
+inline constexpr int kJokerLimit = 1;
+inline constexpr int kKindLimit = 9;
+
+struct WallState {
+    std::array<TileId, kWallSize> drawn{};   // tiles that left the wall, in order; 255 unused
+    std::int32_t drawn_count = 0;            // 0..82
+    TileId pending = kNoTile;                // returned by the next draw; 255 none
+};
+
+// Accessor over the one wall of the program (see rules_state.h). Randomness comes only from
+// platform::random.
+class TileWall {
+public:
+    virtual ~TileWall() = default;
+
+    // Next tile; 255 when 82 tiles are recorded or no kind is below its limit.
+    virtual TileId draw_next();
+    // Records `tile` as drawn without a limit check; 255 when 82 tiles are recorded.
+    virtual TileId take_tile(TileId tile);
+    // `tile` becomes the next draw and the latest entry is forgotten (never below 0 entries).
+    virtual bool put_back(TileId tile);
+    virtual int remaining() const;
+    // remaining() becomes n, clamped to 0..82; entries are unchanged.
+    virtual bool set_remaining(int n);
+    virtual bool reset();
+    virtual int count_drawn(TileId tile) const;
+
+    // Read-only view for tests and displays.
+    const WallState& state() const;
+};
+
+}  // namespace mosaiq

@@ -1,0 +1,87 @@
+// The yaku table read from data\yaku.csv and the judgement of nine- and eight-tile hands.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "data/load_report.h"
+#include "data/tile_character_table.h"
+
+namespace mosaiq {
+
+// A yaku name held by value: UTF-8 converted from at most 29 CP932 bytes, so 87 bytes at most.
+class YakuName {
+public:
+    static constexpr std::size_t kCapacity = 88;
+    YakuName() = default;
+    explicit YakuName(std::string_view utf8);   // cut at kCapacity - 1 bytes
+    std::string_view view() const { return {bytes_.data(), length_}; }
+    std::string str() const { return std::string(view()); }
+    bool operator==(const YakuName& other) const { return view() == other.view(); }
+    bool operator==(std::string_view other) const { return view() == other; }
+
+private:
+    std::array<char, kCapacity> bytes_{};
+    std::uint8_t length_ = 0;
+};
+
+// Pattern place values besides the tile kinds 1..9.
+inline constexpr TileId kAnyTriplePlace = 11;   // RANDOM: one of three places of a set
+inline constexpr TileId kFreePlace = 255;       // any tile
+
+struct YakuRecord {
+    YakuName name;
+    std::int32_t points = 0;
+    std::array<TileId, 9> pattern{};   // 1..9 fixed, 11 any-triple, 255 free
+    std::array<std::int32_t, 10> need{};   // pattern entries per tile id; need[0] is 0
+};
+
+inline constexpr const char* kNoYakuName = "役なし";
+
+struct YakuResult {
+    YakuName name;          // the yaku, or "役なし"
+    std::int32_t value = 0; // its points; the plain hand's value; 0 when not winning
+    std::int32_t complete = 0;
+};
+
+struct WaitResult {
+    TileMask waits = 0;     // kinds that complete the hand; 0x1000 the joker
+    std::int32_t tenpai = 0;
+};
+
+// Accessor over the one yaku table of the program (see rules_state.h).
+class YakuTable {
+public:
+    static constexpr const char* kFilePath = "data\\yaku.csv";
+    // Rows the table holds; a 256th row rejects the file.
+    static constexpr int kMaxRecords = 255;
+    // Bytes per field; a longer name is cut on a character boundary, a longer keyword is
+    // invalid anyway and a longer number is read from its first 29 bytes.
+    static constexpr std::size_t kMaxFieldBytes = 29;
+
+    YakuTable() = default;
+    virtual ~YakuTable() = default;
+
+    // Reads kFilePath through the platform file layer. Uses the tile table as it is now,
+    // so load the tile table first. On failure the table is left empty.
+    virtual bool load();
+    // Nine tiles in any order (called sets included). Ids outside 0..9 are not counted, and a
+    // hand with fewer than nine counted tiles never wins.
+    virtual YakuResult evaluate(std::span<const TileId, 9> hand) const;
+    // Eight tiles: which kinds would make the hand win.
+    virtual WaitResult analyse_waits(std::span<const TileId, 8> hand) const;
+
+    LoadReport load_report();
+    LoadReport load_bytes(std::string_view bytes);   // CP932 file content
+    LoadReport load_path(const std::string& path);
+    // Empties the table (an empty table judges every hand as a plain hand).
+    void clear();
+
+    int count() const;
+    const YakuRecord& record(int index) const;       // index must be 0..count()-1
+};
+
+}  // namespace mosaiq
