@@ -1,0 +1,95 @@
+// Command-line parsing.
+#include "app/program_options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+
+bool parse_number(const std::string& text, long long low, long long high, long long& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || end == nullptr || *end != '\0' || v < low || v > high) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+const char* usage_text() {
+    return "usage: mosaiq [options]\n"
+           "  --data DIR          data folder (default: $MOSAIQ_DATA, beside the program, installed)\n"
+           "  --windowed          start in a window (default)\n"
+           "  --fullscreen        start full screen\n"
+           "  --seed N            seed the random source (0..4294967295)\n"
+           "  --headless          no window and no sound device; time runs per frame\n"
+           "  --frames N          end normally after N frames\n"
+           "  --screenshot FILE   write the screen as PNG when the game ends\n"
+           "  --help              show this help\n"
+           "  --version           show the version\n";
+}
+
+ParseOutcome parse_command_line(const std::vector<std::string>& args, ProgramOptions& out,
+                                std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") return ParseOutcome::kHelp;
+        if (a == "--version") return ParseOutcome::kVersion;
+        if (a == "--windowed") {
+            out.windowed = true;
+        } else if (a == "--fullscreen") {
+            out.windowed = false;
+        } else if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--data") {
+            if (!value(v)) return ParseOutcome::kError;
+            if (v.empty()) {
+                error = "option --data needs a folder";
+                return ParseOutcome::kError;
+            }
+            out.data_root = v;
+        } else if (a == "--seed") {
+            long long n = 0;
+            if (!value(v)) return ParseOutcome::kError;
+            if (!parse_number(v, 0, 4294967295LL, n)) {
+                error = "option --seed needs a number from 0 to 4294967295, not '" + v + "'";
+                return ParseOutcome::kError;
+            }
+            out.seed = static_cast<std::uint32_t>(n);
+        } else if (a == "--frames") {
+            long long n = 0;
+            if (!value(v)) return ParseOutcome::kError;
+            if (!parse_number(v, 0, 1000000000LL, n)) {
+                error = "option --frames needs a number from 0 to 1000000000, not '" + v + "'";
+                return ParseOutcome::kError;
+            }
+            out.frames = static_cast<long>(n);
+        } else if (a == "--screenshot") {
+            if (!value(v)) return ParseOutcome::kError;
+            if (v.empty()) {
+                error = "option --screenshot needs a file name";
+                return ParseOutcome::kError;
+            }
+            out.screenshot = v;
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return ParseOutcome::kError;
+        }
+    }
+    return ParseOutcome::kRun;
+}
+
+}  // namespace app

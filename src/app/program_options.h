@@ -1,0 +1,26 @@
+// The command line of the game.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct ProgramOptions {
+    std::string data_root;             // --data; empty: look it up
+    bool windowed = true;
+    bool headless = false;
+    std::optional<std::uint32_t> seed;
+    long frames = -1;                  // --frames: shut down normally after this many; -1 never
+    std::string screenshot;            // --screenshot: PNG of the back buffer at exit
+};
+
+enum class ParseOutcome { kRun, kHelp, kVersion, kError };
+
+ParseOutcome parse_command_line(const std::vector<std::string>& args, ProgramOptions& out,
+                                std::string& error);
+const char* usage_text();
+
+}  // namespace app
