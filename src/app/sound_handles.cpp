@@ -1,0 +1,32 @@
+// The process-wide handle tables behind the music and sound-effect managers.
+#include "app/sound_handles.h"
+
+namespace app {
+
+std::array<platform::Handle, kMusicTrackCount>& music_handles() {
+    static std::array<platform::Handle, kMusicTrackCount> handles = [] {
+        std::array<platform::Handle, kMusicTrackCount> h{};
+        h.fill(platform::kInvalidHandle);
+        return h;
+    }();
+    return handles;
+}
+
+std::array<platform::Handle, kSoundEffectCount>& effect_handles() {
+    static std::array<platform::Handle, kSoundEffectCount> handles = [] {
+        std::array<platform::Handle, kSoundEffectCount> h{};
+        h.fill(platform::kInvalidHandle);
+        return h;
+    }();
+    return handles;
+}
+
+bool release_all_sound_handles() {
+    if (platform::release_all_sounds() != 0) return false;
+    // The platform may hand the same numbers out again; stale ones must not play.
+    music_handles().fill(platform::kInvalidHandle);
+    effect_handles().fill(platform::kInvalidHandle);
+    return true;
+}
+
+}  // namespace app
