@@ -1,0 +1,138 @@
+// The file layer: line reading, Shift-JIS units, plain folders and zips, bad paths.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "temp_dir.h"
+#include "zip_writer.h"
+
+namespace {
+
+std::vector<std::string> read_lines(const char* path) {
+    std::vector<std::string> lines;
+    const int f = platform::file_open(path);
+    EXPECT_NE(f, 0) << path;
+    if (f == 0) return lines;
+    std::string line;
+    while (!platform::file_eof(f)) {
+        if (platform::file_read_line(f, line) != 0) break;
+        lines.push_back(line);
+    }
+    EXPECT_EQ(platform::file_close(f), 0);
+    return lines;
+}
+
+class FileLayer : public ::testing::Test {
+protected:
+    void TearDown() override { platform::unmount_data_root(); }
+    testutil::TempDir dir;
+};
+
+struct LineCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+TEST_F(FileLayer, SplitsLinesOnCrLfOnly) {
+    const std::vector<LineCase> cases = {
+        {"two rows", "AOI,5\r\nKURUMI,3\r\n", {"AOI,5", "KURUMI,3"}},
+        {"no final newline", "AOI,5\r\nKURUMI", {"AOI,5", "KURUMI"}},
+        {"empty last line", "AOI\r\n\r\n", {"AOI", ""}},
+        {"lone LF stays", "A\nB\r\nC", {"A\nB", "C"}},
+        {"lone CR stays", "A\rB\r\n", {"A\rB"}},
+        {"CR before CR LF", "A\r\r\nB", {"A\r", "B"}},
+        {"empty file", "", {}},
+        // A lead byte takes the next byte with it, even a CR: the line does not end there.
+        {"lead byte before CR", std::string("\x81\r\nX\r\nY"), {std::string("\x81\r\nX"), "Y"}},
+        {"full-width hyphen", std::string("\x81\x7C,1\r\n"), {std::string("\x81\x7C,1")}},
+        {"lead byte at end", std::string("A\x81"), {std::string("A\x81")}},
+    };
+    for (const auto& c : cases) {
+        dir.write("data/t.csv", c.bytes);
+        ASSERT_TRUE(platform::mount_data_root(dir.str()));
+        EXPECT_EQ(read_lines("data\\t.csv"), c.lines) << c.name;
+    }
+}
+
+TEST_F(FileLayer, ReadAfterEndFailsAndEofHolds) {
+    dir.write("other/a.txt", "one\r\n");
+    ASSERT_TRUE(platform::mount_data_root(dir.str()));
+    const int f = platform::file_open("other\\a.txt");
+    ASSERT_NE(f, 0);
+    std::string line;
+    EXPECT_EQ(platform::file_read_line(f, line), 0);
+    EXPECT_TRUE(platform::file_eof(f));
+    EXPECT_EQ(platform::file_read_line(f, line), -1);
+    EXPECT_EQ(platform::file_close(f), 0);
+    EXPECT_EQ(platform::file_close(f), -1) << "a closed handle is gone";
+    EXPECT_TRUE(platform::file_eof(f));
+    EXPECT_EQ(platform::file_read_line(12345, line), -1);
+}
+
+TEST_F(FileLayer, ServesFoldersAndZipsOfThem) {
+    dir.write("data/plain.csv", "plain\r\n");
+    dir.write("graphic.zip", testutil::stored_zip({{"inner.txt", "zipped\r\nline two"},
+                                                   {"sub/deep.txt", "deep"}}));
+    ASSERT_TRUE(platform::mount_data_root(dir.str()));
+    EXPECT_EQ(read_lines("data\\plain.csv"), std::vector<std::string>{"plain"});
+    EXPECT_EQ(read_lines("graphic\\inner.txt"), (std::vector<std::string>{"zipped", "line two"}));
+    EXPECT_EQ(platform::read_file("graphic\\sub\\deep.txt").value_or("?"), "deep");
+    EXPECT_EQ(platform::file_size("graphic\\inner.txt"), 16);
+    EXPECT_TRUE(platform::file_exists("data\\plain.csv"));
+}
+
+TEST_F(FileLayer, RefusesMissingFilesAndPathsOutsideTheRoot) {
+    dir.write("data/a.csv", "x");
+    testutil::TempDir outside;
+    outside.write("secret.txt", "secret");
+    ASSERT_TRUE(platform::mount_data_root(dir.str()));
+    EXPECT_EQ(platform::file_open("data\\missing.csv"), 0);
+    EXPECT_EQ(platform::file_size("data\\missing.csv"), -1);
+    EXPECT_FALSE(platform::read_file("data\\missing.csv").has_value());
+    EXPECT_EQ(platform::file_size("data"), -1) << "a folder is not a file";
+    const std::string escape = "..\\" + outside.path().filename().string() + "\\secret.txt";
+    EXPECT_EQ(platform::file_open(escape), 0);
+    EXPECT_FALSE(platform::read_file("/etc/passwd").has_value());
+    EXPECT_FALSE(platform::mount_data_root(dir.str() + "/nope"));
+}
+
+TEST(Encoding, ConvertsBetweenCp932AndUtf8) {
+    EXPECT_EQ(platform::cp932_to_utf8("\x83\x41\x83\x49\x83\x43"), "アオイ");
+    EXPECT_EQ(platform::utf8_to_cp932("－"), "\x81\x7C");
+    EXPECT_EQ(platform::utf8_to_cp932("ー"), "\x81\x5B");
+    EXPECT_EQ(platform::utf8_to_cp932("AOI"), "AOI");
+    EXPECT_EQ(platform::cp932_length("役なし"), 6u);
+    EXPECT_EQ(platform::cp932_length("ab役"), 4u);
+    EXPECT_EQ(platform::cp932_length(""), 0u);
+    // Broken input is replaced, never dropped silently or allowed to stop the conversion.
+    EXPECT_EQ(platform::cp932_to_utf8("A\xFF" "B"), "A\xEF\xBF\xBD" "B");
+    EXPECT_EQ(platform::cp932_to_utf8("A\x81"), "A\xEF\xBF\xBD");
+    EXPECT_EQ(platform::utf8_to_cp932("A\xF0\x9F\x98\x80" "B"), "A?B");
+}
+
+TEST(Random, IsSeededAndInRange) {
+    platform::seed_random(7);
+    std::vector<int> first;
+    for (int i = 0; i < 50; ++i) first.push_back(platform::random(9));
+    platform::seed_random(7);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(platform::random(9), first[static_cast<std::size_t>(i)]);
+    bool seen_low = false, seen_high = false;
+    for (int i = 0; i < 2000; ++i) {
+        const int v = platform::random(3);
+        ASSERT_GE(v, 0);
+        ASSERT_LE(v, 3);
+        seen_low |= v == 0;
+        seen_high |= v == 3;
+    }
+    EXPECT_TRUE(seen_low && seen_high) << "both ends are reachable";
+    EXPECT_EQ(platform::random(0), 0);
+    EXPECT_EQ(platform::random(-1), 0);
+    platform::testing::script_random([](int) { return 2; });
+    EXPECT_EQ(platform::random(9), 2);
+    platform::testing::script_random(nullptr);
+}
+
+}  // namespace
