@@ -1,0 +1,94 @@
+// Byte-level helpers shared by the CSV loaders.
+#include "data/csv_text.h"
+
+#include <limits>
+
+#include "platform/platform.h"
+
+namespace mosaiq::csv {
+
+bool is_lead_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+bool ByteLines::read(std::string& line) {
+    line.clear();
+    if (pos_ >= bytes_.size()) return false;
+    while (pos_ < bytes_.size()) {
+        const auto c = static_cast<unsigned char>(bytes_[pos_++]);
+        if (c == '\r') {
+            if (pos_ < bytes_.size() && bytes_[pos_] == '\n') {
+                ++pos_;
+                return true;
+            }
+            line.push_back('\r');
+            continue;
+        }
+        line.push_back(static_cast<char>(c));
+        if (is_lead_byte(c) && pos_ < bytes_.size()) line.push_back(bytes_[pos_++]);
+    }
+    return true;
+}
+
+PlatformFileLines::PlatformFileLines(std::string_view path) : handle_(platform::file_open(path)) {}
+
+PlatformFileLines::~PlatformFileLines() { close(); }
+
+bool PlatformFileLines::eof() { return handle_ == 0 || platform::file_eof(handle_); }
+
+bool PlatformFileLines::read(std::string& line) {
+    return handle_ != 0 && platform::file_read_line(handle_, line) == 0;
+}
+
+bool PlatformFileLines::close() {
+    if (handle_ == 0) return true;
+    const bool ok = platform::file_close(handle_) == 0;
+    handle_ = 0;
+    return ok;
+}
+
+std::string_view field(std::string_view line, int index, bool& present) {
+    std::size_t start = 0;
+    for (int i = 0; i < index; ++i) {
+        const std::size_t comma = line.find(',', start);
+        if (comma == std::string_view::npos) {
+            present = false;
+            return {};
+        }
+        start = comma + 1;
+    }
+    present = true;
+    const std::size_t end = line.find(',', start);
+    return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+std::string_view cut(std::string_view text, std::size_t max_bytes) {
+    if (text.size() <= max_bytes) return text;
+    std::size_t i = 0;
+    while (i < max_bytes) {
+        const std::size_t step = is_lead_byte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+        if (i + step > max_bytes) break;
+        i += step;
+    }
+    return text.substr(0, i);
+}
+
+std::int32_t to_int(std::string_view text) {
+    std::size_t i = 0;
+    auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (i < text.size() && space(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    std::int64_t value = 0;
+    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > kLimit) value = kLimit;
+    }
+    if (negative) return static_cast<std::int32_t>(-value);
+    return static_cast<std::int32_t>(value >= kLimit ? kLimit - 1 : value);
+}
+
+std::string quote(std::string_view cp932_field) {
+    return "\"" + platform::cp932_to_utf8(cut(cp932_field, 40)) + "\"";
+}
+
+}  // namespace mosaiq::csv

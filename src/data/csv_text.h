@@ -1,0 +1,70 @@
+// Byte-level helpers shared by the CSV loaders: platform-compatible lines, fields, atoi.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace mosaiq::csv {
+
+// The asset archive key, set before the tables are opened (the same key the game uses).
+inline constexpr std::string_view kArchiveKey = "Kiwi_Box";
+
+// A source of lines ending in CR LF, read until its end-of-file test says so.
+class LineSource {
+public:
+    virtual ~LineSource() = default;
+    virtual bool eof() = 0;
+    // False on a read failure.
+    virtual bool read(std::string& line) = 0;
+    // False when the source could not be released cleanly.
+    virtual bool close() { return true; }
+};
+
+// Splits bytes exactly like the platform's read-line: CR LF ends a line, a lone CR stays,
+// a Shift-JIS lead byte always takes the next byte with it.
+class ByteLines final : public LineSource {
+public:
+    explicit ByteLines(std::string_view bytes) : bytes_(bytes) {}
+    bool eof() override { return pos_ >= bytes_.size(); }
+    bool read(std::string& line) override;
+
+private:
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
+};
+
+// A file of the data root read through the platform file layer; closes on destruction.
+class PlatformFileLines final : public LineSource {
+public:
+    explicit PlatformFileLines(std::string_view path);
+    ~PlatformFileLines() override;
+    PlatformFileLines(const PlatformFileLines&) = delete;
+    PlatformFileLines& operator=(const PlatformFileLines&) = delete;
+    bool is_open() const { return handle_ != 0; }
+    bool eof() override;
+    bool read(std::string& line) override;
+    bool close() override;
+
+private:
+    int handle_ = 0;
+};
+
+bool is_lead_byte(unsigned char c);
+
+// Field `index` (0-based) of a comma-separated line; `present` is false when the line has
+// fewer fields (the result is then empty).
+std::string_view field(std::string_view line, int index, bool& present);
+
+// At most `max_bytes` bytes, never ending inside a double-byte character.
+std::string_view cut(std::string_view text, std::size_t max_bytes);
+
+// The C library's atoi rules (leading white space, optional sign, digits up to the first
+// non-digit, 0 without digits); out-of-range values saturate instead of being undefined.
+std::int32_t to_int(std::string_view text);
+
+// Quotes a field for a message: UTF-8, cut to a readable length.
+std::string quote(std::string_view cp932_field);
+
+}  // namespace mosaiq::csv

@@ -1,0 +1,27 @@
+// The rules tables' process-wide state.
+#include "data/rules_state.h"
+
+namespace mosaiq {
+
+namespace {
+
+RulesState make_initial_state() {
+    RulesState s;
+    for (int i = 0; i < kTileKindCount; ++i) {
+        s.tiles[i].id = i;
+        s.tiles[i].mask = i == kJoker ? kJokerMask : static_cast<TileMask>(1u << (i - 1));
+    }
+    s.wall.drawn.fill(kNoTile);
+    return s;
+}
+
+}  // namespace
+
+RulesState& rules_state() {
+    static RulesState state = make_initial_state();
+    return state;
+}
+
+void reset_rules_state() { rules_state() = make_initial_state(); }
+
+}  // namespace mosaiq

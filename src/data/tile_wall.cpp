@@ -1,0 +1,98 @@
+// The tile wall: random kinds under per-kind limits, chosen tiles, put-back.
+#include "data/tile_wall.h"
+
+#include <algorithm>
+
+#include "data/rules_state.h"
+#include "platform/platform.h"
+
+namespace mosaiq {
+
+namespace {
+
+// Random values 0..81: 0 is the joker, r > 0 is kind (r mod 9) + 1, nine values per kind.
+constexpr int kRandomSpan = kWallSize - 1;
+
+// A uniform source finds a free kind in a handful of picks; a source that keeps naming full
+// kinds (only possible when scripted) gives up after this many and takes the next free kind.
+constexpr int kMaxPicks = 100000;
+
+TileId kind_of_pick(int r) { return r == 0 ? kJoker : (r % 9) + 1; }
+
+int limit_of(TileId kind) { return kind == kJoker ? kJokerLimit : kKindLimit; }
+
+}  // namespace
+
+TileId TileWall::draw_next() {
+    WallState& w = rules_state().wall;
+    if (w.drawn_count >= kWallSize) return kNoTile;
+    TileId result = kNoTile;
+    if (w.pending != kNoTile) {
+        result = w.pending;
+        w.pending = kNoTile;
+    } else {
+        // Entries past their limit (take_tile, put_back of another tile) can leave no kind
+        // free although fewer than 82 are recorded.
+        std::array<int, kTileKindCount> counts{};
+        for (int i = 0; i < w.drawn_count; ++i) {
+            if (w.drawn[i] >= 0 && w.drawn[i] < kTileKindCount) ++counts[w.drawn[i]];
+        }
+        const auto is_free = [&](TileId kind) { return counts[kind] < limit_of(kind); };
+        bool any_free = false;
+        for (TileId k = 0; k < kTileKindCount; ++k) any_free = any_free || is_free(k);
+        if (!any_free) return kNoTile;
+        int r = 0;
+        for (int pick = 0; pick < kMaxPicks; ++pick) {
+            r = std::clamp(platform::random(kRandomSpan), 0, kRandomSpan);
+            if (is_free(kind_of_pick(r))) {
+                result = kind_of_pick(r);
+                break;
+            }
+        }
+        for (int step = 1; result == kNoTile && step <= kWallSize; ++step) {
+            const TileId kind = kind_of_pick((r + step) % kWallSize);
+            if (is_free(kind)) result = kind;
+        }
+    }
+    w.drawn[w.drawn_count++] = result;
+    return result;
+}
+
+TileId TileWall::take_tile(TileId tile) {
+    WallState& w = rules_state().wall;
+    if (w.drawn_count >= kWallSize) return kNoTile;
+    w.drawn[w.drawn_count++] = tile;
+    return tile;
+}
+
+bool TileWall::put_back(TileId tile) {
+    WallState& w = rules_state().wall;
+    w.pending = tile;
+    if (w.drawn_count > 0) --w.drawn_count;
+    return true;
+}
+
+int TileWall::remaining() const { return kWallSize - rules_state().wall.drawn_count; }
+
+bool TileWall::set_remaining(int n) {
+    rules_state().wall.drawn_count = kWallSize - std::clamp(n, 0, kWallSize);
+    return true;
+}
+
+bool TileWall::reset() {
+    WallState& w = rules_state().wall;
+    w.drawn.fill(kNoTile);
+    w.drawn_count = 0;
+    w.pending = kNoTile;
+    return true;
+}
+
+int TileWall::count_drawn(TileId tile) const {
+    const WallState& w = rules_state().wall;
+    return static_cast<int>(
+        std::count(w.drawn.begin(), w.drawn.begin() + w.drawn_count, tile));
+}
+
+const WallState& TileWall::state() const { return rules_state().wall; }
+
+}  // namespace mosaiq

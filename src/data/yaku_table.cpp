@@ -1,0 +1,308 @@
+// Yaku table loading and the judgement of hands.
+//
+// A hand wins by the first pattern of the table its nine tiles can be laid on (a fixed place
+// takes its kind or a joker, every three any-triple places take three identical tiles with
+// jokers standing in, a free place takes any tile), else as three sets of three identical
+// tiles. The judgement works on the per-kind counts: real tiles go to fixed places first (a
+// joker can take over any place a real tile would leave), jokers fill the fixed places left,
+// then the cheapest sets for the any-triple places are formed from what remains.
+#include "data/yaku_table.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "data/csv_text.h"
+#include "data/rules_state.h"
+#include "platform/platform.h"
+
+namespace mosaiq {
+
+namespace {
+
+using Counts = std::array<int, kTileKindCount>;
+
+constexpr int kPlaces = 9;
+constexpr int kPatternFields = 9;
+
+std::int32_t saturate(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+// Jokers needed to make `sets` sets of three out of the leftover counts rest[1..9].
+int triple_cost(const Counts& rest, int sets) {
+    int first = 0;
+    int second = 0;
+    for (int d = kFirstKind; d <= kLastKind; ++d) {
+        const int r = rest[d];
+        if (r > first) {
+            second = first;
+            first = r;
+        } else if (r > second) {
+            second = r;
+        }
+    }
+    if (sets == 1) return std::max(0, 3 - first);
+    const int same_kind = std::max(0, 6 - first);
+    const int two_kinds = std::max(0, 3 - first) + std::max(0, 3 - second);
+    return std::min(same_kind, two_kinds);
+}
+
+// Whether nine counted tiles can be laid on the record's places.
+bool fits(const YakuPlan& plan, const Counts& have) {
+    const int jokers = have[kJoker];
+    int missing = 0;
+    for (int i = 0; i < plan.kind_count; ++i) {
+        const int short_by = plan.needs[i] - have[plan.kinds[i]];
+        if (short_by > 0) missing += short_by;
+    }
+    if (missing > jokers) return false;
+    if (plan.any_places == 0) return true;
+    if (plan.any_places != 3 && plan.any_places != 6) return false;
+    Counts rest = have;
+    for (int i = 0; i < plan.kind_count; ++i) {
+        rest[plan.kinds[i]] = std::max(0, rest[plan.kinds[i]] - plan.needs[i]);
+    }
+    return triple_cost(rest, plan.any_places / 3) <= jokers - missing;
+}
+
+// Three sets of three identical tiles; a kind of c tiles makes ceil(c / 3) sets, jokers
+// complete them, and jokers left over make sets of their own, read as the best kind.
+bool plain_hand(const Counts& have, std::int64_t* value) {
+    const auto& tiles = rules_state().tiles;
+    int sets = 0;
+    int real = 0;
+    std::int64_t sum = 0;
+    std::int64_t best = std::numeric_limits<std::int64_t>::min();
+    for (int d = kFirstKind; d <= kLastKind; ++d) {
+        const int c = have[d];
+        const int n = (c + 2) / 3;
+        sets += n;
+        real += c;
+        sum += std::int64_t{n} * tiles[d].value;
+        best = std::max<std::int64_t>(best, tiles[d].value);
+    }
+    if (sets > 3 || real + have[kJoker] != kPlaces) return false;
+    if (value != nullptr) *value = sum + (3 - sets) * best;
+    return true;
+}
+
+int counted_total(const Counts& have) {
+    int n = 0;
+    for (int c : have) n += c;
+    return n;
+}
+
+template <std::size_t N>
+Counts count_tiles(std::span<const TileId, N> hand) {
+    Counts have{};
+    for (TileId t : hand) {
+        if (t >= 0 && t < kTileKindCount) ++have[t];
+    }
+    return have;
+}
+
+// Kinds 1..9 that make an eight-tile hand fit the record.
+TileMask record_waits(const YakuPlan& plan, Counts have) {
+    const int jokers = have[kJoker];
+    if (plan.any_places == 0) {
+        // One more real tile lowers the missing count by one only when its kind is short.
+        int missing = 0;
+        TileMask short_kinds = 0;
+        for (int i = 0; i < plan.kind_count; ++i) {
+            const int short_by = plan.needs[i] - have[plan.kinds[i]];
+            if (short_by > 0) {
+                missing += short_by;
+                short_kinds |= static_cast<TileMask>(1u << (plan.kinds[i] - 1));
+            }
+        }
+        if (missing <= jokers) return kAllKindsMask;
+        return missing == jokers + 1 ? short_kinds : TileMask{0};
+    }
+    if (plan.any_places != 3 && plan.any_places != 6) return 0;
+    TileMask mask = 0;
+    for (int d = kFirstKind; d <= kLastKind; ++d) {
+        ++have[d];
+        if (fits(plan, have)) mask |= static_cast<TileMask>(1u << (d - 1));
+        --have[d];
+    }
+    return mask;
+}
+
+LoadReport parse_yaku(csv::LineSource& lines) {
+    LoadReport report;
+    RulesState& state = rules_state();
+    state.yaku_count = 0;
+    const TileCharacterTable tiles;
+    std::string line;
+    int line_number = 0;
+    int stored = 0;
+    while (!lines.eof()) {
+        ++line_number;
+        if (!lines.read(line)) {
+            report.problems.push_back({line_number, "read failed"});
+            break;
+        }
+        YakuRecord record;
+        bool present = false;
+        const std::string_view name =
+            csv::cut(csv::field(line, 0, present), YakuTable::kMaxFieldBytes);
+        record.name = YakuName(platform::cp932_to_utf8(name));
+        record.points =
+            csv::to_int(csv::cut(csv::field(line, 1, present), YakuTable::kMaxFieldBytes));
+        bool row_ok = true;
+        for (int place = 0; place < kPatternFields; ++place) {
+            const std::string_view raw = csv::field(line, 2 + place, present);
+            const std::string_view keyword = csv::cut(raw, YakuTable::kMaxFieldBytes);
+            const CharacterId character = tiles.parse_character(keyword);
+            if (character == kInvalidCharacter) {
+                std::string message = "place " + std::to_string(place + 1) + ": ";
+                if (!present) {
+                    message += "missing (nine place keywords are needed)";
+                } else if (keyword.empty()) {
+                    message += "empty character keyword";
+                } else {
+                    message += "unknown character keyword " + csv::quote(raw);
+                }
+                report.problems.push_back({line_number, message});
+                row_ok = false;
+                break;
+            }
+            record.pattern[place] = tiles.tile_of(character);
+        }
+        if (!row_ok) continue;
+        if (stored >= YakuTable::kMaxRecords) {
+            report.problems.push_back({line_number, "more than 255 yaku rows"});
+            continue;
+        }
+        for (TileId p : record.pattern) {
+            if (p >= 0 && p < kTileKindCount) ++record.need[p];
+        }
+        YakuPlan plan;
+        for (int d = 0; d < kTileKindCount; ++d) {
+            if (record.need[d] > 0) {
+                plan.kinds[plan.kind_count] = static_cast<std::uint8_t>(d);
+                plan.needs[plan.kind_count] = static_cast<std::uint8_t>(record.need[d]);
+                ++plan.kind_count;
+            }
+        }
+        for (TileId p : record.pattern) {
+            if (p == kAnyTriplePlace) ++plan.any_places;
+            if (p == kFreePlace) ++plan.free_places;
+        }
+        state.yaku[stored] = record;
+        state.plans[stored] = plan;
+        ++stored;
+    }
+    if (!lines.close()) report.problems.push_back({0, "close failed"});
+    report.ok = report.problems.empty();
+    state.yaku_count = report.ok ? stored : 0;
+    report.rows = state.yaku_count;
+    return report;
+}
+
+}  // namespace
+
+YakuName::YakuName(std::string_view utf8) {
+    if (utf8.size() >= kCapacity) {
+        // Cut on a UTF-8 character boundary.
+        std::size_t n = kCapacity - 1;
+        while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80) --n;
+        utf8 = utf8.substr(0, n);
+    }
+    std::copy(utf8.begin(), utf8.end(), bytes_.begin());
+    length_ = static_cast<std::uint8_t>(utf8.size());
+}
+
+bool YakuTable::load() { return load_report().ok; }
+
+LoadReport YakuTable::load_report() {
+    platform::set_archive_key(csv::kArchiveKey);
+    csv::PlatformFileLines lines(kFilePath);
+    if (!lines.is_open()) {
+        clear();
+        LoadReport report;
+        report.problems.push_back({0, "cannot open the file"});
+        return report;
+    }
+    return parse_yaku(lines);
+}
+
+LoadReport YakuTable::load_bytes(std::string_view bytes) {
+    csv::ByteLines lines(bytes);
+    return parse_yaku(lines);
+}
+
+LoadReport YakuTable::load_path(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        clear();
+        LoadReport report;
+        report.problems.push_back({0, "cannot open the file"});
+        return report;
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return load_bytes(bytes);
+}
+
+void YakuTable::clear() {
+    RulesState& state = rules_state();
+    state.yaku.fill(YakuRecord{});
+    state.plans.fill(YakuPlan{});
+    state.yaku_count = 0;
+}
+
+int YakuTable::count() const { return rules_state().yaku_count; }
+
+const YakuRecord& YakuTable::record(int index) const { return rules_state().yaku[index]; }
+
+YakuResult YakuTable::evaluate(std::span<const TileId, 9> hand) const {
+    static const YakuName kNoYaku(kNoYakuName);
+    const Counts have = count_tiles(hand);
+    YakuResult result;
+    result.name = kNoYaku;
+    if (counted_total(have) != kPlaces) return result;
+    const RulesState& state = rules_state();
+    for (int i = 0; i < state.yaku_count; ++i) {
+        if (fits(state.plans[i], have)) {
+            result.name = state.yaku[i].name;
+            result.value = state.yaku[i].points;
+            result.complete = 1;
+            return result;
+        }
+    }
+    std::int64_t value = 0;
+    if (plain_hand(have, &value)) {
+        result.value = saturate(value);
+        result.complete = 1;
+    }
+    return result;
+}
+
+WaitResult YakuTable::analyse_waits(std::span<const TileId, 8> hand) const {
+    Counts have = count_tiles(hand);
+    WaitResult result;
+    if (counted_total(have) != kPlaces - 1) return result;
+    const RulesState& state = rules_state();
+    TileMask waits = 0;
+    for (int i = 0; i < state.yaku_count && waits != kAllKindsMask; ++i) {
+        waits |= record_waits(state.plans[i], have);
+    }
+    for (int d = kFirstKind; d <= kLastKind; ++d) {
+        const auto bit = static_cast<TileMask>(1u << (d - 1));
+        if ((waits & bit) != 0) continue;
+        ++have[d];
+        if (plain_hand(have, nullptr)) waits |= bit;
+        --have[d];
+    }
+    // A joker completes whatever any kind completes, in the same place.
+    if (waits != 0) {
+        result.waits = static_cast<TileMask>(waits | kJokerMask);
+        result.tenpai = 1;
+    }
+    return result;
+}
+
+}  // namespace mosaiq
