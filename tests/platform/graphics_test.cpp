@@ -1,0 +1,196 @@
+// Headless drawing: persistent back buffer, key colour, off-screen copies, masks, records.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "platform/platform.h"
+#include "temp_dir.h"
+
+namespace {
+
+using platform::testing::pixel;
+
+constexpr std::uint32_t kGreen = 0x00FF00;
+
+class Headless : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A 4 x 2 picture: red, key green, blue, white on top; black row below.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+        auto* px = static_cast<Uint32*>(s->pixels);
+        const int stride = s->pitch / 4;
+        px[0] = 0xFFFF0000; px[1] = 0xFF00FF00; px[2] = 0xFF0000FF; px[3] = 0xFFFFFFFF;
+        for (int x = 0; x < 4; ++x) px[stride + x] = 0xFF000000;
+        std::filesystem::create_directories(dir.path() / "graphic");
+        ASSERT_EQ(SDL_SaveBMP(s, (dir.path() / "graphic" / "pic.bmp").c_str()), 0);
+        SDL_FreeSurface(s);
+        dir.write("graphic/broken.png", "not a picture");
+        platform::Options o;
+        o.headless = true;
+        o.data_root = dir.str();
+        ASSERT_TRUE(platform::configure(o));
+        ASSERT_EQ(platform::init(), 0) << platform::last_error();
+        platform::set_brightness(255, 255, 255);
+        platform::draw_box(0, 0, 800, 600, platform::colour(10, 20, 30), true);
+    }
+    void TearDown() override {
+        platform::testing::record_draws(false);
+        platform::shutdown();
+        platform::unmount_data_root();
+    }
+    testutil::TempDir dir;
+};
+
+TEST_F(Headless, KeyColourIsSkippedOnlyWhenDrawingTransparent) {
+    const int img = platform::load_image("graphic\\pic.bmp");
+    ASSERT_NE(img, -1);
+    int w = 0, h = 0;
+    ASSERT_EQ(platform::image_size(img, w, h), 0);
+    EXPECT_EQ(w, 4);
+    EXPECT_EQ(h, 2);
+    ASSERT_EQ(platform::draw_image(100, 100, img, true), 0);
+    EXPECT_EQ(pixel(100, 100), 0xFF0000u);
+    EXPECT_EQ(pixel(101, 100), 0x0A141Eu) << "key colour shows the background";
+    EXPECT_EQ(pixel(102, 100), 0x0000FFu);
+    ASSERT_EQ(platform::draw_image(200, 100, img, false), 0);
+    EXPECT_EQ(pixel(201, 100), kGreen) << "opaque drawing keeps the key colour";
+}
+
+TEST_F(Headless, BrightnessScalesColoursAndIsClamped) {
+    const int img = platform::load_image("graphic\\pic.bmp");
+    platform::set_brightness(128, 300, -5);
+    ASSERT_EQ(platform::draw_image(10, 10, img, true), 0);
+    const std::uint32_t white = pixel(13, 10);
+    EXPECT_NEAR(static_cast<int>((white >> 16) & 0xFF), 128, 1);
+    EXPECT_EQ((white >> 8) & 0xFF, 255u);
+    EXPECT_EQ(white & 0xFF, 0u);
+}
+
+TEST_F(Headless, ScreenCopiesKeepTransparency) {
+    // A green box is see-through once copied into an image and drawn back.
+    platform::draw_box(0, 0, 10, 10, platform::colour(0, 255, 0), true);
+    platform::draw_box(2, 2, 4, 4, platform::colour(200, 0, 0), true);
+    const int copy = platform::make_image(10, 10);
+    ASSERT_NE(copy, -1);
+    ASSERT_EQ(platform::copy_screen(0, 0, 10, 10, copy), 0);
+    platform::draw_box(0, 0, 800, 600, platform::colour(1, 2, 3), true);
+    ASSERT_EQ(platform::draw_image(50, 50, copy, true), 0);
+    EXPECT_EQ(pixel(52, 52), 0xC80000u);
+    EXPECT_EQ(pixel(50, 50), 0x010203u);
+    EXPECT_EQ(platform::delete_image(copy), 0);
+    EXPECT_EQ(platform::draw_image(0, 0, copy, true), -1) << "a released handle is dead";
+}
+
+TEST_F(Headless, SubImagesCellsAndBadHandles) {
+    const int img = platform::load_image("graphic\\pic.bmp");
+    const int blue = platform::derive_image(2, 0, 1, 1, img);
+    ASSERT_NE(blue, -1);
+    platform::draw_image(5, 5, blue, true);
+    EXPECT_EQ(pixel(5, 5), 0x0000FFu);
+    EXPECT_EQ(platform::derive_image(3, 0, 2, 1, img), -1) << "outside the picture";
+    std::vector<platform::Handle> cells;
+    ASSERT_EQ(platform::load_split_image("graphic\\pic.bmp", 4, 4, 1, 1, 2, cells), 0);
+    ASSERT_EQ(cells.size(), 4u);
+    platform::draw_image(7, 7, cells[3], true);
+    EXPECT_EQ(pixel(7, 7), 0xFFFFFFu);
+    EXPECT_EQ(pixel(7, 8), 0x000000u);
+    EXPECT_EQ(platform::load_split_image("graphic\\pic.bmp", 4, 4, 1, 2, 2, cells), -1)
+        << "cells larger than the picture";
+    EXPECT_EQ(platform::load_image("graphic\\missing.png"), -1);
+    EXPECT_EQ(platform::load_image("graphic\\broken.png"), -1);
+    EXPECT_NE(platform::last_error().find("broken.png"), std::string::npos);
+    EXPECT_EQ(platform::draw_image(0, 0, 9999, true), -1);
+    EXPECT_EQ(platform::draw_sub_image(0, 0, 0, 0, 2, 2, -1, true), -1);
+}
+
+TEST_F(Headless, MaskConfinesDrawingToTheRegion) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0xFFFFFFFF);
+    SDL_SaveBMP(s, (dir.path() / "graphic" / "w.bmp").c_str());
+    SDL_FillRect(s, nullptr, 0xFF000000);
+    SDL_SaveBMP(s, (dir.path() / "graphic" / "b.bmp").c_str());
+    SDL_FreeSurface(s);
+    ASSERT_EQ(platform::create_mask_screen(), 0);
+    const int wm = platform::load_mask("graphic\\w.bmp");
+    const int bm = platform::load_mask("graphic\\b.bmp");
+    ASSERT_NE(wm, -1);
+    ASSERT_NE(bm, -1);
+    platform::draw_mask(0, 0, 800, 600, wm);
+    platform::draw_box(0, 0, 800, 600, platform::colour(255, 255, 255), true);
+    EXPECT_EQ(pixel(5, 5), 0x0A141Eu) << "the white mask blocks everything";
+    platform::draw_mask(100, 100, 200, 150, bm);
+    platform::draw_box(0, 0, 800, 600, platform::colour(255, 255, 255), true);
+    EXPECT_EQ(pixel(150, 120), 0xFFFFFFu);
+    EXPECT_EQ(pixel(99, 120), 0x0A141Eu);
+    EXPECT_EQ(pixel(200, 120), 0x0A141Eu);
+    ASSERT_EQ(platform::delete_mask_screen(), 0);
+    platform::draw_box(0, 0, 10, 10, platform::colour(255, 255, 255), true);
+    EXPECT_EQ(pixel(5, 5), 0xFFFFFFu);
+}
+
+TEST_F(Headless, RecordsDrawCallsAndWritesScreenshots) {
+    const int img = platform::load_image("graphic\\pic.bmp");
+    platform::testing::record_draws(true);
+    platform::set_brightness(224, 224, 224);
+    platform::draw_stretched(10, 20, 50, 60, img, true);
+    platform::draw_rotated(100, 100, 2.0, 1.5707963, img, true);
+    platform::draw_box(1, 2, 3, 4, platform::colour(255, 0, 0), false);
+    platform::present();
+    const auto& d = platform::testing::draws();
+    ASSERT_EQ(d.size(), 4u);
+    EXPECT_EQ(d[0].op, "stretch");
+    EXPECT_EQ(d[0].image, "graphic\\pic.bmp");
+    EXPECT_EQ(d[0].x, 10);
+    EXPECT_EQ(d[0].w, 40);
+    EXPECT_EQ(d[0].h, 40);
+    EXPECT_EQ(d[0].r, 224);
+    EXPECT_EQ(d[1].op, "rotate");
+    EXPECT_EQ(d[1].w, 8);
+    EXPECT_NEAR(d[1].angle, 1.5707963, 1e-9);
+    EXPECT_EQ(d[2].op, "box");
+    EXPECT_FALSE(d[2].filled);
+    EXPECT_EQ(d[3].op, "present");
+
+    const std::string shot = (dir.path() / "shot.png").string();
+    ASSERT_TRUE(platform::save_screenshot(shot));
+    SDL_Surface* back = IMG_Load(shot.c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->w, 800);
+    EXPECT_EQ(back->h, 600);
+    SDL_FreeSurface(back);
+    EXPECT_FALSE(platform::save_screenshot((dir.path() / "no" / "such" / "x.png").string()));
+}
+
+TEST_F(Headless, TextIsMeasuredAndDrawn) {
+    if (platform::set_font_face("ＭＳ Ｐ明朝") != 0) {
+        FAIL() << "the Mincho face is part of the set-up: " << platform::last_error();
+    }
+    ASSERT_EQ(platform::set_font_size(20), 0);
+    const int narrow = platform::text_width("ab");
+    const int wide = platform::text_width("役なし役なし");
+    EXPECT_GT(narrow, 0);
+    EXPECT_GT(wide, narrow);
+    platform::draw_box(0, 0, 800, 600, 0, true);
+    ASSERT_EQ(platform::draw_text(10, 10, "役なし", platform::colour(255, 255, 255), 0), 0);
+    int lit = 0;
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 70; ++x) lit += pixel(x, y) != 0 ? 1 : 0;
+    EXPECT_GT(lit, 20);
+    EXPECT_EQ(platform::set_font_size(0), -1);
+    platform::set_font_size(10);
+}
+
+TEST_F(Headless, VirtualClockAdvancesByWaitsAndFrames) {
+    const int start = platform::now_ms();
+    platform::wait_ms(150);
+    EXPECT_EQ(platform::now_ms(), start + 150);
+    EXPECT_EQ(platform::process_messages(), 0);
+    EXPECT_EQ(platform::now_ms(), start + 166);
+    platform::wait_ms(-5);
+    EXPECT_EQ(platform::now_ms(), start + 166);
+}
+
+}  // namespace
