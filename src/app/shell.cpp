@@ -1,0 +1,187 @@
+// Start-up, the frame loop, the window / full-screen toggle and shutdown.
+#include "app/shell.h"
+
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include "app/archive_key.h"
+#include "app/frame_input.h"
+#include "app/music_manager.h"
+#include "app/sound_effect_manager.h"
+#include "app/timer_table.h"
+#include "data/tile_character_table.h"
+#include "flow/flow_controller.h"
+#include "platform/data_root.h"
+#include "platform/platform.h"
+#include "view/scene_tables.h"
+#include "view/scene_view.h"
+
+namespace app {
+
+namespace {
+
+struct Shell {
+    bool windowed = true;   // the window-mode flag; lives only in memory
+    std::unique_ptr<view::SceneView> common_scene;
+    std::unique_ptr<flow::FlowController> flow;
+    bool toggle_requested = false;
+};
+
+Shell& shell() {
+    static Shell s;
+    return s;
+}
+
+void fail(const std::string& what) { std::cerr << "mosaiq: " << what << '\n'; }
+
+// The re-runnable part of start-up; also run by every window toggle.
+int initialise() {
+    Shell& s = shell();
+    if (platform::set_window_mode(s.windowed) != 0) return kExitStartupFailed;
+    if (platform::init() != 0) return kExitStartupFailed;
+    timer_table().reset();
+    s.common_scene = std::make_unique<view::SceneView>();
+    s.flow = std::make_unique<flow::FlowController>();
+    s.common_scene->load();   // a missing shared image shows up when a screen draws it
+    platform::show_mouse(true);
+    s.flow->init();
+    // Before the music is loaded this first update fails at its music step; that is expected.
+    s.flow->update(FrameInput{});
+    return kExitNormal;
+}
+
+void apply_pending_toggle() {
+    Shell& s = shell();
+    if (!s.toggle_requested) return;
+    s.toggle_requested = false;
+    s.windowed = !s.windowed;
+    s.common_scene.reset();
+    s.flow.reset();
+    initialise();
+}
+
+void shut_down(const ProgramOptions& options) {
+    Shell& s = shell();
+    if (!options.screenshot.empty() && !platform::save_screenshot(options.screenshot)) {
+        fail(platform::last_error());
+    }
+    s.common_scene.reset();
+    s.flow.reset();
+    MusicManager music;
+    SoundEffectManager effects;
+    music.release_all();
+    effects.release_all();
+    platform::shutdown();
+}
+
+}  // namespace
+
+bool check_data_set(std::string& what_failed) {
+    platform::set_archive_key(kArchiveKey);
+    const int file = platform::file_open(kDataSetMarkerFile);
+    if (file == 0) {
+        what_failed = "cannot open other/dummy.dat";
+        return false;
+    }
+    std::string line;
+    const int read = platform::file_read_line(file, line);
+    platform::file_close(file);
+    if (read != 0) {
+        what_failed = "cannot read the first line of other/dummy.dat";
+        return false;
+    }
+    // The whole line must match: no fixed buffer to cut it, and a NUL inside does not end it.
+    if (line != kDataSetMarker) {
+        what_failed = std::string("other/dummy.dat does not begin with \"") + kDataSetMarker +
+                      "\"; this data set belongs to another version";
+        return false;
+    }
+    return true;
+}
+
+int toggle_window_mode() {
+    shell().toggle_requested = true;
+    return 0;
+}
+
+bool window_mode() { return shell().windowed; }
+
+view::SceneView* common_scene() { return shell().common_scene.get(); }
+
+int run_game(const ProgramOptions& options, const char* argv0) {
+    Shell& s = shell();
+    s.windowed = options.windowed;
+
+    // Whole-run objects first; nothing is loaded yet.
+    MusicManager music;
+    SoundEffectManager effects;
+    mosaiq::TileCharacterTable tiles;
+
+    std::string tried;
+    const std::string root = platform::find_data_root(options.data_root, argv0, &tried);
+    if (root.empty()) {
+        fail("no data folder found (looked in: " + tried + ")");
+        return kExitStartupFailed;
+    }
+    platform::Options popts;
+    popts.headless = options.headless;
+    popts.windowed = options.windowed;
+    popts.data_root = root;
+    if (!platform::configure(popts)) {
+        fail("data folder " + root + ": " + platform::last_error());
+        return kExitStartupFailed;
+    }
+    platform::seed_random(options.seed ? *options.seed : std::random_device{}());
+
+    platform::set_window_caption(kWindowCaption);
+    platform::set_archive_key(kArchiveKey);
+    std::string what_failed;
+    if (!check_data_set(what_failed)) {
+        fail("data folder " + root + ": " + what_failed);
+        return kExitStartupFailed;
+    }
+    if (platform::set_screen_mode(platform::kScreenWidth, platform::kScreenHeight, 16, 60) != 0) {
+        fail("cannot set the screen mode: " + platform::last_error());
+        return kExitStartupFailed;
+    }
+    // Shown only where the platform can draw before it is initialised; results do not matter.
+    if (const int loading = platform::load_image("graphic\\loading.jpg"); loading != -1) {
+        platform::draw_image(0, 0, loading, true);
+        platform::delete_image(loading);
+        platform::present();
+    }
+    // Without a screen nothing can be shown, so this failure ends the start-up too.
+    if (initialise() != kExitNormal) {
+        fail("cannot open the screen: " + platform::last_error());
+        s.common_scene.reset();
+        s.flow.reset();
+        platform::shutdown();
+        return kExitStartupFailed;
+    }
+    tiles.load();
+    music.load_all();
+    effects.load_all();
+    if (platform::set_font_face("ＭＳ Ｐ明朝") != 0 || platform::set_font_size(10) != 0) {
+        fail("cannot set up the font: " + platform::last_error());
+        s.common_scene.reset();
+        s.flow.reset();
+        platform::shutdown();
+        return kExitStartupFailed;
+    }
+
+    for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        const FrameInput input = read_frame_input();
+        const bool go_on = s.flow->update(input);
+        apply_pending_toggle();
+        if (!go_on) break;
+        if (platform::process_messages() == -1) break;
+        timer_table().poll();
+        view::poll_scene_tables();
+    }
+
+    shut_down(options);
+    return kExitNormal;
+}
+
+}  // namespace app

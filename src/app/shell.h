@@ -1,0 +1,37 @@
+// Start-up, the frame loop, the window / full-screen toggle and shutdown.
+#pragma once
+
+#include <string>
+
+#include "app/program_options.h"
+
+namespace view {
+class SceneView;
+}
+
+namespace app {
+
+inline constexpr int kExitNormal = 0;
+inline constexpr int kExitStartupFailed = -1;
+
+// First line "other\dummy.dat" must carry for the data set to belong to this program.
+inline constexpr const char* kDataSetMarker = "MOSAIQ DATA 1.04";
+inline constexpr const char* kDataSetMarkerFile = "other\\dummy.dat";
+inline constexpr const char* kWindowCaption = "Mosaiq 体験版 ver 1.04";
+
+// Opens the marker file through the file layer (archive key set first) and compares its first
+// line; on failure `what_failed` says why.
+bool check_data_set(std::string& what_failed);
+
+// The whole program after the command line: returns the exit code.
+int run_game(const ProgramOptions& options, const char* argv0);
+
+// Asked for by the flow controller from inside its update. The old flow controller is
+// destroyed once that update has returned, before anything else runs.
+int toggle_window_mode();
+bool window_mode();   // true while windowed
+
+// The process-wide common scene; null outside the frame loop.
+view::SceneView* common_scene();
+
+}  // namespace app
