@@ -1,0 +1,92 @@
+// The game as a whole process: exit statuses, the one stderr line, headless runs.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "../platform/temp_dir.h"
+
+namespace {
+
+struct ProcessResult {
+    int status = -1;
+    std::string err;
+};
+
+ProcessResult run_game(const std::string& args) {
+    testutil::TempDir out;
+    const std::string err_file = out.str() + "/stderr.txt";
+    const std::string cmd = std::string("env -u MOSAIQ_DATA ") + MOSAIQ_BINARY_DIR + "/mosaiq " +
+                            args + " > /dev/null 2> " + err_file;
+    const int rc = std::system(cmd.c_str());
+    ProcessResult r;
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    std::ifstream in(err_file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    r.err = ss.str();
+    return r;
+}
+
+int line_count(const std::string& text) {
+    int n = 0;
+    for (char c : text) n += c == '\n' ? 1 : 0;
+    return n;
+}
+
+TEST(Program, StartUpFailuresExitWith255AndOneLine) {
+    testutil::TempDir foreign;
+    foreign.write("other/dummy.dat", "SOMETHING ELSE\r\n");
+    testutil::TempDir empty;
+    struct Case {
+        std::string args;
+        const char* part;
+    };
+    const std::vector<Case> cases = {
+        {"--headless --data /nonexistent --frames 1", "/nonexistent"},
+        {"--headless --data " + foreign.str() + " --frames 1", "does not begin with"},
+        {"--headless --data " + empty.str() + " --frames 1", "cannot open other/dummy.dat"},
+        {"--headless --no-such-flag", "unknown option"},
+        {"--frames", "needs a value"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult r = run_game(c.args);
+        EXPECT_EQ(r.status, 255) << c.args;
+        EXPECT_EQ(line_count(r.err), 1) << c.args << ": " << r.err;
+        EXPECT_NE(r.err.find(c.part), std::string::npos) << r.err;
+    }
+}
+
+TEST(Program, HelpAndVersion) {
+    EXPECT_EQ(run_game("--help").status, 0);
+    EXPECT_EQ(run_game("--version").status, 0);
+}
+
+TEST(Program, HeadlessRunEndsNormallyAndWritesTheScreen) {
+    testutil::TempDir out;
+    const std::string shot = out.str() + "/s.png";
+    const ProcessResult r = run_game(std::string("--headless --data ") + MOSAIQ_TEST_DATA_DIR +
+                           " --seed 1 --frames 60 --screenshot " + shot);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    SDL_Surface* s = IMG_Load(shot.c_str());
+    ASSERT_NE(s, nullptr) << shot;
+    EXPECT_EQ(s->w, 800);
+    EXPECT_EQ(s->h, 600);
+    // Something was drawn: the screen is not one flat colour.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    const auto* px = static_cast<const Uint32*>(argb->pixels);
+    int differing = 0;
+    for (int i = 0; i < argb->w * argb->h; i += 97) differing += px[i] != px[0] ? 1 : 0;
+    EXPECT_GT(differing, 100);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(s);
+}
+
+}  // namespace
