@@ -31,8 +31,7 @@ std::vector<std::string> data_root_candidates(const std::string& explicit_root,
     const fs::path dir = executable_dir(argv0);
     if (!dir.empty()) {
         out.push_back((dir / "data").string());
-        // Tools live one folder below the build root.
-        out.push_back((dir.parent_path() / "data").string());
+        // Installed as bin/mosaiq beside share/mosaiq.
         out.push_back((dir.parent_path() / "share" / "mosaiq").string());
     }
 #ifdef MOSAIQ_INSTALL_DATA_DIR
