@@ -26,6 +26,7 @@ struct Shell {
     std::unique_ptr<view::SceneView> common_scene;
     std::unique_ptr<flow::FlowController> flow;
     bool toggle_requested = false;
+    std::function<void(long)> frame_hook;
 };
 
 Shell& shell() {
@@ -109,6 +110,8 @@ bool window_mode() { return shell().windowed; }
 
 view::SceneView* common_scene() { return shell().common_scene.get(); }
 
+void set_frame_hook(std::function<void(long frame)> hook) { shell().frame_hook = std::move(hook); }
+
 int run_game(const ProgramOptions& options, const char* argv0) {
     Shell& s = shell();
     s.windowed = options.windowed;
@@ -135,6 +138,7 @@ int run_game(const ProgramOptions& options, const char* argv0) {
     platform::seed_random(options.seed ? *options.seed : std::random_device{}());
 
     platform::set_window_caption(kWindowCaption);
+    platform::set_window_icon("graphic\\face_icon_player.bmp");
     platform::set_archive_key(kArchiveKey);
     std::string what_failed;
     if (!check_data_set(what_failed)) {
@@ -171,6 +175,7 @@ int run_game(const ProgramOptions& options, const char* argv0) {
     }
 
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (s.frame_hook) s.frame_hook(frame);
         const FrameInput input = read_frame_input();
         const bool go_on = s.flow->update(input);
         apply_pending_toggle();

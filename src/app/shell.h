@@ -1,6 +1,7 @@
 // Start-up, the frame loop, the window / full-screen toggle and shutdown.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/program_options.h"
@@ -33,5 +34,9 @@ bool window_mode();   // true while windowed
 
 // The process-wide common scene; null outside the frame loop.
 view::SceneView* common_scene();
+
+// Called at the start of every frame with its number, before the input is read: lets a
+// driver (tests, scripted players) produce the frame's keys and mouse.
+void set_frame_hook(std::function<void(long frame)> hook);
 
 }  // namespace app

@@ -43,6 +43,8 @@ bool is_key_colour(Uint8 r, Uint8 g, Uint8 b) {
     return r == ((key >> 16) & 0xFF) && g == ((key >> 8) & 0xFF) && b == (key & 0xFF);
 }
 
+}  // namespace
+
 // Decodes a file of the data set into an ARGB surface whose key-colour pixels are see-through.
 SDL_Surface* decode(std::string_view path) {
     const auto bytes = read_file(path);
@@ -70,6 +72,8 @@ SDL_Surface* decode(std::string_view path) {
     SDL_UnlockSurface(argb);
     return argb;
 }
+
+namespace {
 
 TexturePtr texture_from(SDL_Surface* surface) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(state().renderer, surface);

@@ -30,6 +30,8 @@ bool configure(const Options& options);
 const Options& options();
 
 void set_window_caption(std::string_view utf8);
+// A picture of the data set shown as the window's icon; applied when the window opens.
+void set_window_icon(std::string_view path);
 // Only the first 12 characters count. Kept for the archive reader; a plain zip ignores it.
 void set_archive_key(std::string_view key);
 // 0 on success. Only 800 x 600 is supported.

@@ -33,6 +33,8 @@ void set_window_caption(std::string_view utf8) {
     if (s.window != nullptr) SDL_SetWindowTitle(s.window, s.caption.c_str());
 }
 
+void set_window_icon(std::string_view path) { state().icon_path = std::string(path); }
+
 int set_screen_mode(int width, int height, int /*depth*/, int refresh_rate) {
     // The game is laid out for one back-buffer size; the window scales it.
     if (width != kScreenWidth || height != kScreenHeight) {
@@ -84,6 +86,12 @@ bool create_window() {
         return false;
     }
     SDL_SetWindowMinimumSize(s.window, kScreenWidth / 4, kScreenHeight / 4);
+    if (!s.icon_path.empty()) {
+        if (SDL_Surface* icon = decode(s.icon_path)) {
+            SDL_SetWindowIcon(s.window, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
     s.renderer = SDL_CreateRenderer(
         s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
     if (s.renderer == nullptr) {

@@ -60,6 +60,7 @@ struct State {
     bool windowed = true;
     bool closed = false;
     std::string caption = "Mosaiq";
+    std::string icon_path;
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -110,5 +111,6 @@ void release_graphics();
 void release_audio();
 bool open_audio();
 void present_now();
+SDL_Surface* decode(std::string_view path);
 
 }  // namespace platform

@@ -1,0 +1,62 @@
+// The frame loop in-process: window toggles rebuild the scene, cancel ends the game.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/music_manager.h"
+#include "app/shell.h"
+#include "platform/platform.h"
+
+namespace {
+
+app::ProgramOptions headless(long frames) {
+    app::ProgramOptions o;
+    o.headless = true;
+    o.data_root = MOSAIQ_TEST_DATA_DIR;
+    o.seed = 1;
+    o.frames = frames;
+    return o;
+}
+
+class FrameLoop : public ::testing::Test {
+protected:
+    void TearDown() override {
+        app::set_frame_hook(nullptr);
+        platform::testing::release_all_keys();
+    }
+};
+
+TEST_F(FrameLoop, TabTogglesTwiceAndTheTitleMusicKeepsPlaying) {
+    std::vector<bool> windowed;
+    std::vector<const void*> scenes;
+    std::vector<bool> music_playing;
+    app::set_frame_hook([&](long frame) {
+        windowed.push_back(app::window_mode());
+        scenes.push_back(app::common_scene());
+        music_playing.push_back(app::MusicManager().is_playing(app::kMusicTitle));
+        platform::testing::set_key(platform::kKeyTab, frame == 3 || frame == 8);
+    });
+    ASSERT_EQ(app::run_game(headless(12), nullptr), app::kExitNormal);
+    ASSERT_EQ(windowed.size(), 12u);
+    EXPECT_TRUE(windowed[3]);
+    EXPECT_FALSE(windowed[4]) << "the toggle happens once the frame's update returned";
+    EXPECT_FALSE(windowed[8]);
+    EXPECT_TRUE(windowed[9]) << "two toggles return to the window";
+    EXPECT_NE(scenes[4], nullptr);
+    EXPECT_NE(scenes[3], scenes[4]) << "the common scene is rebuilt";
+    EXPECT_TRUE(music_playing[2]);
+    EXPECT_TRUE(music_playing[11]) << "the title track survives both toggles";
+}
+
+TEST_F(FrameLoop, CancelEndsTheGameNormally) {
+    long last = -1;
+    app::set_frame_hook([&](long frame) {
+        last = frame;
+        platform::testing::set_key(platform::kKeyEscape, frame == 5);
+    });
+    EXPECT_EQ(app::run_game(headless(100), nullptr), app::kExitNormal);
+    EXPECT_EQ(last, 5);
+    EXPECT_FALSE(platform::is_initialised()) << "shutdown ran";
+}
+
+}  // namespace
