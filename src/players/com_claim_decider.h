@@ -1,0 +1,19 @@
+// The computer player's decision whether to pon a discard, by character.
+#pragma once
+
+#include "players/seat_claims.h"
+
+namespace players {
+
+class ComClaimDecider : public SeatClaims {
+public:
+    explicit ComClaimDecider(int seat) : SeatClaims(seat) {}
+
+    bool reset() override;
+    // Placeholder ahead of wants_pon; succeeds without effect.
+    virtual bool spare();
+    // Never while card 5 is in force on the seat; otherwise a roll below the pon threshold.
+    virtual bool wants_pon() const;
+};
+
+}  // namespace players

@@ -1,0 +1,35 @@
+// The computer player's discard choice, with a personality that depends on its character.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "players/seat_actions.h"
+
+namespace players {
+
+class ComDiscardChooser : public SeatActions {
+public:
+    explicit ComDiscardChooser(int seat) : SeatActions(seat) {}
+
+    bool reset() override;
+    int cursor_position() const override;
+
+    // 0..hand_count - 1 allowed.
+    virtual bool set_position(int position);
+    // The normal choice: favourites kept, then singles, fours, fives, pairs, last resort.
+    virtual bool choose_discard();
+    // The tile just drawn (the seat is in reach).
+    virtual bool choose_last();
+    // Any tile (card 12 is in force on the seat).
+    virtual bool choose_random();
+
+private:
+    // The kind the personality throws, or 255 for none.
+    TileId choose_kind() const;
+    int roll_position() const;
+
+    std::int32_t position_ = 0;
+};
+
+}  // namespace players

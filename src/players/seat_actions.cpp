@@ -1,0 +1,326 @@
+// The actions role: draw with the spell-card effects, tenpai search, reach and discard.
+#include "players/seat_actions.h"
+
+#include <algorithm>
+#include <array>
+
+#include "data/tile_wall.h"
+#include "data/yaku_table.h"
+#include "platform/platform.h"
+#include "players/battle_screen_port.h"
+#include "players/com_personality.h"
+#include "players/seat_sounds.h"
+
+namespace players {
+namespace {
+
+using mosaiq::kNoTile;
+namespace card = mosaiq::card;
+
+std::size_t at(int index) { return static_cast<std::size_t>(index); }
+
+// Card 14 makes the winning draw 7 % more likely per discard made.
+constexpr int kFutaitenPercentPerDiscard = 7;
+// ... and certain while this few tiles are left in the wall.
+constexpr int kFutaitenSureMin = 1;
+constexpr int kFutaitenSureMax = 4;
+constexpr int kHarvestRepeats = 3;   // the harvest count at which card 5 runs out
+constexpr int kKourinTarget = 3;     // card 3 feeds kind 1 until the hand holds this many
+
+// Hand sizes at which a seat has drawn already: nine tiles counting the called sets.
+bool hand_is_full(const SeatRecord& r) {
+    return r.hand_count == 9 || (r.hand_count == 6 && r.meld_count == 3) ||
+           (r.hand_count == 3 && r.meld_count == 6);
+}
+
+TileId lowest_kind_in(TileMask waits) {
+    const mosaiq::TileCharacterTable tiles;
+    for (TileId kind = mosaiq::kFirstKind; kind <= mosaiq::kLastKind; ++kind) {
+        if (tiles.tile_in_mask(kind, waits)) return kind;
+    }
+    return kNoTile;
+}
+
+// The eight tiles left when `skip` is removed from the nine laid out.
+std::array<TileId, 8> without(const std::array<TileId, kHandSlots + kMeldSlots>& tiles, int skip) {
+    std::array<TileId, 8> eight{};
+    std::size_t k = 0;
+    for (int i = 0; i < 9; ++i) {
+        if (i != skip) eight[k++] = tiles[at(i)];
+    }
+    return eight;
+}
+
+}  // namespace
+
+bool SeatActions::reset() {
+    harvest_count_ = 1;
+    return true;
+}
+
+TileId SeatActions::take_winning_tile() {
+    std::array<TileId, kHandSlots + kMeldSlots> tiles{};
+    if (lay_out_melds_then_hand(tiles) != 8) return kNoTile;
+    std::array<TileId, 8> eight{};
+    std::copy_n(tiles.begin(), 8, eight.begin());
+    const mosaiq::WaitResult waits = mosaiq::YakuTable{}.analyse_waits(eight);
+    if (waits.tenpai != 1) return kNoTile;
+    const TileId kind = lowest_kind_in(waits.waits);
+    if (kind == kNoTile) return kNoTile;
+    const TileId d = mosaiq::TileWall{}.take_tile(kind);
+    if (d != kNoTile) {
+        play_effect(app::kEffectSpellEffect);
+        battle_screen_port().flash_table_white();
+    }
+    return d;
+}
+
+bool SeatActions::draw(int index, std::uint8_t planned) {
+    SeatRecord* r = record();
+    if (r == nullptr) return false;
+    mosaiq::TileWall wall;
+    const bool swapping = in_force(card::kSleeveTrick) && index >= 0 && index < r->hand_count;
+
+    if (!swapping) {
+        if (hand_is_full(*r)) return true;
+        const int roll = platform::random(99);
+        TileId d = kNoTile;
+
+        const bool futaiten = in_force(card::kFutaiten);
+        const int left = wall.remaining();
+        if ((futaiten && (roll < kFutaitenPercentPerDiscard * r->river_count ||
+                          (left >= kFutaitenSureMin && left <= kFutaitenSureMax))) ||
+            in_force(card::kFateCall)) {
+            d = take_winning_tile();
+            set_card_state(futaiten ? card::kFutaiten : card::kFateCall, 0);
+        }
+
+        if (in_force(card::kKourinShuu)) {
+            const auto ones = std::count_if(r->hand.begin(), r->hand.end(),
+                                            [](const TileSlot& s) { return s.tile == 1; });
+            if (ones < kKourinTarget) {
+                d = wall.take_tile(1);
+                if (d != kNoTile) play_effect(app::kEffectDraw);
+            } else {
+                set_card_state(card::kKourinShuu, 0);
+            }
+        }
+
+        if (in_force(card::kTileHarvest)) {
+            if (harvest_count_ >= kHarvestRepeats) {
+                harvest_count_ = 1;
+                set_card_state(card::kTileHarvest, 0);
+            } else {
+                const TileId k = last_added();
+                // The joker cannot be repeated, and without a previous draw there is no kind.
+                if (k < mosaiq::kFirstKind || k > mosaiq::kLastKind) {
+                    harvest_count_ = 1;
+                    set_card_state(card::kTileHarvest, 0);
+                } else {
+                    d = wall.take_tile(k);
+                    if (d != kNoTile) {
+                        ++harvest_count_;
+                        play_effect(app::kEffectDraw);
+                    }
+                    if (harvest_count_ >= kHarvestRepeats || d == kNoTile) {
+                        harvest_count_ = 1;
+                        set_card_state(card::kTileHarvest, 0);
+                    }
+                }
+            }
+        }
+
+        if (d == kNoTile) {
+            const int n = r->hand_count;
+            const bool use_plan = planned == 1 && n >= 0 && n < kHandSlots &&
+                                  r->planned_draws[at(n)] != kNoTile;
+            d = use_plan ? wall.take_tile(r->planned_draws[at(n)]) : wall.draw_next();
+            play_effect(app::kEffectDraw);
+            if (d == kNoTile) return false;   // the wall is exhausted
+        }
+        return append_to_hand(d);
+    }
+
+    // Card 7: the chosen tile goes back to the wall, to be the next tile anyone draws.
+    const TileId old_tile = r->hand[at(index)].tile;
+    const TileId drawn = wall.draw_next();
+    if (drawn == kNoTile) return false;
+    play_effect(app::kEffectDraw);
+    r->hand[at(index)].tile = drawn;
+    wall.put_back(old_tile);
+    return true;
+}
+
+bool SeatActions::draw_swapping(int index) { return draw(index, 0); }
+
+bool SeatActions::draw_plain() { return draw(kNoIndex, 0); }
+
+int SeatActions::find_tenpai_discard(TileMask& out, std::uint8_t first_only, int preferred) {
+    const SeatRecord* r = record();
+    if (r == nullptr || r->points < kReachCost) return kNoIndex;
+    out = 0;
+    std::array<TileId, kHandSlots + kMeldSlots> tiles{};
+    const int laid = lay_out_melds_then_hand(tiles);
+    const mosaiq::YakuTable yaku;
+
+    if (laid == 8) {
+        std::array<TileId, 8> eight{};
+        std::copy_n(tiles.begin(), 8, eight.begin());
+        const mosaiq::WaitResult waits = yaku.analyse_waits(eight);
+        if (waits.tenpai == 1) {
+            out = waits.waits;
+            if (first_only == 1 || accept_chance()) return r->hand_count;
+        }
+        out = 0;
+        return kNoIndex;
+    }
+    if (laid != 9) return kNoIndex;
+
+    const int n = r->hand_count;
+    const int melded = laid - n;
+    // One candidate: the eight other tiles must be one from winning.
+    auto tenpai_without = [&](int hand_index) {
+        const mosaiq::WaitResult waits = yaku.analyse_waits(without(tiles, melded + hand_index));
+        if (waits.tenpai == 1) out = static_cast<TileMask>(out | waits.waits);
+        return waits.tenpai == 1;
+    };
+
+    if (preferred >= 0 && preferred < n && tenpai_without(preferred) && first_only == 1) {
+        return preferred;
+    }
+    const int last = n - 1;
+    if (last >= 0 && tenpai_without(last) && (first_only == 1 || accept_chance())) return last;
+    for (int i = 0; i < last; ++i) {
+        if (tenpai_without(i) && (first_only == 1 || accept_chance())) return i;
+    }
+    out = 0;
+    return kNoIndex;
+}
+
+int SeatActions::tenpai_discard_from(int preferred) {
+    TileMask waits = 0;
+    return find_tenpai_discard(waits, 1, preferred);
+}
+
+int SeatActions::tenpai_discard_mask(TileMask& out, std::uint8_t first_only) {
+    return find_tenpai_discard(out, first_only, kNoIndex);
+}
+
+int SeatActions::first_tenpai_discard() {
+    TileMask waits = 0;
+    return find_tenpai_discard(waits, 1, kNoIndex);
+}
+
+bool SeatActions::is_complete() const {
+    const SeatRecord* r = record();
+    if (r == nullptr || r->hand_count > kHandSlots) return false;
+    return mosaiq::YakuTable{}.evaluate(nine_tiles_hand_first()).complete == 1;
+}
+
+bool SeatActions::declare_reach(int river_index) {
+    SeatRecord* r = record();
+    if (r == nullptr || river_index < 0 || river_index >= kRiverSlots) return false;
+    const bool first_discard =
+        r->river_count == 0 || (r->river_count == 1 && r->river[0].claimed != 1);
+    r->reach_state = (river_index == 0 && first_discard) ? kDoubleReach : kReach;
+    r->reach_discard_index = river_index;
+    // The reach tile lies turned: the next seat's orientation.
+    r->river[at(river_index)].orient = table_orient_default((seat() + 1) % kSeatCount);
+    r->points -= kReachCost;
+    play_effect(app::kEffectReachChip);
+    return true;
+}
+
+bool SeatActions::clear_cursor_and_show() {
+    SeatRecord* r = record();
+    if (r == nullptr) return false;
+    const int p = cursor_position();
+    if (p >= 0 && p < kHandSlots) r->hand[at(p)].cursor = 0;
+    return show_hand();
+}
+
+bool SeatActions::discard(int index) {
+    SeatRecord* r = record();
+    if (r == nullptr || index < 0 || index >= r->hand_count || index >= kHandSlots) return false;
+    if (r->river_count < 0 || r->river_count >= kRiverSlots) return false;
+    r->river[at(r->river_count)].tile = r->hand[at(index)].tile;
+    ++r->river_count;
+    r->hand[at(index)].tile = kNoTile;
+    return true;
+}
+
+bool SeatActions::after_discard() {
+    SeatRecord* r = record();
+    if (r == nullptr) return false;
+    sort_hand();   // the emptied slot goes last (a one-tile hand needs no sorting)
+    if (r->hand_count > 0) --r->hand_count;
+    play_effect(app::kEffectDiscard);
+    if (in_force(card::kSilentTax)) {
+        r->points -= kSilentTaxCost;
+        if (!battle_screen_port().draw_points(seat(), r->points)) return false;
+    }
+    return true;
+}
+
+bool SeatActions::last_to_joker() {
+    SeatRecord* r = record();
+    if (r == nullptr || r->hand_count < 1 || r->hand_count > kHandSlots) return false;
+    r->hand[at(r->hand_count - 1)].tile = mosaiq::kJoker;
+    return true;
+}
+
+bool SeatActions::hand_to_joker(int index) {
+    return set_hand_tile(mosaiq::kJoker, index);
+}
+
+bool SeatActions::set_hand_cursor(int index, std::uint8_t flag) {
+    SeatRecord* r = record();
+    if (r == nullptr || index < 0 || index > r->hand_count || index >= kHandSlots) return false;
+    r->hand[at(index)].cursor = flag;
+    return true;
+}
+
+int SeatActions::cursor_position() const {
+    const SeatRecord* r = record();
+    if (r == nullptr) return kNoIndex;
+    for (int i = 0; i < kHandSlots; ++i) {
+        if (r->hand[at(i)].cursor == 1) return i;
+    }
+    return kNoIndex;
+}
+
+bool SeatActions::select_river_tile(int index) {
+    SeatRecord* r = record();
+    if (r == nullptr || index < 0 || index > r->river_count || index >= kRiverSlots) return false;
+    clear_river_cursors();
+    r->river[at(index)].cursor = 1;
+    return true;
+}
+
+bool SeatActions::set_river_cursor(int index, std::uint8_t flag) {
+    return write_river_cursor(record(), index, flag);
+}
+
+int SeatActions::river_cursor_position() const {
+    const SeatRecord* r = record();
+    if (r == nullptr) return kNoIndex;
+    for (int i = 0; i < kRiverSlots; ++i) {
+        if (r->river[at(i)].cursor == 1) return i;
+    }
+    return kNoIndex;
+}
+
+bool SeatActions::clear_river_cursors() {
+    SeatRecord* r = record();
+    if (r == nullptr) return false;
+    for (int i = 0; i < std::clamp(r->river_count, 0, kRiverSlots); ++i) r->river[at(i)].cursor = 0;
+    return true;
+}
+
+bool SeatActions::accept_chance() const {
+    if (seat() == kHumanSeat) return true;
+    if (!valid_seat(seat())) return false;
+    return platform::random(99) < personality_of(character()).accept_threshold;
+}
+
+}  // namespace players

@@ -1,0 +1,89 @@
+// The claims role: ron and pon on a discard, and the called-tile marks.
+#include "players/seat_claims.h"
+
+#include <algorithm>
+#include <array>
+
+#include "data/yaku_table.h"
+#include "players/seat_sounds.h"
+
+namespace players {
+namespace {
+
+using mosaiq::kNoTile;
+
+std::size_t at(int index) { return static_cast<std::size_t>(index); }
+
+bool river_index_ok(const SeatRecord* r, int index) {
+    return r != nullptr && index >= 0 && index <= r->river_count && index < kRiverSlots;
+}
+
+}  // namespace
+
+bool SeatClaims::reset() { return true; }
+
+bool SeatClaims::can_ron(TileId tile) const {
+    const SeatRecord* r = record();
+    if (r == nullptr || tile == kNoTile || tile == mosaiq::kJoker) return false;
+    // Hand tiles in use, then melded tiles; the first eight of them and the discard.
+    std::array<TileId, 9> nine{};
+    nine.fill(kNoTile);
+    std::size_t k = 0;
+    for (int h = 0; h < std::clamp(r->hand_count, 0, kHandSlots) && k < 8; ++h) {
+        nine[k++] = r->hand[at(h)].tile;
+    }
+    for (int m = 0; m < std::clamp(r->meld_count, 0, kMeldSlots) && k < 8; ++m) {
+        nine[k++] = r->melds[at(m)].tile;
+    }
+    nine[8] = tile;
+    return mosaiq::YakuTable{}.evaluate(nine).complete == 1;
+}
+
+bool SeatClaims::can_pon(TileId tile) const {
+    return tile != kNoTile && count_in_hand(tile) >= 2;
+}
+
+bool SeatClaims::show_hand_for_call() {
+    show_hand();
+    return true;
+}
+
+bool SeatClaims::add_won_tile(TileId tile) { return append_to_hand(tile); }
+
+bool SeatClaims::pon(TileId tile) {
+    SeatRecord* r = record();
+    if (r == nullptr || r->meld_count < 0 || r->meld_count + 3 > kMeldSlots) return false;
+    const int i = find(kAreaHand, tile, 0);
+    if (i == kNoIndex) return false;
+    const int j = find(kAreaHand, tile, i + 1);
+    if (j == kNoIndex) return false;
+    r->hand[at(i)].tile = kNoTile;
+    r->hand[at(j)].tile = kNoTile;
+    sort_hand();   // reports false with two empty slots, but they have moved to the end
+    r->hand_count -= 2;
+    for (int m = 0; m < 3; ++m) r->melds[at(r->meld_count + m)].tile = tile;
+    r->meld_count += 3;
+    play_effect(app::kEffectTileOpen);
+    return true;
+}
+
+bool SeatClaims::mark_called(int river_index) {
+    SeatRecord* r = record();
+    if (!river_index_ok(r, river_index)) return false;
+    r->river[at(river_index)].claimed = 1;
+    return true;
+}
+
+bool SeatClaims::set_river_cursor(int river_index, std::uint8_t flag) {
+    return write_river_cursor(record(), river_index, flag);
+}
+
+bool SeatClaims::unmark_and_mark_called(int river_index) {
+    SeatRecord* r = record();
+    if (!river_index_ok(r, river_index)) return false;
+    r->river[at(river_index)].cursor = 0;
+    r->river[at(river_index)].claimed = 1;
+    return true;
+}
+
+}  // namespace players

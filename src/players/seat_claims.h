@@ -1,0 +1,31 @@
+// The claims role: whether a seat can win on or pon another seat's discard, the call itself,
+// and the marks on the discarder's river.
+#pragma once
+
+#include <cstdint>
+
+#include "players/seat_hand.h"
+
+namespace players {
+
+class SeatClaims : public SeatHand {
+public:
+    explicit SeatClaims(int seat) : SeatHand(seat) {}
+
+    // No state of its own.
+    bool reset() override;
+
+    virtual bool can_ron(TileId tile) const;
+    virtual bool can_pon(TileId tile) const;
+    virtual bool show_hand_for_call();
+    virtual bool add_won_tile(TileId tile);
+    // Two tiles of the kind leave the hand and form a set with the called tile; refused when
+    // the hand lacks the pair or the three set places are taken.
+    virtual bool pon(TileId tile);
+    // 0..river_count allowed, within the sixteen slots.
+    virtual bool mark_called(int river_index);
+    virtual bool set_river_cursor(int river_index, std::uint8_t flag);
+    virtual bool unmark_and_mark_called(int river_index);
+};
+
+}  // namespace players

@@ -1,0 +1,234 @@
+// The hand role: tile searches, slot writes, the display sort and joker resolution.
+#include "players/seat_hand.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "data/yaku_table.h"
+#include "players/seat_sounds.h"
+
+namespace players {
+namespace {
+
+using mosaiq::kJoker;
+using mosaiq::kNoTile;
+
+std::size_t at(int index) { return static_cast<std::size_t>(index); }
+
+// Kinds in display order: 1..9, then the joker.
+constexpr std::array<TileId, 10> kDisplayOrder{1, 2, 3, 4, 5, 6, 7, 8, 9, kJoker};
+
+// The cursor byte belongs to the position, everything else travels with the tile.
+void swap_keeping_cursor(TileSlot& a, TileSlot& b) {
+    std::swap(a.tile, b.tile);
+    std::swap(a.face, b.face);
+    std::swap(a.orient, b.orient);
+    std::swap(a.claimed, b.claimed);
+}
+
+int in_use(int count, int slots) { return std::clamp(count, 0, slots); }
+
+}  // namespace
+
+bool SeatHand::reset() {
+    acting_marker_ = 0;
+    last_added_tile_ = kNoTile;
+    return true;
+}
+
+bool SeatHand::set_acting_marker(std::uint8_t flag) {
+    acting_marker_ = flag;
+    return true;
+}
+
+std::uint8_t SeatHand::acting_marker() const { return acting_marker_; }
+
+bool SeatHand::sort_hand() {
+    SeatRecord* r = record();
+    if (r == nullptr) return false;
+    const int n = r->hand_count;
+    if (n < 2 || n > kHandSlots) return false;
+    int p = 0;
+    for (TileId kind : kDisplayOrder) {
+        for (int q = find(kAreaHand, kind, p); q != kNoIndex; q = find(kAreaHand, kind, p)) {
+            swap_keeping_cursor(r->hand[at(q)], r->hand[at(p)]);
+            ++p;
+            if (p == n - 1) return true;
+        }
+    }
+    return false;
+}
+
+bool SeatHand::hide_hand() {
+    SeatRecord* r = record();
+    if (r == nullptr) return false;
+    for (TileSlot& slot : r->hand) {
+        slot.face = kFaceDown;
+        slot.orient = hand_orient_default(seat());
+    }
+    play_effect(app::kEffectTileClose);
+    return true;
+}
+
+bool SeatHand::show_hand() {
+    SeatRecord* r = record();
+    if (r == nullptr) return false;
+    for (TileSlot& slot : r->hand) {
+        slot.face = kFaceUp;
+        slot.orient = table_orient_default(seat());
+    }
+    play_effect(app::kEffectTileOpen);
+    return true;
+}
+
+bool SeatHand::resolve_jokers() {
+    SeatRecord* r = record();
+    if (r == nullptr) return false;
+    const int jokers = count_in_hand(kJoker);
+    for (int n = 0; n < jokers; ++n) {
+        const int i = find(kAreaHand, kJoker, 0);
+        if (i == kNoIndex) return false;
+        r->hand[at(i)].tile = kNoTile;
+        sort_hand();   // the empty slot goes last
+        const int last = r->hand_count - 1;
+
+        std::array<TileId, 8> eight{};
+        eight.fill(kNoTile);
+        std::size_t k = 0;
+        for (int m = 0; m < in_use(r->meld_count, kMeldSlots) && k < eight.size(); ++m) {
+            eight[k++] = r->melds[at(m)].tile;
+        }
+        for (int h = 0; h < last && k < eight.size(); ++h) eight[k++] = r->hand[at(h)].tile;
+
+        const mosaiq::WaitResult waits = mosaiq::YakuTable{}.analyse_waits(eight);
+        if (waits.tenpai == 0) return false;
+        const mosaiq::TileCharacterTable tiles;
+        bool written = false;
+        for (TileId kind = mosaiq::kFirstKind; kind <= mosaiq::kLastKind; ++kind) {
+            if (tiles.tile_in_mask(kind, waits.waits)) {
+                r->hand[at(last)].tile = kind;   // the largest waiting kind is what stays
+                written = true;
+            }
+        }
+        // Waiting on the joker alone leaves nothing to write: the slot stays empty.
+        if (!written) return false;
+    }
+    return true;
+}
+
+bool SeatHand::has_named_yaku() const {
+    if (record() == nullptr) return false;
+    const std::array<TileId, 9> nine = nine_tiles_hand_first();
+    const mosaiq::YakuResult result = mosaiq::YakuTable{}.evaluate(nine);
+    return result.name.view() != std::string_view{mosaiq::kNoYakuName};
+}
+
+int SeatHand::find(int area, TileId tile, int start) const {
+    const SeatRecord* r = record();
+    if (r == nullptr || start < 0) return kNoIndex;
+    const TileSlot* slots = nullptr;
+    int count = 0;
+    switch (area) {
+    case kAreaHand:
+        slots = r->hand.data();
+        count = in_use(r->hand_count, kHandSlots);
+        break;
+    case kAreaMelds:
+        slots = r->melds.data();
+        count = in_use(r->meld_count, kMeldSlots);
+        break;
+    case kAreaRiver:
+        slots = r->river.data();
+        count = in_use(r->river_count, kRiverSlots);
+        break;
+    default:
+        return kNoIndex;
+    }
+    for (int i = start; i < count; ++i) {
+        if (slots[i].tile == tile) return i;
+    }
+    return kNoIndex;
+}
+
+int SeatHand::count_in_hand(TileId tile) const {
+    const SeatRecord* r = record();
+    if (r == nullptr || !valid_tile_kind(tile)) return 0;
+    const int n = in_use(r->hand_count, kHandSlots);
+    return static_cast<int>(std::count_if(r->hand.begin(), r->hand.begin() + n,
+                                          [tile](const TileSlot& s) { return s.tile == tile; }));
+}
+
+bool SeatHand::set_hand_tile(TileId tile, int index) {
+    SeatRecord* r = record();
+    if (r == nullptr || index < 0 || index >= in_use(r->hand_count, kHandSlots)) return false;
+    r->hand[at(index)].tile = tile;
+    return true;
+}
+
+TileId SeatHand::hand_tile(int index) const {
+    const SeatRecord* r = record();
+    if (r == nullptr || index < 0 || index >= in_use(r->hand_count, kHandSlots)) return kNoTile;
+    return r->hand[at(index)].tile;
+}
+
+bool SeatHand::set_river_tile(TileId tile, int index) {
+    SeatRecord* r = record();
+    if (r == nullptr || index < 0 || index >= in_use(r->river_count, kRiverSlots)) return false;
+    r->river[at(index)].tile = tile;
+    return true;
+}
+
+TileId SeatHand::river_tile(int index) const {
+    const SeatRecord* r = record();
+    if (r == nullptr || index < 0 || index >= in_use(r->river_count, kRiverSlots)) return kNoTile;
+    return r->river[at(index)].tile;
+}
+
+bool SeatHand::append_to_hand(TileId tile) {
+    SeatRecord* r = record();
+    if (r == nullptr || r->hand_count < 0 || r->hand_count >= kHandSlots) return false;
+    r->hand[at(r->hand_count)].tile = tile;
+    ++r->hand_count;
+    return set_last_added(tile);
+}
+
+bool SeatHand::set_last_added(TileId tile) {
+    last_added_tile_ = tile;
+    return true;
+}
+
+TileId SeatHand::last_added() const { return last_added_tile_; }
+
+int SeatHand::lay_out_melds_then_hand(std::array<TileId, kHandSlots + kMeldSlots>& out) const {
+    const SeatRecord* r = record();
+    if (r == nullptr) return 0;
+    int n = 0;
+    for (int m = 0; m < in_use(r->meld_count, kMeldSlots); ++m) out[at(n++)] = r->melds[at(m)].tile;
+    for (int h = 0; h < in_use(r->hand_count, kHandSlots); ++h) out[at(n++)] = r->hand[at(h)].tile;
+    return n;
+}
+
+std::array<TileId, 9> SeatHand::nine_tiles_hand_first() const {
+    std::array<TileId, 9> nine{};
+    nine.fill(kJoker);   // places beyond the seat's tiles read as tile 0
+    const SeatRecord* r = record();
+    if (r == nullptr) return nine;
+    std::size_t k = 0;
+    for (int h = 0; h < in_use(r->hand_count, kHandSlots) && k < nine.size(); ++h) {
+        nine[k++] = r->hand[at(h)].tile;
+    }
+    for (int m = 0; m < in_use(r->meld_count, kMeldSlots) && k < nine.size(); ++m) {
+        nine[k++] = r->melds[at(m)].tile;
+    }
+    return nine;
+}
+
+bool write_river_cursor(SeatRecord* record, int index, std::uint8_t flag) {
+    if (record == nullptr || index < 0 || index > record->river_count || index >= kRiverSlots) {
+        return false;
+    }
+    record->river[at(index)].cursor = flag;
+    return true;
+}
+
+}  // namespace players

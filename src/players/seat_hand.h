@@ -1,0 +1,55 @@
+// The hand role: searching, counting, writing and sorting a seat's tiles, turning the hand
+// over, resolving jokers of a won hand and asking for a named yaku.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "players/seat_status.h"
+
+namespace players {
+
+class SeatHand : public SeatStatus {
+public:
+    explicit SeatHand(int seat) : SeatStatus(seat) {}
+
+    // Own state only: the marker and the last added tile; the record is left alone.
+    bool reset() override;
+
+    virtual bool set_acting_marker(std::uint8_t flag);
+    virtual std::uint8_t acting_marker() const;
+    // Display order 1..9 then the joker; the cursor flags stay with their positions.
+    // False when fewer than 2 or more than 9 slots are in use, or two or more are empty.
+    virtual bool sort_hand();
+    virtual bool hide_hand();
+    virtual bool show_hand();
+    // Replaces each joker by the kind it stands for in the won hand.
+    virtual bool resolve_jokers();
+    virtual bool has_named_yaku() const;
+    // First index >= start below the area's count holding `tile`; 255 when none.
+    virtual int find(int area, TileId tile, int start) const;
+    virtual int count_in_hand(TileId tile) const;
+    virtual bool set_hand_tile(TileId tile, int index);
+    virtual TileId hand_tile(int index) const;
+    virtual bool set_river_tile(TileId tile, int index);
+    virtual TileId river_tile(int index) const;
+    // Refused when the hand already holds nine tiles: there is no tenth slot.
+    virtual bool append_to_hand(TileId tile);
+    virtual bool set_last_added(TileId tile);
+    virtual TileId last_added() const;
+
+protected:
+    // Melded tiles first, then the hand tiles in use; returns how many were laid out.
+    int lay_out_melds_then_hand(std::array<TileId, kHandSlots + kMeldSlots>& out) const;
+    // Hand tiles in use, then melded tiles, then tile 0 up to nine places.
+    std::array<TileId, 9> nine_tiles_hand_first() const;
+
+private:
+    std::uint8_t acting_marker_ = 0;
+    TileId last_added_tile_ = mosaiq::kNoTile;
+};
+
+// Shared by the roles that move the river highlight: 0..river_count allowed, within the table.
+bool write_river_cursor(SeatRecord* record, int index, std::uint8_t flag);
+
+}  // namespace players

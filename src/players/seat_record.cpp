@@ -1,0 +1,40 @@
+// The process-wide table of the four seat records and the per-seat slot defaults.
+#include "players/seat_record.h"
+
+namespace players {
+namespace {
+
+std::array<SeatRecord, kSeatCount>& records() {
+    static std::array<SeatRecord, kSeatCount> table{};
+    return table;
+}
+
+constexpr std::array<std::int32_t, kSeatCount> kHandFace{kFaceUp, kFaceEdgeRight, kFaceDown,
+                                                         kFaceEdgeLeft};
+constexpr std::array<std::uint8_t, kSeatCount> kHandOrient{kOrientUprightUp, kOrientSeat1,
+                                                           kOrientSeat2, kOrientSeat3};
+constexpr std::array<std::uint8_t, kSeatCount> kTableOrient{kOrientLyingUp, kOrientSeat1,
+                                                            kOrientSeat2, kOrientSeat3};
+
+}  // namespace
+
+SeatRecord* seat_record(int seat) {
+    if (!valid_seat(seat)) return nullptr;
+    return &records()[static_cast<std::size_t>(seat)];
+}
+
+void reset_seat_records() { records().fill(SeatRecord{}); }
+
+std::int32_t hand_face_default(int seat) {
+    return valid_seat(seat) ? kHandFace[static_cast<std::size_t>(seat)] : kFaceUp;
+}
+
+std::uint8_t hand_orient_default(int seat) {
+    return valid_seat(seat) ? kHandOrient[static_cast<std::size_t>(seat)] : kOrientUprightUp;
+}
+
+std::uint8_t table_orient_default(int seat) {
+    return valid_seat(seat) ? kTableOrient[static_cast<std::size_t>(seat)] : kOrientLyingUp;
+}
+
+}  // namespace players

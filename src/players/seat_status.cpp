@@ -1,0 +1,210 @@
+// The status role: construction from the match settings, the hand reset and the plain fields.
+#include "players/seat_status.h"
+
+#include <numeric>
+
+namespace players {
+namespace {
+std::size_t at(int index) { return static_cast<std::size_t>(index); }
+}  // namespace
+
+SeatStatus::SeatStatus(const SeatSetup& setup) : seat_(setup.seat) {
+    SeatRecord* r = record();
+    if (r == nullptr) return;
+    r->character = setup.character;
+    r->is_dealer = setup.is_dealer;
+    r->is_last_winner = 0;
+    r->points = kStartingPoints;
+    r->deck_total = 0;
+    for (int card = 0; card < kCardKinds; ++card) {
+        // A negative count keeps the entry as it was and stays out of the total.
+        const std::int32_t count = setup.deck[at(card)];
+        if (count < 0) continue;
+        r->deck[at(card)] = count;
+        r->deck_total += count;
+    }
+}
+
+bool SeatStatus::reset() {
+    SeatRecord* r = record();
+    if (r == nullptr) return false;
+    r->hand_count = 0;
+    r->meld_count = 0;
+    r->river_count = 0;
+    const TileSlot hand_slot{mosaiq::kNoTile, hand_face_default(seat_), hand_orient_default(seat_),
+                             0, 0};
+    const TileSlot table_slot{mosaiq::kNoTile, kFaceUp, table_orient_default(seat_), 0, 0};
+    r->hand.fill(hand_slot);
+    r->melds.fill(table_slot);
+    r->river.fill(table_slot);
+    r->card_state.fill(0);
+    r->active_card_count = 0;
+    r->deal_offer_done = 0;
+    r->reach_state = kNoReach;
+    r->reach_discard_index = 0;
+    r->discard_locks.fill(0);
+    r->hand_result = kHandResultNone;
+    r->planned_draws.fill(mosaiq::kNoTile);
+    return true;
+}
+
+SeatRecord* SeatStatus::copy_record(SeatRecord& buffer) const {
+    const SeatRecord* r = record();
+    if (r == nullptr) return nullptr;
+    buffer = *r;
+    return &buffer;
+}
+
+CharacterId SeatStatus::character() const {
+    const SeatRecord* r = record();
+    return r != nullptr ? r->character : 0;
+}
+
+const char* SeatStatus::character_name() const {
+    return mosaiq::TileCharacterTable::character_name(character());
+}
+
+bool SeatStatus::set_dealer(std::uint8_t flag) {
+    SeatRecord* r = record();
+    if (r == nullptr) return false;
+    r->is_dealer = flag;
+    return true;
+}
+
+std::uint8_t SeatStatus::dealer() const {
+    const SeatRecord* r = record();
+    return r != nullptr ? r->is_dealer : 0;
+}
+
+bool SeatStatus::set_last_winner(std::uint8_t flag) {
+    SeatRecord* r = record();
+    if (r == nullptr) return false;
+    r->is_last_winner = flag;
+    return true;
+}
+
+std::uint8_t SeatStatus::last_winner() const {
+    const SeatRecord* r = record();
+    return r != nullptr ? r->is_last_winner : 0;
+}
+
+bool SeatStatus::add_points(std::int32_t amount) {
+    SeatRecord* r = record();
+    if (r == nullptr) return false;
+    r->points += amount;
+    return true;
+}
+
+bool SeatStatus::sub_points(std::int32_t amount) {
+    SeatRecord* r = record();
+    if (r == nullptr) return false;
+    r->points -= amount;
+    return true;
+}
+
+std::int32_t SeatStatus::points() const {
+    const SeatRecord* r = record();
+    return r != nullptr ? r->points : 0;
+}
+
+bool SeatStatus::add_card(CardId card) {
+    SeatRecord* r = record();
+    if (r == nullptr || !valid_card(card)) return false;
+    ++r->deck[at(card)];
+    ++r->deck_total;
+    return true;
+}
+
+bool SeatStatus::remove_card(CardId card) {
+    SeatRecord* r = record();
+    if (r == nullptr || !valid_card(card)) return false;
+    --r->deck[at(card)];
+    --r->deck_total;
+    return true;
+}
+
+std::int32_t SeatStatus::deck_size() const {
+    const SeatRecord* r = record();
+    if (r == nullptr) return 0;
+    return std::accumulate(r->deck.begin(), r->deck.end(), std::int32_t{0});
+}
+
+bool SeatStatus::set_card_state(CardId card, std::uint8_t state) {
+    SeatRecord* r = record();
+    if (r == nullptr || !valid_card(card)) return false;
+    r->card_state[at(card)] = state;
+    r->active_card_count = 0;
+    for (std::uint8_t s : r->card_state) {
+        if (s == 1) ++r->active_card_count;
+    }
+    return true;
+}
+
+std::uint8_t SeatStatus::card_state(CardId card) const {
+    const SeatRecord* r = record();
+    if (r == nullptr || !valid_card(card)) return 0;
+    return r->card_state[at(card)];
+}
+
+std::int32_t SeatStatus::active_cards() const {
+    const SeatRecord* r = record();
+    return r != nullptr ? r->active_card_count : 0;
+}
+
+bool SeatStatus::set_deal_offer_done(std::uint8_t flag) {
+    SeatRecord* r = record();
+    if (r == nullptr) return false;
+    r->deal_offer_done = flag;
+    return true;
+}
+
+std::uint8_t SeatStatus::deal_offer_done() const {
+    const SeatRecord* r = record();
+    return r != nullptr ? r->deal_offer_done : 0;
+}
+
+bool SeatStatus::set_reach_state(std::int32_t state) {
+    SeatRecord* r = record();
+    if (r == nullptr) return false;
+    r->reach_state = state;
+    return true;
+}
+
+std::int32_t SeatStatus::reach_state() const {
+    const SeatRecord* r = record();
+    return r != nullptr ? r->reach_state : 0;
+}
+
+bool SeatStatus::set_discard_lock(TileId tile, std::uint8_t flag) {
+    SeatRecord* r = record();
+    if (r == nullptr || !valid_tile_kind(tile)) return false;
+    r->discard_locks[at(tile)] = flag;
+    return true;
+}
+
+std::uint8_t SeatStatus::discard_lock(TileId tile) const {
+    const SeatRecord* r = record();
+    if (r == nullptr || !valid_tile_kind(tile)) return 0;
+    return r->discard_locks[at(tile)];
+}
+
+bool SeatStatus::set_hand_result(std::int32_t value) {
+    SeatRecord* r = record();
+    if (r == nullptr) return false;
+    r->hand_result = value;
+    return true;
+}
+
+std::int32_t SeatStatus::hand_result() const {
+    const SeatRecord* r = record();
+    return r != nullptr ? r->hand_result : 0;
+}
+
+bool SeatStatus::set_planned_draw(TileId tile, int index) {
+    SeatRecord* r = record();
+    if (r == nullptr || index < 0 || index >= kHandSlots) return false;
+    r->planned_draws[at(index)] = tile;
+    return true;
+}
+
+}  // namespace players
