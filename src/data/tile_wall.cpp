@@ -31,8 +31,8 @@ TileId TileWall::draw_next() {
         result = w.pending;
         w.pending = kNoTile;
     } else {
-        // Entries past their limit (take_tile, put_back of another tile) can leave no kind
-        // free although fewer than 82 are recorded.
+        // Entries past a kind's limit (take_tile, put_back of another tile) make the counts
+        // disagree with the wall's size; whatever they say, the draw ends when no kind is free.
         std::array<int, kTileKindCount> counts{};
         for (int i = 0; i < w.drawn_count; ++i) {
             if (w.drawn[i] >= 0 && w.drawn[i] < kTileKindCount) ++counts[w.drawn[i]];

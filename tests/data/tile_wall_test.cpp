@@ -1,0 +1,129 @@
+// Tile wall: counts over a whole wall, put-back, chosen tiles and the limits, with a scripted
+// random source.
+#include <deque>
+
+#include "data/tile_wall.h"
+#include "data_test_support.h"
+
+namespace mosaiq::test {
+namespace {
+
+class TileWallTest : public RulesTest {
+protected:
+    // Scripts the random source with the given values, then 0 for ever; records the ranges asked.
+    void script(std::deque<int> values) {
+        platform::testing::script_random([this, values](int n) mutable {
+            asked.push_back(n);
+            if (values.empty()) return 0;
+            const int v = values.front();
+            values.pop_front();
+            return v;
+        });
+    }
+    std::vector<int> asked;
+    TileWall wall;
+};
+
+TEST_F(TileWallTest, ResetEmptiesTheWall) {
+    wall.take_tile(3);
+    wall.put_back(4);
+    EXPECT_TRUE(wall.reset());
+    EXPECT_EQ(wall.remaining(), kWallSize);
+    for (TileId t = 0; t < kTileKindCount; ++t) EXPECT_EQ(wall.count_drawn(t), 0);
+    EXPECT_EQ(wall.state().pending, kNoTile);
+    EXPECT_EQ(wall.state().drawn[0], kNoTile);
+}
+
+TEST_F(TileWallTest, PicksMapToKinds) {
+    wall.reset();
+    script({0, 9, 18, 81, 1, 73, 8, 17});
+    const std::vector<TileId> want{kJoker, 1, 1, 1, 2, 2, 9, 9};
+    for (TileId t : want) EXPECT_EQ(wall.draw_next(), t);
+    for (int n : asked) EXPECT_EQ(n, 81);
+}
+
+TEST_F(TileWallTest, WholeWallHoldsTheSetExactly) {
+    // The seeded generator: the wall must come out as exactly the 82-tile set, then stop.
+    platform::seed_random(12345);
+    wall.reset();
+    for (int i = 0; i < kWallSize; ++i) ASSERT_NE(wall.draw_next(), kNoTile) << i;
+    EXPECT_EQ(wall.draw_next(), kNoTile);
+    EXPECT_EQ(wall.remaining(), 0);
+    EXPECT_EQ(wall.count_drawn(kJoker), 1);
+    for (TileId t = 1; t <= 9; ++t) EXPECT_EQ(wall.count_drawn(t), 9) << t;
+}
+
+TEST_F(TileWallTest, FullKindsArePickedAgain) {
+    wall.reset();
+    script({0, 0, 0, 5});   // the joker is taken, then its value comes up twice more
+    EXPECT_EQ(wall.draw_next(), kJoker);
+    EXPECT_EQ(wall.draw_next(), 6);
+    EXPECT_EQ(asked.size(), 4u);
+}
+
+TEST_F(TileWallTest, PutBackIsDrawnNext) {
+    wall.reset();
+    script({3});
+    EXPECT_EQ(wall.draw_next(), 4);
+    EXPECT_TRUE(wall.put_back(5));
+    EXPECT_EQ(wall.remaining(), kWallSize);
+    EXPECT_EQ(wall.draw_next(), 5);
+    EXPECT_EQ(wall.state().drawn[0], 5);
+    EXPECT_EQ(asked.size(), 1u);   // no pick for the pending tile
+}
+
+TEST_F(TileWallTest, TakeTileIgnoresTheLimit) {
+    wall.reset();
+    for (int i = 0; i < 9; ++i) wall.take_tile(3);
+    EXPECT_EQ(wall.take_tile(3), 3);
+    EXPECT_EQ(wall.count_drawn(3), 10);
+    wall.set_remaining(0);
+    EXPECT_EQ(wall.take_tile(3), kNoTile);
+}
+
+TEST_F(TileWallTest, SetRemainingMovesTheNextEntry) {
+    wall.reset();
+    EXPECT_TRUE(wall.set_remaining(10));
+    EXPECT_EQ(wall.remaining(), 10);
+    script({4});
+    EXPECT_EQ(wall.draw_next(), 5);
+    EXPECT_EQ(wall.state().drawn[72], 5);
+    EXPECT_EQ(wall.state().drawn_count, 73);
+}
+
+TEST_F(TileWallTest, LimitsNeverReachOutsideTheWall) {
+    wall.reset();
+    wall.set_remaining(500);
+    EXPECT_EQ(wall.remaining(), kWallSize);
+    wall.set_remaining(-3);
+    EXPECT_EQ(wall.remaining(), 0);
+    EXPECT_EQ(wall.count_drawn(kNoTile), kWallSize);
+    EXPECT_EQ(wall.draw_next(), kNoTile);
+    wall.reset();
+    wall.put_back(7);   // nothing to forget
+    EXPECT_EQ(wall.remaining(), kWallSize);
+    EXPECT_EQ(wall.draw_next(), 7);
+    EXPECT_EQ(wall.remaining(), kWallSize - 1);
+}
+
+TEST_F(TileWallTest, ASourceThatNeverHelpsStillEnds) {
+    // Only kind 2 is free; a source that always names the joker must not hang the draw.
+    wall.reset();
+    wall.take_tile(kJoker);
+    for (TileId t = 1; t <= 9; ++t) {
+        if (t == 2) continue;
+        for (int i = 0; i < 9; ++i) wall.take_tile(t);
+    }
+    script({});
+    EXPECT_EQ(wall.draw_next(), 2);
+}
+
+TEST_F(TileWallTest, AccessorsShareOneWall) {
+    wall.reset();
+    TileWall().take_tile(8);
+    EXPECT_EQ(wall.count_drawn(8), 1);
+    EXPECT_EQ(TileWall().remaining(), kWallSize - 1);
+}
+
+}  // namespace
+}  // namespace mosaiq::test

@@ -1,0 +1,208 @@
+// Yaku table: loading rules and the judgement's worked cases.
+#include "data_test_support.h"
+
+namespace mosaiq::test {
+namespace {
+
+class YakuTableTest : public RulesTest {
+protected:
+    void SetUp() override {
+        RulesTest::SetUp();
+        ASSERT_TRUE(TileCharacterTable().load_bytes(standard_tiles_csv()).ok);
+    }
+    LoadReport load(std::initializer_list<std::string_view> rows) {
+        return yaku.load_bytes(csv(rows));
+    }
+    YakuTable yaku;
+};
+
+TEST_F(YakuTableTest, LoadsNamesPointsAndPatterns) {
+    const LoadReport r = load({"天和風,25,AOI,－,ー,-,RANDOM,RANDOM,RANDOM,ORCHID,ORCHID,extra",
+                               "二,  -3x,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI"});
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.rows, 2);
+    ASSERT_EQ(yaku.count(), 2);
+    const YakuRecord& first = yaku.record(0);
+    EXPECT_EQ(first.name, "天和風");
+    EXPECT_EQ(first.points, 25);
+    const std::array<TileId, 9> pattern{1, 255, 255, 255, 11, 11, 11, 9, 9};
+    EXPECT_EQ(first.pattern, pattern);
+    const std::array<std::int32_t, 10> need{0, 1, 0, 0, 0, 0, 0, 0, 0, 2};
+    EXPECT_EQ(first.need, need);
+    EXPECT_EQ(yaku.record(1).points, -3);
+    EXPECT_EQ(yaku.record(1).need[1], 9);
+}
+
+TEST_F(YakuTableTest, RowsThatFailTheLoad) {
+    const struct {
+        const char* what;
+        std::string row;
+        int line;
+    } cases[] = {
+        {"eight places", "八,1,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI", 2},
+        {"empty place", "空,1,AOI,AOI,AOI,,AOI,AOI,AOI,AOI,AOI", 2},
+        {"unknown keyword", "謎,1,AOI,AOI,AOI,Aoi,AOI,AOI,AOI,AOI,AOI", 2},
+        {"name only", "名前", 2},
+        {"blank line", "", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LoadReport r = yaku.load_bytes(csv({"良,1,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI"}) +
+                                             cp932(c.row) + "\r\n");
+        EXPECT_FALSE(r.ok);
+        ASSERT_EQ(r.problems.size(), 1u);
+        EXPECT_EQ(r.problems[0].line, c.line);
+        EXPECT_EQ(yaku.count(), 0);
+        EXPECT_EQ(r.rows, 0);
+    }
+}
+
+TEST_F(YakuTableTest, UnfilledOrUnknownCharactersBecomeFreePlaces) {
+    reset_rules_state();
+    ASSERT_TRUE(TileCharacterTable().load_bytes("AOI,1\r\nRANDOM,2\r\n").ok);
+    ASSERT_TRUE(load({"x,1,AOI,KURUMI,RANDOM,-,AOI,AOI,AOI,AOI,AOI"}).ok);
+    const std::array<TileId, 9> pattern{1, 255, 2, 255, 1, 1, 1, 1, 1};
+    EXPECT_EQ(yaku.record(0).pattern, pattern);
+}
+
+TEST_F(YakuTableTest, TableHoldsAtMost255Rows) {
+    std::string bytes;
+    for (int i = 0; i < 255; ++i) bytes += "r" + std::to_string(i) + ",1,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI\r\n";
+    EXPECT_TRUE(yaku.load_bytes(bytes).ok);
+    EXPECT_EQ(yaku.count(), 255);
+    EXPECT_EQ(yaku.record(254).name, "r254");
+    bytes += "r255,1,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI\r\n";
+    const LoadReport r = yaku.load_bytes(bytes);
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.problems.size(), 1u);
+    EXPECT_EQ(r.problems[0].line, 256);
+    EXPECT_EQ(yaku.count(), 0);
+}
+
+TEST_F(YakuTableTest, LongFieldsAreCutToTheirLimit) {
+    // 20 double-byte characters (40 bytes) keep 14 of them (28 bytes): never half a character.
+    std::string long_name;
+    for (int i = 0; i < 20; ++i) long_name += "役";
+    const LoadReport r = load({long_name + ",1,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI",
+                               std::string(40, 'a') + ",2,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI"});
+    ASSERT_TRUE(r.ok);
+    std::string fourteen;
+    for (int i = 0; i < 14; ++i) fourteen += "役";
+    EXPECT_EQ(yaku.record(0).name, fourteen);
+    EXPECT_EQ(yaku.record(1).name, std::string(29, 'a'));
+    // A keyword longer than the limit is no keyword.
+    EXPECT_FALSE(load({"x,1,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI" + std::string(40, ' ')}).ok);
+}
+
+TEST_F(YakuTableTest, EmptyTableJudgesPlainHands) {
+    const struct {
+        const char* hand;
+        int complete;
+        int value;
+    } cases[] = {
+        {"111222333", 1, 1 + 2 + 3},
+        {"11122233J", 1, 1 + 2 + 3},
+        {"111222333", 1, 6},
+        {"111111333", 1, 2 + 3},
+        {"999999999", 1, 27},
+        {"1112223JJ", 1, 1 + 2 + 3},
+        {"11111222J", 1, 2 + 2},
+        {"1112233JJ", 1, 1 + 2 + 3},
+        {"1111222JJ", 1, 2 + 2},
+        {"1111122JJ", 1, 2 + 2},
+        {"111122334", 0, 0},
+        {"123456789", 0, 0},
+        {"11112222J", 0, 0},
+        // Counts the spelled-out rules miss: seven or eight of a kind completed by jokers.
+        {"1111111JJ", 1, 3},
+        {"11111111J", 1, 3},
+    };
+    for (const auto& c : cases) {
+        const YakuResult r = yaku.evaluate(hand9(c.hand));
+        EXPECT_EQ(r.complete, c.complete) << c.hand;
+        EXPECT_EQ(r.value, c.value) << c.hand;
+        EXPECT_EQ(r.name, kNoYakuName) << c.hand;
+    }
+}
+
+TEST_F(YakuTableTest, HandsWithoutNineCountedTilesNeverWin) {
+    ASSERT_TRUE(load({"全部,9,-,-,-,-,-,-,-,-,-"}).ok);
+    EXPECT_EQ(yaku.evaluate(hand9("11122233")).complete, 0);   // ninth slot is 255
+    EXPECT_EQ(yaku.evaluate(hand9("111222333")).complete, 1);
+    auto h = hand9("111222333");
+    h[4] = 10;
+    EXPECT_EQ(yaku.evaluate(h).complete, 0);
+    EXPECT_EQ(yaku.analyse_waits(hand8("1112223")).tenpai, 0);
+}
+
+TEST_F(YakuTableTest, PatternPlaces) {
+    ASSERT_TRUE(load({
+        "自由,11,AOI,AOI,KURUMI,KURUMI,TSUBAKI,TSUBAKI,－,ー,-",
+        "三つ,22,NINA,NINA,NINA,HONOKA,HONOKA,HONOKA,RANDOM,RANDOM,RANDOM",
+    }).ok);
+    const struct {
+        const char* hand;
+        const char* name;
+        int value;
+    } cases[] = {
+        {"112233456", "自由", 11},     // any three tiles on the free places
+        {"112233999", "自由", 11},
+        {"1J2233999", "自由", 11},     // a joker on a fixed place
+        {"666777111", "三つ", 22},     // the other three are one kind
+        {"66677711J", "三つ", 22},     // a pair and the joker
+        {"6667771JJ", "三つ", 22},     // any tile and two jokers
+        {"666777666", "三つ", 22},     // a set of a fixed kind
+        {"666777112", "役なし", 0},
+    };
+    for (const auto& c : cases) {
+        const YakuResult r = yaku.evaluate(hand9(c.hand));
+        EXPECT_EQ(r.name, c.name) << c.hand;
+        EXPECT_EQ(r.value, c.value) << c.hand;
+        EXPECT_EQ(r.complete, c.value != 0 ? 1 : 0) << c.hand;
+    }
+}
+
+TEST_F(YakuTableTest, FirstMatchingPatternInTableOrderWins) {
+    ASSERT_TRUE(load({"後,5,AOI,AOI,AOI,-,-,-,-,-,-", "先,50,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,-,-,-"}).ok);
+    EXPECT_EQ(yaku.evaluate(hand9("111222333")).name, "後");
+    EXPECT_EQ(yaku.evaluate(hand9("111222333")).value, 5);
+}
+
+TEST_F(YakuTableTest, Waits) {
+    ASSERT_TRUE(load({"七,7,ELISE,ELISE,ELISE,ORCHID,ORCHID,ORCHID,ORCHID,ORCHID,ORCHID"}).ok);
+    const struct {
+        const char* hand;
+        TileMask waits;
+    } cases[] = {
+        {"11122233", 0x1004},          // two sets and a pair: the pair's kind and the joker
+        {"1112223J", 0x1004},          // two sets, a single and the joker: the single's kind
+        {"111222JJ", 0x11FF},          // two sets and two jokers: anything
+        {"11223344", 0},
+        {"88899999", 0x1100},          // one short of the pattern
+        {"8889999J", 0x1100},
+        {"88999999", 0x1080},
+    };
+    for (const auto& c : cases) {
+        const WaitResult r = yaku.analyse_waits(hand8(c.hand));
+        EXPECT_EQ(r.waits, c.waits) << c.hand;
+        EXPECT_EQ(r.tenpai, c.waits != 0 ? 1 : 0) << c.hand;
+    }
+}
+
+TEST_F(YakuTableTest, OneShortOfAPatternDoesNotHideOtherWaits) {
+    ASSERT_TRUE(load({"前,1,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,TSUBAKI,TSUBAKI,TSUBAKI",
+                      "後,2,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,TSUBAKI,TSUBAKI,NINA"}).ok);
+    const WaitResult r = yaku.analyse_waits(hand8("11122233"));
+    EXPECT_EQ(r.waits, 0x1024);   // TSUBAKI for the first pattern, NINA for the second
+    EXPECT_EQ(yaku.evaluate(hand9("111222336")).name, "後");
+}
+
+TEST_F(YakuTableTest, FailedLoadEmptiesTheTable) {
+    ASSERT_TRUE(load({"良,1,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI"}).ok);
+    EXPECT_FALSE(load({"良,1,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI", "悪,1,AOI"}).ok);
+    EXPECT_EQ(yaku.count(), 0);
+    EXPECT_EQ(yaku.evaluate(hand9("111111111")).name, kNoYakuName);
+}
+
+}  // namespace
+}  // namespace mosaiq::test
