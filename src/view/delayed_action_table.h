@@ -29,7 +29,8 @@ struct DelayedMethod<Target, Result, std::index_sequence<I...>> {
 }  // namespace detail
 
 // Variants in use: 1 extra (character-select controller, match controller), 3 (battle view),
-// 5 (character-select view). Target is the class whose member the entries call.
+// 5 (character-select view). Target is the class whose member the entries call; Result is
+// that member's return type, which the table ignores.
 template <typename Target, std::size_t ExtraCount, typename Result = bool>
 class DelayedActionTable : public PolledTable {
 public:

@@ -145,4 +145,7 @@ private:
     int find_saved(int id) const;
 };
 
+// The plain instance that lives for the whole run and loads the shared images.
+using CommonScene = SceneView;
+
 }  // namespace view
