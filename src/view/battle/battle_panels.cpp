@@ -1,0 +1,356 @@
+// Seat panels, the card row, chips and cards in play, prompts, buttons, flash, shake, cut-ins.
+#include <string>
+
+#include "view/battle/battle_assets.h"
+#include "view/battle/battle_view.h"
+
+namespace view {
+
+using battle::assets;
+using battle::valid_card;
+using battle::valid_seat;
+
+namespace {
+
+const std::uint32_t kWhite = platform::colour(255, 255, 255);
+const std::uint32_t kRed = platform::colour(255, 0, 0);
+const std::uint32_t kBlack = platform::colour(0, 0, 0);
+
+constexpr int kTextSize = 12;
+constexpr int kInfoTextSize = 10;
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+// Top-left of each seat's status panel.
+constexpr std::array<Point, kBattleSeatCount> kPanel{{{5, 490}, {728, 255}, {689, 5}, {650, 255}}};
+
+// Places inside a panel: seat 0 has its own arrangement, seats 1 to 3 share one.
+struct PanelPlaces {
+    Point face;           // 48 x 48
+    Point frame_from;     // outline around the face icon
+    Point frame_to;
+    Point dealer;         // 36 x 20
+    int points_y;         // rows of 65 x 12
+    int count_y;
+    Point grid;           // icon place 0, 32 x 32
+};
+constexpr PanelPlaces kHumanPlaces{{9, 2}, {7, 0}, {59, 52}, {14, 81}, 53, 66, {65, 3}};
+constexpr PanelPlaces kComPlaces{{9, 8}, {7, 6}, {59, 58}, {15, 100}, 65, 78, {1, 129}};
+
+const PanelPlaces& places(int seat) { return seat == 0 ? kHumanPlaces : kComPlaces; }
+Point panel(int seat) { return kPanel[static_cast<std::size_t>(seat)]; }
+
+constexpr int kFaceSize = 48;
+constexpr int kDealerW = 36;
+constexpr int kDealerH = 20;
+constexpr int kRowW = 65;
+constexpr int kRowH = 12;
+constexpr int kIconSize = 32;
+constexpr int kIconPitch = 33;
+constexpr int kIconPlaces = 6;
+
+// The message area and its text.
+constexpr int kMessageX = 650;
+constexpr int kMessageY = 490;
+constexpr int kTextX = 652;
+constexpr int kTitleY = 500;
+constexpr int kTextY = 520;
+
+// Buttons k = 0..3 down the human area.
+constexpr int kButtonX = 580;
+constexpr int kButtonY = 495;
+constexpr int kButtonPitch = 25;
+
+// Card row in the human area.
+constexpr int kCardRowX = 146;
+constexpr int kCardRaisedY = 495;
+constexpr int kCardRowY = 510;
+constexpr int kCardRowWidth = 374;
+
+// Centre of the table, where chips and the cards in play lie.
+constexpr int kChipY = 285;
+constexpr int kChipPitch = 26;
+constexpr int kPlayY = 215;
+constexpr int kPlayPitch = 30;
+
+// Centre x of item 0 of a row of n items at `pitch`, so that the row is centred on x 325.
+int row_start(int n, int pitch) {
+    if (n % 2 == 1) return 325 - pitch * ((n - 1) / 2);
+    return 325 - pitch / 2 - pitch * ((n - 2) / 2);
+}
+
+std::string_view text_or_absent(const char* text) {
+    return text == nullptr ? std::string_view{} : std::string_view{text};
+}
+
+}  // namespace
+
+bool BattleView::draw_status_panel(int seat) {
+    if (!valid_seat(seat)) return false;
+    const Point p = panel(seat);
+    return platform::draw_image(p.x, p.y, assets().current_status_panel(seat), true) == 0;
+}
+
+bool BattleView::draw_panel_part(int seat, int rx, int ry, int w, int h) {
+    const Point p = panel(seat);
+    return platform::draw_sub_image(p.x + rx, p.y + ry, rx, ry, w, h,
+                                    assets().current_status_panel(seat), true) == 0;
+}
+
+bool BattleView::draw_panel_row(int seat, int row_y, std::string_view label, int value,
+                                std::uint32_t value_colour) {
+    if (!valid_seat(seat)) return false;
+    const Point p = panel(seat);
+    if (!draw_panel_part(seat, 1, row_y, kRowW, kRowH)) return false;
+    if (!draw_text_lines(p.x + 1, p.y + row_y, label, kWhite, kTextSize, 0)) return false;
+    return draw_text_lines_right(p.x + 66, p.y + row_y, std::to_string(value), value_colour,
+                                 kTextSize, 0);
+}
+
+bool BattleView::draw_points(int seat, int points) {
+    if (!valid_seat(seat)) return false;
+    return draw_panel_row(seat, places(seat).points_y, "持ち点", points, points < 0 ? kRed : kWhite);
+}
+
+bool BattleView::draw_card_count(int seat, int count) {
+    if (!valid_seat(seat)) return false;
+    return draw_panel_row(seat, places(seat).count_y, "スペカ", count, kWhite);
+}
+
+bool BattleView::draw_face_icon(int seat, CharacterId character, bool show) {
+    if (!valid_seat(seat)) return false;
+    if (show && (character < 0 || character >= kCharacterImageCount)) return false;
+    const Point f = places(seat).face;
+    if (!draw_panel_part(seat, f.x, f.y, kFaceSize, kFaceSize)) return false;
+    if (!show) return true;
+    const Point p = panel(seat);
+    return platform::draw_image(p.x + f.x, p.y + f.y,
+                                shared_images().face_icon[static_cast<std::size_t>(character)],
+                                true) == 0;
+}
+
+bool BattleView::draw_dealer_mark(int seat, bool show) {
+    if (!valid_seat(seat)) return false;
+    const Point d = places(seat).dealer;
+    if (!draw_panel_part(seat, d.x, d.y, kDealerW, kDealerH)) return false;
+    if (!show) return true;
+    const Point p = panel(seat);
+    return platform::draw_image(p.x + d.x, p.y + d.y, assets().dealer_mark, true) == 0;
+}
+
+bool BattleView::draw_card_icon(int seat, CardId card, int place, bool show) {
+    if (!valid_seat(seat) || place < 0 || place >= kIconPlaces) return false;
+    if (show && !valid_card(card)) return false;
+    const Point g = places(seat).grid;
+    const int rx = g.x + kIconPitch * (place % 2);
+    const int ry = g.y + kIconPitch * (place / 2);
+    if (!draw_panel_part(seat, rx, ry, kIconSize, kIconSize)) return false;
+    if (!show) return true;
+    const Point p = panel(seat);
+    return platform::draw_image(p.x + rx, p.y + ry,
+                                assets().card_icon[static_cast<std::size_t>(card)], true) == 0;
+}
+
+bool BattleView::frame_face_icon(int seat, bool lit) {
+    if (!valid_seat(seat)) return false;
+    const Point p = panel(seat);
+    const PanelPlaces& pl = places(seat);
+    return platform::draw_box(p.x + pl.frame_from.x, p.y + pl.frame_from.y, p.x + pl.frame_to.x,
+                              p.y + pl.frame_to.y, lit ? kRed : kBlack, false) == 0;
+}
+
+bool BattleView::draw_reach_chips(int count) {
+    if (count <= 0) return true;
+    const int start = row_start(count, kChipPitch);
+    for (int i = 0; i < count; ++i) {
+        if (platform::draw_rotated(start + kChipPitch * i, kChipY, 1.0, 0.0, assets().reach_chip,
+                                   true) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool BattleView::draw_cards_in_play(const std::array<CardId, kCardListSize>& cards) {
+    std::vector<CardId> in_play;
+    for (const CardId c : cards) {
+        if (valid_card(c)) in_play.push_back(c);
+    }
+    if (in_play.empty()) return true;
+    // Put back the felt under the cards first: fewer cards must not leave old ones showing.
+    if (platform::draw_sub_image(172, 175, 167, 170, 304, 80, assets().current_table_background(),
+                                 false) != 0) {
+        return false;
+    }
+    const int n = static_cast<int>(in_play.size());
+    const int start = row_start(n, kPlayPitch);
+    for (int j = 0; j < n; ++j) {
+        const Handle picture = shared_images().spell_card[static_cast<std::size_t>(in_play[static_cast<std::size_t>(j)])];
+        if (platform::draw_rotated(start + kPlayPitch * j, kPlayY, 1.0, 0.0, picture, false) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool BattleView::draw_card_row(const std::array<int, kCardListSize>& counts, int selected) {
+    if (platform::draw_image(kCardRowX, kCardRaisedY, assets().card_row_backdrop, false) != 0) {
+        return false;
+    }
+    std::vector<CardId> row;
+    for (CardId c = 0; c < kCardListSize; ++c) {
+        for (int k = 0; k < counts[static_cast<std::size_t>(c)]; ++k) row.push_back(c);
+    }
+    const int total = static_cast<int>(row.size());
+    if (total <= 0) return true;
+    const int pitch = kCardRowWidth / total;
+    const auto picture = [&](int k) {
+        return shared_images().spell_card[static_cast<std::size_t>(row[static_cast<std::size_t>(k)])];
+    };
+    for (int k = 0; k < total; ++k) {
+        const int y = k == selected ? kCardRaisedY : kCardRowY;
+        if (platform::draw_image(kCardRowX + k * pitch, y, picture(k), false) != 0) return false;
+    }
+    // The raised card lies on top of its right neighbour.
+    if (selected >= 0 && selected < total) {
+        if (platform::draw_image(kCardRowX + selected * pitch, kCardRaisedY, picture(selected),
+                                 false) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool BattleView::show_card_info(CardId card) {
+    if (!draw_message_backdrop()) return false;
+    if (!valid_card(card)) return true;
+    const mosaiq::SpellCardCatalogue catalogue;
+    return draw_text_lines(kTextX, kTitleY, text_or_absent(catalogue.card_name_by_id(card)), kWhite,
+                           kInfoTextSize, 0) &&
+           draw_text_lines(kTextX, kTextY, text_or_absent(catalogue.card_text_by_id(card)), kWhite,
+                           kInfoTextSize, 0);
+}
+
+bool BattleView::show_message(std::string_view text) {
+    if (text.data() == nullptr) return false;
+    return draw_prompt(text);
+}
+
+bool BattleView::draw_prompt(std::string_view text) {
+    return draw_text_lines(kTextX, kTextY, text, kWhite, kTextSize, 0);
+}
+
+bool BattleView::prompt_target_seat() {
+    return draw_prompt("誰に使うかを\n顔アイコンで\n選択してください");
+}
+
+bool BattleView::prompt_hand_tile() { return draw_prompt("牌を選択してください"); }
+
+bool BattleView::prompt_river_tile() { return draw_prompt("河牌を\n選択してください"); }
+
+bool BattleView::prompt_gather_declaration() {
+    return draw_prompt("『光輪結界 ～集～』を\n宣言しますか？");
+}
+
+bool BattleView::prompt_danger() { return draw_prompt("捨てるな危険！"); }
+
+bool BattleView::prompt_action() { return draw_prompt("アクションボタンを\n選択してください"); }
+
+bool BattleView::draw_action_button(int button, bool focused) {
+    if (button < 0 || button >= kActionButtonCount) return false;
+    // Images are held in load order (next, reach, pon, win); buttons run next, win, pon, reach.
+    constexpr std::array<int, kActionButtonCount> kImageOf{0, 6, 4, 2};
+    const int image = kImageOf[static_cast<std::size_t>(button)] + (focused ? 1 : 0);
+    return platform::draw_image(kButtonX, kButtonY + kButtonPitch * button,
+                                assets().button[static_cast<std::size_t>(image)], true) == 0;
+}
+
+bool BattleView::frame_action_button(int button, bool lit) {
+    if (button < 0 || button >= kActionButtonCount) return false;
+    const int dy = kButtonPitch * button;
+    return platform::draw_box(578, 493 + dy, 641, 516 + dy, lit ? kRed : kBlack, false) == 0;
+}
+
+bool BattleView::flash_table(int colour) {
+    const int id = save_region(5, 5, 640, 480);
+    if (id < 0) return false;
+    if (colour == kFlashWhite) {
+        platform::draw_box(5, 5, 640, 480, kWhite, true);
+    } else if (colour == kFlashRed) {
+        platform::draw_box(5, 5, 640, 480, kRed, true);
+    }
+    platform::present();
+    platform::wait_ms(100);
+    return draw_saved_and_release(id, 5, 5);
+}
+
+bool BattleView::flash_table_white() { return flash_table(kFlashWhite); }
+
+bool BattleView::shake_table(int duration_ms) {
+    return shake_region(duration_ms, 5, 5, 640, 480, true);
+}
+
+bool BattleView::show_action_cutin(CharacterId character, int action) {
+    if (character < mosaiq::kAoi || character > mosaiq::kProtagonist) return false;
+    if (platform::draw_image(263, 100, shared_images().face_picture[static_cast<std::size_t>(character)],
+                             false) != 0) {
+        return false;
+    }
+    if (action < 0 || action >= kCutinActionCount || action == kActionNone) return false;
+    return platform::draw_image(205, 300, assets().action_banner[static_cast<std::size_t>(action)],
+                                true) == 0;
+}
+
+bool BattleView::save_cutin_area() { return save_area(assets().cutin_id, 205, 100, 240, 300); }
+
+bool BattleView::restore_cutin_area() { return restore_area(assets().cutin_id, 205, 100); }
+
+bool BattleView::shake_cutin_area(int duration_ms) {
+    return shake_region(duration_ms, 205, 100, 240, 300, false);
+}
+
+bool BattleView::show_card_cutin(int owner, CardId card) {
+    // Beyond the catalogue's "no card", any id without a picture is refused too.
+    if (!valid_card(card)) return false;
+    const mosaiq::SpellCardCatalogue catalogue;
+    constexpr int kTrioOwner = mosaiq::kOrchid;
+    CardId picture = mosaiq::kNoCard;
+    if (owner == kTrioOwner) {
+        const bool own = card >= mosaiq::card::kMelancholia && card <= mosaiq::card::kTrioFinale;
+        // Any other card of the trio's seat shows one of the three members at random.
+        picture = own ? card : catalogue.card_of(kTrioOwner, platform::random(2));
+    } else {
+        picture = catalogue.card_of(owner, 0);
+    }
+    if (!valid_card(picture)) return false;
+    if (platform::draw_image(5, 70, assets().cutin[static_cast<std::size_t>(picture)], false) != 0) {
+        return false;
+    }
+    return draw_scaled(265, 280, 2.0, shared_images().spell_card[static_cast<std::size_t>(card)],
+                       false);
+}
+
+bool BattleView::show_card_cutin_of(int owner, int variant) {
+    const mosaiq::SpellCardCatalogue catalogue;
+    show_card_cutin(owner, catalogue.card_of(owner, variant));
+    return true;
+}
+
+bool BattleView::save_stage_area() { return save_area(assets().stage_area_id, 5, 70, 640, 400); }
+
+bool BattleView::restore_stage_area() { return restore_area(assets().stage_area_id, 5, 70); }
+
+bool BattleView::draw_poppet(int seat, int position) {
+    if (!valid_seat(seat) || position < 0 || position > 8) return false;
+    constexpr std::array<Point, kBattleSeatCount> kFirst{{{167, 425}, {611, 291}, {440, 7}, {17, 81}}};
+    constexpr std::array<Point, kBattleSeatCount> kStep{{{38, 0}, {0, -30}, {-38, 0}, {0, 30}}};
+    const Point first = kFirst[static_cast<std::size_t>(seat)];
+    const Point step = kStep[static_cast<std::size_t>(seat)];
+    return platform::draw_image(first.x + step.x * position, first.y + step.y * position,
+                                assets().poppet[static_cast<std::size_t>(seat)], true) == 0;
+}
+
+}  // namespace view
