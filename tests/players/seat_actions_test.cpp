@@ -1,0 +1,549 @@
+// The actions role: draws and the draw-bending cards, tenpai search, reach, discard, marks.
+#include "players/seat_actions.h"
+
+#include <gtest/gtest.h>
+
+#include "seat_test_support.h"
+
+namespace players::test {
+namespace {
+
+namespace card = mosaiq::card;
+
+// Wall picks: random(81) = r gives the joker for 0, else kind (r mod 9) + 1.
+constexpr int pick_for(TileId kind) { return kind == 0 ? 0 : kind - 1; }
+
+class ActionsTest : public SeatTest {
+protected:
+    void SetUp() override {
+        SeatTest::SetUp();
+        for (int s = 0; s < kSeatCount; ++s) setup_seat(s, mosaiq::kAoi + s);
+    }
+    std::vector<TileId> hand_tiles(int seat) const {
+        return tiles_of(rec(seat).hand, rec(seat).hand_count);
+    }
+    static void in_force(int seat, CardId c) { SeatHand(seat).set_card_state(c, 1); }
+};
+
+// ---- plain and planned draws ----
+
+TEST_F(ActionsTest, PlainDrawAppendsTheWallsTileWithItsSound) {
+    SeatActions a(1);
+    give(1, "1 1 1 2 2 2 4 4");
+    random.push({50, pick_for(6)});
+    EXPECT_TRUE(a.draw_plain());
+    EXPECT_EQ(hand_tiles(1), hand("1 1 1 2 2 2 4 4 6"));
+    EXPECT_EQ(a.last_added(), 6);
+    EXPECT_EQ(mosaiq::TileWall{}.remaining(), 81);
+    EXPECT_EQ(random.limits, (std::vector<int>{99, 81}));
+    EXPECT_EQ(sounds.played, std::vector<int>{app::kEffectDraw});
+}
+
+TEST_F(ActionsTest, AHandCompleteInSizeDrawsNothing) {
+    SeatActions a(2);
+    for (auto [h, m] : {std::pair{"1 2 3 4 5 6 7 8 9", ""}, std::pair{"1 2 3 4 5 6", "7 7 7"},
+                        std::pair{"1 2 3", "7 7 7 8 8 8"}}) {
+        SCOPED_TRACE(h);
+        give(2, h, m);
+        const SeatRecord before = rec(2);
+        EXPECT_TRUE(a.draw_plain());
+        EXPECT_EQ(rec(2), before);
+    }
+    EXPECT_TRUE(random.limits.empty());
+    EXPECT_EQ(mosaiq::TileWall{}.remaining(), 82);
+}
+
+TEST_F(ActionsTest, AnExhaustedWallFailsTheDraw) {
+    SeatActions a(0);
+    give(0, "1 2 3 4 5 6 7 8");
+    use_up_wall(81);
+    mosaiq::TileWall{}.take_tile(mosaiq::kJoker);
+    EXPECT_FALSE(a.draw_plain());
+    EXPECT_EQ(rec(0).hand_count, 8);
+}
+
+TEST_F(ActionsTest, PlannedDrawTakesTheTilePlannedForTheHandSize) {
+    SeatActions a(0);
+    give(0, "5 5 5");
+    a.set_planned_draw(7, 3);
+    a.set_planned_draw(2, 4);
+    EXPECT_TRUE(a.draw(kNoIndex, 1));   // 3 tiles: entry 3
+    EXPECT_TRUE(a.draw(kNoIndex, 1));   // 4 tiles: entry 4
+    random.push({0, pick_for(9)});
+    EXPECT_TRUE(a.draw(kNoIndex, 1));   // entry 5 is empty: a wall draw
+    random.push({0, pick_for(8)});
+    a.set_planned_draw(1, 6);
+    EXPECT_TRUE(a.draw(kNoIndex, 0));   // not planned
+    EXPECT_EQ(hand_tiles(0), hand("5 5 5 7 2 9 8"));
+    EXPECT_EQ(mosaiq::TileWall{}.count_drawn(7), 1);
+}
+
+// ---- winning-tile cards 14 and 9 ----
+
+TEST_F(ActionsTest, Card14ChanceIsSevenPercentPerDiscard) {
+    struct Case {
+        int roll;
+        bool wins;
+    };
+    for (const Case& c : {Case{0, true}, Case{20, true}, Case{21, false}, Case{99, false}}) {
+        SCOPED_TRACE(c.roll);
+        SetUp();
+        SeatActions a(3);
+        give(3, "1 1 1 2 2 2 4 4");
+        give_river(3, "5 6 7");
+        in_force(3, card::kFutaiten);
+        random.push({c.roll, pick_for(9)});
+        EXPECT_TRUE(a.draw_plain());
+        EXPECT_EQ(a.hand_tile(8), c.wins ? 4 : 9);
+        EXPECT_EQ(a.card_state(card::kFutaiten), c.wins ? 0 : 1);
+        EXPECT_EQ(screen.flashes, c.wins ? 1 : 0);
+        EXPECT_EQ(sounds.played, c.wins ? std::vector<int>{app::kEffectSpellEffect}
+                                        : std::vector<int>{app::kEffectDraw});
+        TearDown();
+    }
+}
+
+TEST_F(ActionsTest, Card14IsSureWithOneToFourTilesLeft) {
+    for (int left : {1, 2, 4, 5}) {
+        SCOPED_TRACE(left);
+        SetUp();
+        SeatActions a(1);
+        give(1, "1 1 1 2 2 2 4 4");   // river empty: the chance alone is 0 %
+        in_force(1, card::kFutaiten);
+        use_up_wall(82 - left - 1);
+        mosaiq::TileWall{}.take_tile(mosaiq::kJoker);
+        random.push({99, pick_for(3)});
+        EXPECT_TRUE(a.draw_plain());
+        EXPECT_EQ(a.hand_tile(8), left <= 4 ? 4 : 3);
+        TearDown();
+    }
+}
+
+TEST_F(ActionsTest, Card14OnAHandNotWaitingEndsWithANormalDraw) {
+    SeatActions a(2);
+    give(2, "1 2 3 4 5 6 7 8");
+    give_river(2, "9 9");
+    in_force(2, card::kFutaiten);
+    random.push({0, pick_for(5)});
+    EXPECT_TRUE(a.draw_plain());
+    EXPECT_EQ(a.hand_tile(8), 5);
+    EXPECT_EQ(a.card_state(card::kFutaiten), 0);
+    EXPECT_EQ(screen.flashes, 0);
+}
+
+TEST_F(ActionsTest, Card9GivesTheLowestWinningKindOrEndsAnyway) {
+    SeatActions a(0);
+    // A set, two pairs and the joker wait on 3 and 6: the lower one is taken.
+    give(0, "1 1 1 3 3 6 6 J");
+    in_force(0, card::kFateCall);
+    random.push({99});
+    EXPECT_TRUE(a.draw_plain());
+    EXPECT_EQ(a.hand_tile(8), 3);
+    EXPECT_EQ(a.card_state(card::kFateCall), 0);
+    EXPECT_EQ(screen.flashes, 1);
+
+    give(0, "1 2 3 4 5 6 7 8");
+    in_force(0, card::kFateCall);
+    random.push({99, pick_for(2)});
+    EXPECT_TRUE(a.draw_plain());
+    EXPECT_EQ(a.hand_tile(8), 2);
+    EXPECT_EQ(a.card_state(card::kFateCall), 0);
+    EXPECT_EQ(screen.flashes, 1);
+}
+
+TEST_F(ActionsTest, WinningDrawCountsTheCalledSets) {
+    SeatActions a(1);
+    give(1, "2 2 2 5 5", "7 7 7");
+    in_force(1, card::kFateCall);
+    random.push({0});
+    EXPECT_TRUE(a.draw_plain());
+    EXPECT_EQ(hand_tiles(1), hand("2 2 2 5 5 5"));
+    EXPECT_TRUE(a.is_complete());
+}
+
+// ---- card 3 ----
+
+TEST_F(ActionsTest, Card3FeedsKindOneUntilThree) {
+    SeatActions a(0);
+    give(0, "1 1 2 3 4 5 6 7");
+    in_force(0, card::kKourinShuu);
+    random.push({0});
+    EXPECT_TRUE(a.draw_plain());
+    EXPECT_EQ(a.hand_tile(8), 1);
+    EXPECT_EQ(random.limits, std::vector<int>{99});   // no wall pick
+    EXPECT_EQ(a.card_state(card::kKourinShuu), 1);
+
+    give(0, "1 1 1 3 4 5 6 7");
+    random.clear();
+    random.push({0, pick_for(8)});
+    EXPECT_TRUE(a.draw_plain());
+    EXPECT_EQ(a.hand_tile(8), 8);
+    EXPECT_EQ(a.card_state(card::kKourinShuu), 0);
+}
+
+// ---- card 5 ----
+
+TEST_F(ActionsTest, Card5RepeatsThePreviousKindTwiceThenEnds) {
+    SeatActions a(2);
+    give(2, "1 2 3 4 5 7 8 9");
+    random.push({0, pick_for(6)});
+    ASSERT_TRUE(a.draw_plain());   // the previous draw: a 6
+    in_force(2, card::kTileHarvest);
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(a.discard(0));
+        ASSERT_TRUE(a.after_discard());
+        random.push({0});
+        EXPECT_TRUE(a.draw_plain());
+        EXPECT_EQ(a.last_added(), 6);
+    }
+    EXPECT_EQ(a.card_state(card::kTileHarvest), 0);
+    EXPECT_EQ(a.harvest_count(), 1);
+    ASSERT_TRUE(a.discard(0));
+    ASSERT_TRUE(a.after_discard());
+    random.push({0, pick_for(9)});
+    EXPECT_TRUE(a.draw_plain());
+    EXPECT_EQ(a.last_added(), 9);
+    EXPECT_EQ(a.count_in_hand(6), 3);
+}
+
+TEST_F(ActionsTest, Card5EndsAtOnceAfterAJoker) {
+    SeatActions a(3);
+    give(3, "1 2 3 4 5 7 8");
+    random.push({0, pick_for(mosaiq::kJoker)});
+    ASSERT_TRUE(a.draw_plain());
+    ASSERT_EQ(a.last_added(), 0);
+    in_force(3, card::kTileHarvest);
+    random.push({0, pick_for(4)});
+    EXPECT_TRUE(a.draw_plain());
+    EXPECT_EQ(a.last_added(), 4);
+    EXPECT_EQ(a.card_state(card::kTileHarvest), 0);
+}
+
+TEST_F(ActionsTest, Card5WithoutAPreviousDrawEndsWithoutTakingFromTheWall) {
+    SeatActions a(1);
+    give(1, "1 2 3 4 5 7 8 9");
+    in_force(1, card::kTileHarvest);
+    random.push({0, pick_for(2)});
+    EXPECT_TRUE(a.draw_plain());
+    EXPECT_EQ(a.last_added(), 2);
+    EXPECT_EQ(a.card_state(card::kTileHarvest), 0);
+    EXPECT_EQ(mosaiq::TileWall{}.remaining(), 81);
+}
+
+// ---- card 7 ----
+
+TEST_F(ActionsTest, Card7PutsTheOldTileBackForTheNextDrawByAnyone) {
+    SeatActions a(0);
+    SeatActions next(1);
+    give(0, "1 2 3 4 5 6 7 8 9");
+    give(1, "1 1 1 2 2 2 4 4");
+    in_force(0, card::kSleeveTrick);
+    random.push({pick_for(5)});
+    EXPECT_TRUE(a.draw_swapping(2));
+    EXPECT_EQ(hand_tiles(0), hand("1 2 5 4 5 6 7 8 9"));   // hand keeps its size
+    EXPECT_EQ(random.limits, std::vector<int>{81});       // no roll before a swap
+    EXPECT_EQ(mosaiq::TileWall{}.remaining(), 82);
+    random.push({0});
+    EXPECT_TRUE(next.draw_plain());
+    EXPECT_EQ(next.hand_tile(8), 3);
+    EXPECT_EQ(mosaiq::TileWall{}.remaining(), 81);
+}
+
+TEST_F(ActionsTest, Card7WithoutASlotIsANormalDraw) {
+    SeatActions a(0);
+    give(0, "1 2 3 4 5 6 7 8");
+    in_force(0, card::kSleeveTrick);
+    random.push({0, pick_for(4)});
+    EXPECT_TRUE(a.draw_plain());
+    EXPECT_EQ(hand_tiles(0), hand("1 2 3 4 5 6 7 8 4"));
+    const SeatRecord full = rec(0);
+    EXPECT_TRUE(a.draw_swapping(9));   // no slot 9: not a swap, and a full hand draws nothing
+    EXPECT_EQ(rec(0), full);
+}
+
+TEST_F(ActionsTest, SoundsThatFailDoNotFailTheDraw) {
+    sounds.succeed = false;
+    SeatActions a(2);
+    give(2, "1 2 3 4 5 6 7 8");
+    random.push({0, pick_for(1)});
+    EXPECT_TRUE(a.draw_plain());
+    EXPECT_EQ(rec(2).hand_count, 9);
+}
+
+// ---- tenpai search ----
+
+TEST_F(ActionsTest, TenpaiSearchFindsTheOddTile) {
+    SeatActions a(0);
+    give(0, "1 1 1 7 2 2 2 4 4");
+    TileMask waits = 0;
+    EXPECT_EQ(a.find_tenpai_discard(waits, 1, kNoIndex), 3);
+    EXPECT_EQ(waits, 0x0008 | mosaiq::kJokerMask);
+    EXPECT_EQ(a.first_tenpai_discard(), 3);
+    EXPECT_EQ(a.tenpai_discard_mask(waits, 0), 3);   // seat 0 always accepts
+    EXPECT_EQ(a.tenpai_discard_from(5), 3);
+
+    give(0, "2 2 2 7 5 5", "4 4 4");
+    EXPECT_EQ(a.first_tenpai_discard(), 3);
+    give(0, "1 2 3 4 5 6 7 8 9");
+    waits = 0x7777;
+    EXPECT_EQ(a.find_tenpai_discard(waits, 1, kNoIndex), 255);
+    EXPECT_EQ(waits, 0);
+}
+
+TEST_F(ActionsTest, TenpaiSearchCandidateOrder) {
+    // Every discard of this hand leaves it waiting; a computer seat accepts by roll.
+    struct Case {
+        const char* name;
+        std::uint8_t first_only;
+        int preferred;
+        std::initializer_list<int> rolls;
+        int expected;
+        std::size_t rolls_asked;
+    };
+    const Case cases[] = {
+        {"first only: last tile first", 1, kNoIndex, {}, 8, 0},
+        {"first only: preferred first, no roll", 1, 5, {}, 5, 0},
+        {"last, then from the first on", 0, kNoIndex, {90, 90, 10}, 1, 3},
+        {"preferred is never offered to the roll itself", 0, 5, {90, 10}, 0, 2},
+        {"preferred is tried again in order", 0, 1, {90, 90, 10}, 1, 3},
+        {"all refused", 0, kNoIndex, {90, 90, 90, 90, 90, 90, 90, 90, 90}, 255, 9},
+    };
+    SeatActions a(1);   // KURUMI: accepts below 20
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        random.clear();
+        random.push(c.rolls);
+        give(1, "1 1 1 2 2 2 4 4 4");
+        TileMask waits = 0;
+        EXPECT_EQ(a.find_tenpai_discard(waits, c.first_only, c.preferred), c.expected);
+        EXPECT_EQ(random.limits.size(), c.rolls_asked);
+        if (c.expected == 255) {
+            EXPECT_EQ(waits, 0);
+        }
+    }
+}
+
+TEST_F(ActionsTest, TenpaiSearchOrsTheWaitsOfTheCandidatesSeen) {
+    SeatActions a(1);
+    give(1, "1 1 1 2 2 2 4 4 4");
+    random.push({90, 10});   // the last tile refused, the first accepted
+    TileMask waits = 0;
+    EXPECT_EQ(a.find_tenpai_discard(waits, 0, kNoIndex), 0);
+    EXPECT_EQ(waits, 0x0001 | 0x0008 | mosaiq::kJokerMask);
+}
+
+TEST_F(ActionsTest, TenpaiSearchBeforeTheDraw) {
+    SeatActions a(2);   // TSUBAKI: accepts below 10
+    give(2, "1 1 1 2 2 2 4 4");
+    TileMask waits = 0;
+    EXPECT_EQ(a.find_tenpai_discard(waits, 1, kNoIndex), 8);
+    EXPECT_EQ(waits, 0x0008 | mosaiq::kJokerMask);
+    random.push({10});
+    EXPECT_EQ(a.find_tenpai_discard(waits, 0, kNoIndex), 255);
+    EXPECT_EQ(waits, 0);
+    random.push({9});
+    EXPECT_EQ(a.find_tenpai_discard(waits, 0, kNoIndex), 8);
+}
+
+TEST_F(ActionsTest, TenpaiSearchNeedsTenPoints) {
+    setup_seat(0, mosaiq::kAoi, 9);
+    SeatActions a(0);
+    give(0, "1 1 1 7 2 2 2 4 4");
+    TileMask waits = 0x0123;
+    EXPECT_EQ(a.find_tenpai_discard(waits, 1, kNoIndex), 255);
+    EXPECT_EQ(waits, 0x0123);
+    a.add_points(1);
+    EXPECT_EQ(a.find_tenpai_discard(waits, 1, kNoIndex), 3);
+}
+
+TEST_F(ActionsTest, IsCompleteJudgesHandThenMelds) {
+    SeatActions a(3);
+    give(3, "1 1 1 2 2 2 4 4 4");
+    EXPECT_TRUE(a.is_complete());
+    give(3, "1 1 1 2 2 2 4 4 5");
+    EXPECT_FALSE(a.is_complete());
+    give(3, "4 4 J", "1 1 1 2 2 2");
+    EXPECT_TRUE(a.is_complete());
+    give(3, "4 4 4 1 1 1 2 2 2");
+    seat_record(3)->hand_count = 10;
+    EXPECT_FALSE(a.is_complete());
+}
+
+// ---- reach ----
+
+TEST_F(ActionsTest, DeclareReachDoubleOnlyWithTheFirstDiscard) {
+    struct Case {
+        int seat;
+        const char* river;
+        bool first_claimed;
+        int index;
+        int state;
+        std::uint8_t orient;
+    };
+    const Case cases[] = {
+        {0, "5", false, 0, kDoubleReach, 0x22}, {1, "", false, 0, kDoubleReach, 0x44},
+        {2, "5", true, 0, kReach, 0x88},        {3, "5 6 7", false, 2, kReach, 0x14},
+        {0, "5 6", false, 0, kReach, 0x22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seat);
+        sounds.played.clear();
+        SeatActions a(c.seat);
+        give_river(c.seat, c.river);
+        seat_record(c.seat)->river[0].claimed = c.first_claimed ? 1 : 0;
+        const int points = a.points();
+        EXPECT_TRUE(a.declare_reach(c.index));
+        EXPECT_EQ(a.reach_state(), c.state);
+        EXPECT_EQ(rec(c.seat).reach_discard_index, c.index);
+        EXPECT_EQ(rec(c.seat).river[static_cast<std::size_t>(c.index)].orient, c.orient);
+        EXPECT_EQ(a.points(), points - 10);
+        EXPECT_EQ(sounds.played, std::vector<int>{app::kEffectReachChip});
+    }
+    SeatActions a(0);
+    const SeatRecord before = rec(0);
+    EXPECT_FALSE(a.declare_reach(16));
+    EXPECT_FALSE(a.declare_reach(-1));
+    EXPECT_EQ(rec(0), before);
+}
+
+// ---- discard ----
+
+TEST_F(ActionsTest, DiscardThenAfterDiscardClosesTheGap) {
+    SeatActions a(1);
+    give(1, "1 3 5 7 9 2 4 6 8");
+    give_river(1, "2");
+    EXPECT_TRUE(a.discard(3));
+    EXPECT_EQ(rec(1).hand[3].tile, 255);
+    EXPECT_EQ(rec(1).hand_count, 9);
+    EXPECT_EQ(river_of(rec(1)), hand("2 7"));
+    EXPECT_TRUE(a.after_discard());
+    EXPECT_EQ(hand_tiles(1), hand("1 2 3 4 5 6 8 9"));
+    EXPECT_EQ(rec(1).hand[8].tile, 255);
+    EXPECT_EQ(sounds.played, std::vector<int>{app::kEffectDiscard});
+    EXPECT_TRUE(screen.points_calls.empty());
+}
+
+TEST_F(ActionsTest, DiscardRefusesOutsideTheHandAndASeventeenthTile) {
+    SeatActions a(2);
+    give(2, "1 2 3 4 5 6 7 8 9");
+    const SeatRecord before = rec(2);
+    EXPECT_FALSE(a.discard(9));
+    EXPECT_FALSE(a.discard(-1));
+    EXPECT_EQ(rec(2), before);
+    give_river(2, "1 1 1 1 2 2 2 2 3 3 3 3 4 4 4");
+    EXPECT_TRUE(a.discard(0));   // the sixteenth
+    const SeatRecord full = rec(2);
+    EXPECT_FALSE(a.discard(1));
+    EXPECT_EQ(rec(2), full);
+}
+
+TEST_F(ActionsTest, Card10ChargesFivePointsPerDiscardAndRedrawsThePanel) {
+    SeatActions a(3);
+    in_force(3, card::kSilentTax);
+    give(3, "1 2 3 4 5 6 7 8 9");
+    ASSERT_TRUE(a.discard(0));
+    EXPECT_TRUE(a.after_discard());
+    EXPECT_EQ(a.points(), 295);
+    EXPECT_EQ(screen.points_calls,
+              (std::vector<RecordingBattleScreen::PointsCall>{{3, 295}}));
+    screen.succeed = false;
+    ASSERT_TRUE(a.discard(0));
+    EXPECT_FALSE(a.after_discard());   // the panel failed; the record has changed already
+    EXPECT_EQ(a.points(), 290);
+    EXPECT_EQ(rec(3).hand_count, 7);
+}
+
+TEST_F(ActionsTest, JokerWrites) {
+    SeatActions a(0);
+    give(0, "1 2 3");
+    EXPECT_TRUE(a.last_to_joker());
+    EXPECT_TRUE(a.hand_to_joker(0));
+    EXPECT_FALSE(a.hand_to_joker(3));
+    EXPECT_EQ(hand_tiles(0), hand("J 2 J"));
+    give(0, "");
+    EXPECT_FALSE(a.last_to_joker());
+}
+
+// ---- selection marks ----
+
+TEST_F(ActionsTest, HandCursorMarks) {
+    SeatActions a(0);
+    give(0, "1 2 3 4 5 6 7 8");
+    EXPECT_EQ(a.cursor_position(), 255);
+    EXPECT_TRUE(a.set_hand_cursor(8, 1));   // hand_count itself is allowed
+    EXPECT_FALSE(a.set_hand_cursor(9, 1));
+    EXPECT_FALSE(a.set_hand_cursor(-1, 1));
+    EXPECT_EQ(a.cursor_position(), 8);
+    EXPECT_TRUE(a.set_hand_cursor(2, 1));
+    EXPECT_EQ(a.cursor_position(), 2);
+    a.hide_hand();
+    EXPECT_TRUE(a.clear_cursor_and_show());
+    EXPECT_EQ(rec(0).hand[2].cursor, 0);
+    EXPECT_EQ(rec(0).hand[8].cursor, 1);
+    EXPECT_EQ(rec(0).hand[0].face, kFaceUp);
+    give(0, "1 2 3 4 5 6 7 8 9");
+    EXPECT_FALSE(a.set_hand_cursor(9, 1));   // no tenth slot
+}
+
+TEST_F(ActionsTest, RiverCursorMarks) {
+    SeatActions a(1);
+    give_river(1, "1 2 3");
+    EXPECT_EQ(a.river_cursor_position(), 255);
+    EXPECT_TRUE(a.select_river_tile(1));
+    EXPECT_TRUE(a.select_river_tile(2));
+    EXPECT_EQ(a.river_cursor_position(), 2);
+    EXPECT_EQ(rec(1).river[1].cursor, 0);
+    EXPECT_TRUE(a.select_river_tile(3));   // river_count itself is allowed
+    EXPECT_FALSE(a.select_river_tile(4));
+    EXPECT_TRUE(a.set_river_cursor(0, 1));
+    EXPECT_FALSE(a.set_river_cursor(4, 1));
+    EXPECT_EQ(a.river_cursor_position(), 0);
+    EXPECT_TRUE(a.clear_river_cursors());
+    EXPECT_EQ(a.river_cursor_position(), 3);   // beyond the river in use: kept
+    give_river(1, "1 1 1 1 2 2 2 2 3 3 3 3 4 4 4 4");
+    EXPECT_FALSE(a.select_river_tile(16));
+    EXPECT_FALSE(a.set_river_cursor(16, 1));
+}
+
+TEST_F(ActionsTest, AcceptChanceByCharacter) {
+    struct Case {
+        CharacterId character;
+        int threshold;
+    };
+    const Case cases[] = {{mosaiq::kAoi, 80},    {mosaiq::kKurumi, 20},  {mosaiq::kTsubaki, 10},
+                          {mosaiq::kRosalie, 40}, {mosaiq::kShiori, 60},  {mosaiq::kNina, 20},
+                          {mosaiq::kHonoka, 30},  {mosaiq::kElise, 40},   {mosaiq::kOrchid, 90},
+                          {mosaiq::kProtagonist, 50}, {0, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.character);
+        setup_seat(2, c.character);
+        SeatActions a(2);
+        random.push({c.threshold - 1, c.threshold});
+        EXPECT_TRUE(a.accept_chance());
+        EXPECT_FALSE(a.accept_chance());
+    }
+    random.clear();
+    EXPECT_TRUE(SeatActions(0).accept_chance());
+    EXPECT_FALSE(SeatActions(5).accept_chance());
+    EXPECT_TRUE(random.limits.empty());
+}
+
+TEST_F(ActionsTest, ResetOnlyRestartsTheHarvestCount) {
+    SeatActions a(2);
+    give(2, "1 2 3 4 5 7 8");
+    random.push({0, pick_for(6)});
+    a.draw_plain();
+    in_force(2, card::kTileHarvest);
+    random.push({0});
+    a.draw_plain();
+    ASSERT_EQ(a.harvest_count(), 2);
+    const SeatRecord before = rec(2);
+    EXPECT_TRUE(a.reset());
+    EXPECT_EQ(a.harvest_count(), 1);
+    EXPECT_EQ(a.last_added(), 6);   // the hand role's state is the hand role's reset
+    EXPECT_EQ(rec(2), before);
+}
+
+}  // namespace
+}  // namespace players::test

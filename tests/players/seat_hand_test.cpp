@@ -1,0 +1,216 @@
+// The hand role: sort, search, slot access, turning the hand, jokers and named yaku.
+#include "players/seat_hand.h"
+
+#include <gtest/gtest.h>
+
+#include "seat_test_support.h"
+
+namespace players::test {
+namespace {
+
+class HandTest : public SeatTest {
+protected:
+    void SetUp() override {
+        SeatTest::SetUp();
+        for (int s = 0; s < kSeatCount; ++s) setup_seat(s, mosaiq::kAoi + s);
+    }
+    std::vector<TileId> hand_tiles(int seat) const {
+        return tiles_of(rec(seat).hand, rec(seat).hand_count);
+    }
+};
+
+TEST_F(HandTest, SortPutsJokersLastAndKeepsEmptySlotsBehind) {
+    struct Case {
+        const char* in;
+        bool ok;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"J 5 3 3 9 1 J", true, "1 3 3 5 9 J J"},
+        {"9 8 7 6 5 4 3 2 1", true, "1 2 3 4 5 6 7 8 9"},
+        {"4 - 2 2 J 1 7 7 3", true, "1 2 2 3 4 7 7 J -"},   // one empty slot ends last
+        {"4 - 2 - 1", false, "1 2 4 - -"},                   // two: refused, tiles in front
+        {"5 5", true, "5 5"},
+        {"7", false, "7"},
+    };
+    SeatHand h(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        give(1, c.in);
+        EXPECT_EQ(h.sort_hand(), c.ok);
+        EXPECT_EQ(hand_tiles(1), hand(c.out));
+    }
+    seat_record(1)->hand_count = 10;
+    EXPECT_FALSE(h.sort_hand());
+}
+
+TEST_F(HandTest, SortMovesSlotFieldsWithTheTileButLeavesCursorsInPlace) {
+    give(0, "3 1 2");
+    SeatRecord* r = seat_record(0);
+    r->hand[0] = TileSlot{3, 1, 0x44, 1, 1};   // highlighted, claimed, face down
+    r->hand[1] = TileSlot{1, 0, 0x11, 0, 0};
+    r->hand[2] = TileSlot{2, 2, 0x88, 0, 0};
+    ASSERT_TRUE(SeatHand(0).sort_hand());
+    EXPECT_EQ(r->hand[0], (TileSlot{1, 0, 0x11, 1, 0}));
+    EXPECT_EQ(r->hand[1], (TileSlot{2, 2, 0x88, 0, 0}));
+    EXPECT_EQ(r->hand[2], (TileSlot{3, 1, 0x44, 0, 1}));
+}
+
+TEST_F(HandTest, FindSearchesOnlyTheSlotsInUse) {
+    SeatHand h(2);
+    give(2, "3 3 3 4");
+    give_river(2, "5 6 5");
+    seat_record(2)->hand[5].tile = 4;   // beyond hand_count: never found
+    EXPECT_EQ(h.find(kAreaHand, 3, 2), 2);
+    EXPECT_EQ(h.find(kAreaHand, 3, 3), 255);
+    EXPECT_EQ(h.find(kAreaHand, 4, 4), 255);
+    EXPECT_EQ(h.find(kAreaRiver, 5, 1), 2);
+    EXPECT_EQ(h.find(kAreaRiver, 5, -1), 255);
+    EXPECT_EQ(h.find(kAreaMelds, 5, 0), 255);
+    EXPECT_EQ(h.find(3, 5, 0), 255);
+    EXPECT_EQ(h.find(-1, 5, 0), 255);
+    EXPECT_EQ(h.count_in_hand(3), 3);
+    EXPECT_EQ(h.count_in_hand(4), 1);
+    EXPECT_EQ(h.count_in_hand(10), 0);
+    EXPECT_EQ(h.count_in_hand(255), 0);
+}
+
+TEST_F(HandTest, SlotAccessIsLimitedToTheSlotsInUse) {
+    SeatHand h(3);
+    give(3, "1 2 3 4 5 6 7 8");
+    give_river(3, "9");
+    EXPECT_EQ(h.hand_tile(7), 8);
+    EXPECT_EQ(h.hand_tile(8), 255);
+    EXPECT_EQ(h.hand_tile(-1), 255);
+    EXPECT_TRUE(h.set_hand_tile(9, 7));
+    EXPECT_EQ(h.hand_tile(7), 9);
+    EXPECT_FALSE(h.set_hand_tile(9, 8));
+    EXPECT_EQ(rec(3).hand[8].tile, 255);
+    EXPECT_EQ(h.river_tile(0), 9);
+    EXPECT_EQ(h.river_tile(1), 255);
+    EXPECT_TRUE(h.set_river_tile(2, 0));
+    EXPECT_EQ(h.river_tile(0), 2);
+    EXPECT_FALSE(h.set_river_tile(2, 1));
+    EXPECT_FALSE(h.set_river_tile(2, -1));
+}
+
+TEST_F(HandTest, AppendRecordsTheLastTileAndRefusesATenth) {
+    SeatHand h(0);
+    give(0, "1 2 3 4 5 6 7");
+    EXPECT_EQ(h.last_added(), 255);
+    EXPECT_TRUE(h.append_to_hand(8));
+    EXPECT_EQ(h.last_added(), 8);
+    EXPECT_TRUE(h.append_to_hand(mosaiq::kJoker));
+    EXPECT_EQ(h.last_added(), 0);
+    EXPECT_EQ(hand_tiles(0), hand("1 2 3 4 5 6 7 8 J"));
+    const SeatRecord before = rec(0);
+    EXPECT_FALSE(h.append_to_hand(5));
+    EXPECT_EQ(rec(0), before);
+    EXPECT_EQ(h.last_added(), 0);
+    EXPECT_TRUE(h.set_last_added(3));
+    EXPECT_EQ(h.last_added(), 3);
+}
+
+TEST_F(HandTest, ResetTouchesOnlyTheObjectsOwnState) {
+    SeatHand h(1);
+    give(1, "1 2");
+    h.set_acting_marker(1);
+    h.append_to_hand(4);
+    const SeatRecord before = rec(1);
+    EXPECT_TRUE(h.reset());
+    EXPECT_EQ(h.acting_marker(), 0);
+    EXPECT_EQ(h.last_added(), 255);
+    EXPECT_EQ(rec(1), before);
+}
+
+TEST_F(HandTest, HideAndShowTurnEveryHandSlotAndPlayTheirSounds) {
+    struct Case {
+        int seat;
+        std::uint8_t hidden_orient;
+        std::uint8_t shown_orient;
+    };
+    for (const Case& c : {Case{0, 0x11, 0x14}, Case{1, 0x22, 0x22}, Case{2, 0x44, 0x44},
+                          Case{3, 0x88, 0x88}}) {
+        SCOPED_TRACE(c.seat);
+        sounds.played.clear();
+        SeatHand h(c.seat);
+        give(c.seat, "1 2 3");
+        EXPECT_TRUE(h.hide_hand());
+        for (const TileSlot& s : rec(c.seat).hand) {
+            EXPECT_EQ(s.face, kFaceDown);
+            EXPECT_EQ(s.orient, c.hidden_orient);
+        }
+        EXPECT_TRUE(h.show_hand());
+        for (const TileSlot& s : rec(c.seat).hand) {
+            EXPECT_EQ(s.face, kFaceUp);
+            EXPECT_EQ(s.orient, c.shown_orient);
+        }
+        EXPECT_EQ(sounds.played, (std::vector<int>{app::kEffectTileClose, app::kEffectTileOpen}));
+    }
+}
+
+TEST_F(HandTest, AMissingSoundLeavesTheTurnedHandAsSuccess) {
+    sounds.succeed = false;
+    SeatHand h(0);
+    give(0, "1 2 3");
+    EXPECT_TRUE(h.hide_hand());
+    EXPECT_EQ(rec(0).hand[0].face, kFaceDown);
+    EXPECT_TRUE(h.show_hand());
+    EXPECT_EQ(sounds.played.size(), 2u);
+}
+
+TEST_F(HandTest, ResolveJokersWritesTheLargestWaitingKind) {
+    struct Case {
+        const char* hand;
+        const char* melds;
+        bool ok;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"1 1 1 2 2 2 4 4 J", "", true, "1 1 1 2 2 2 4 4 4"},
+        {"1 1 1 2 2 2 4 J J", "", true, "1 1 1 2 2 2 4 4 4"},
+        // The resolved kind stays in the last slot; the caller sorts afterwards.
+        {"J 3 3 5 5 5", "7 7 7", true, "3 3 5 5 5 3"},
+        // A set, two pairs and a joker: both pairs complete the hand; the larger one stays.
+        {"1 1 1 3 3 5 5 J J", "", true, "1 1 1 3 3 5 5 5 3"},
+        {"1 2 3 4 5 6 7 8 9", "", true, "1 2 3 4 5 6 7 8 9"},   // no joker: nothing to do
+        {"1 2 3 4 5 6 7 8 J", "", false, "1 2 3 4 5 6 7 8 -"},  // not a won hand
+    };
+    SeatHand h(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hand);
+        give(2, c.hand, c.melds);
+        EXPECT_EQ(h.resolve_jokers(), c.ok);
+        EXPECT_EQ(hand_tiles(2), hand(c.out));
+    }
+}
+
+TEST_F(HandTest, NamedYakuCountsHandAndMelds) {
+    const std::string yaku = "TEST,50,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,-,-,-\r\n";
+    ASSERT_TRUE(mosaiq::YakuTable{}.load_bytes(yaku).ok);
+    SeatHand h(1);
+    give(1, "1 1 1 2 2 2 5 7 9");
+    EXPECT_TRUE(h.has_named_yaku());
+    give(1, "1 1 1 5 7 9", "2 2 2");
+    EXPECT_TRUE(h.has_named_yaku());
+    give(1, "3 3 3 4 4 4 5 5 5");   // wins, but only as a plain hand
+    EXPECT_FALSE(h.has_named_yaku());
+    give(1, "1 1 1 2 2 3 4 5 6");
+    EXPECT_FALSE(h.has_named_yaku());
+}
+
+TEST_F(HandTest, SeatOutsideTheTableIsRefused) {
+    SeatHand h(4);
+    EXPECT_FALSE(h.sort_hand());
+    EXPECT_FALSE(h.hide_hand());
+    EXPECT_FALSE(h.show_hand());
+    EXPECT_FALSE(h.append_to_hand(1));
+    EXPECT_FALSE(h.resolve_jokers());
+    EXPECT_FALSE(h.has_named_yaku());
+    EXPECT_EQ(h.find(kAreaHand, 1, 0), 255);
+    EXPECT_EQ(h.hand_tile(0), 255);
+    EXPECT_TRUE(sounds.played.empty());
+}
+
+}  // namespace
+}  // namespace players::test

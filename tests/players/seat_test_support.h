@@ -1,0 +1,165 @@
+// Shared fixture for the seat tests: a loaded tile table, an empty yaku table, a fresh wall,
+// scripted randomness, and recorders for the sounds and the battle screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/sound_effect_manager.h"
+#include "data/rules_state.h"
+#include "data/tile_character_table.h"
+#include "data/tile_wall.h"
+#include "data/yaku_table.h"
+#include "platform/platform.h"
+#include "players/battle_screen_port.h"
+#include "players/seat_hand.h"
+#include "players/seat_record.h"
+#include "players/seat_sounds.h"
+#include "players/seat_status.h"
+
+namespace players::test {
+
+// Tiles from a compact text: digits 1..9 are kinds, J the joker, '-' an empty slot (255).
+inline std::vector<TileId> hand(std::string_view text) {
+    std::vector<TileId> tiles;
+    for (char c : text) {
+        if (c >= '1' && c <= '9') tiles.push_back(c - '0');
+        if (c == 'J') tiles.push_back(mosaiq::kJoker);
+        if (c == '-') tiles.push_back(mosaiq::kNoTile);
+    }
+    return tiles;
+}
+
+// The tiles of the slots in use of one area.
+inline std::vector<TileId> tiles_of(const std::array<TileSlot, kHandSlots>& slots, int count) {
+    std::vector<TileId> out;
+    for (int i = 0; i < count; ++i) out.push_back(slots[static_cast<std::size_t>(i)].tile);
+    return out;
+}
+inline std::vector<TileId> river_of(const SeatRecord& r) {
+    std::vector<TileId> out;
+    for (int i = 0; i < r.river_count; ++i) out.push_back(r.river[static_cast<std::size_t>(i)].tile);
+    return out;
+}
+
+// Answers platform::random from a queue (0 once it is empty) and notes every range asked.
+class ScriptedRandom {
+public:
+    ScriptedRandom() {
+        platform::testing::script_random([this](int n) {
+            limits.push_back(n);
+            if (queue_.empty()) return 0;
+            const int v = queue_.front();
+            queue_.pop_front();
+            return v;
+        });
+    }
+    ~ScriptedRandom() { platform::testing::script_random(nullptr); }
+    ScriptedRandom(const ScriptedRandom&) = delete;
+    ScriptedRandom& operator=(const ScriptedRandom&) = delete;
+
+    void push(std::initializer_list<int> values) { queue_.insert(queue_.end(), values); }
+    std::size_t left() const { return queue_.size(); }
+    void clear() {
+        queue_.clear();
+        limits.clear();
+    }
+
+    std::vector<int> limits;   // n of each random(n) call with n > 0
+
+private:
+    std::deque<int> queue_;
+};
+
+// Notes every effect the seats start; `succeed` decides what play() answers.
+class RecordingSounds final : public app::SoundEffectManager {
+public:
+    bool play(int effect) override {
+        played.push_back(effect);
+        return succeed;
+    }
+    std::vector<int> played;
+    bool succeed = true;
+};
+
+// Kinds 1..9 carry AOI..ORCHID in keyword order, worth 1..9 points.
+inline void load_standard_tiles() {
+    const std::string csv =
+        "AOI,1\r\nKURUMI,2\r\nTSUBAKI,3\r\nROSALIE,4\r\nSHIORI,5\r\nNINA,6\r\nHONOKA,7\r\n"
+        "ELISE,8\r\nORCHID,9\r\n";
+    ASSERT_TRUE(mosaiq::TileCharacterTable{}.load_bytes(csv).ok);
+}
+
+class SeatTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mosaiq::reset_rules_state();
+        load_standard_tiles();
+        mosaiq::TileWall{}.reset();
+        reset_seat_records();
+        sounds.played.clear();
+        sounds.succeed = true;
+        screen.clear();
+        random.clear();
+        set_sound_effect_manager(&sounds);
+        set_battle_screen_port(&screen);
+    }
+    void TearDown() override {
+        set_sound_effect_manager(nullptr);
+        set_battle_screen_port(nullptr);
+        reset_seat_records();
+        mosaiq::reset_rules_state();
+    }
+
+    // Builds the seat's record as a match does, then the hand reset.
+    static void setup_seat(int seat, CharacterId character, int points = kStartingPoints) {
+        SeatSetup setup;
+        setup.seat = seat;
+        setup.character = character;
+        setup.is_dealer = seat == 0 ? 1 : 0;
+        SeatStatus status(setup);
+        ASSERT_TRUE(status.reset());
+        status.sub_points(kStartingPoints - points);
+    }
+
+    // Fills the hand (and the called sets) through the record, as the deal would.
+    static void give(int seat, std::string_view hand_text, std::string_view melds_text = "") {
+        SeatRecord* r = seat_record(seat);
+        const std::vector<TileId> h = hand(hand_text);
+        const std::vector<TileId> m = hand(melds_text);
+        ASSERT_LE(h.size(), static_cast<std::size_t>(kHandSlots));
+        ASSERT_LE(m.size(), static_cast<std::size_t>(kMeldSlots));
+        for (std::size_t i = 0; i < h.size(); ++i) r->hand[i].tile = h[i];
+        r->hand_count = static_cast<int>(h.size());
+        for (std::size_t i = 0; i < m.size(); ++i) r->melds[i].tile = m[i];
+        r->meld_count = static_cast<int>(m.size());
+    }
+
+    static void give_river(int seat, std::string_view river_text) {
+        SeatRecord* r = seat_record(seat);
+        const std::vector<TileId> t = hand(river_text);
+        for (std::size_t i = 0; i < t.size(); ++i) r->river[i].tile = t[i];
+        r->river_count = static_cast<int>(t.size());
+    }
+
+    static const SeatRecord& rec(int seat) { return *seat_record(seat); }
+
+    // Marks `count` tiles of the wall as drawn (jokers first, then kinds 9 down), so the
+    // wall's limits still hold; used to bring the wall near its end.
+    static void use_up_wall(int count) {
+        mosaiq::TileWall wall;
+        for (int i = 0; i < count; ++i) wall.take_tile(static_cast<TileId>(9 - (i % 9)));
+    }
+
+    RecordingSounds sounds;
+    RecordingBattleScreen screen;
+    ScriptedRandom random;
+};
+
+}  // namespace players::test
