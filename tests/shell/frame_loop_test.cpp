@@ -1,6 +1,7 @@
 // The frame loop in-process: window toggles rebuild the scene, cancel ends the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/music_manager.h"
@@ -28,11 +29,12 @@ protected:
 
 TEST_F(FrameLoop, TabTogglesTwiceAndTheTitleMusicKeepsPlaying) {
     std::vector<bool> windowed;
-    std::vector<const void*> scenes;
+    std::vector<bool> has_scene;
     std::vector<bool> music_playing;
     app::set_frame_hook([&](long frame) {
         windowed.push_back(app::window_mode());
-        scenes.push_back(app::common_scene());
+        if (frame == 0) platform::testing::record_draws(true);
+        has_scene.push_back(app::common_scene() != nullptr);
         music_playing.push_back(app::MusicManager().is_playing(app::kMusicTitle));
         platform::testing::set_key(platform::kKeyTab, frame == 3 || frame == 8);
     });
@@ -42,8 +44,14 @@ TEST_F(FrameLoop, TabTogglesTwiceAndTheTitleMusicKeepsPlaying) {
     EXPECT_FALSE(windowed[4]) << "the toggle happens once the frame's update returned";
     EXPECT_FALSE(windowed[8]);
     EXPECT_TRUE(windowed[9]) << "two toggles return to the window";
-    EXPECT_NE(scenes[4], nullptr);
-    EXPECT_NE(scenes[3], scenes[4]) << "the common scene is rebuilt";
+    EXPECT_EQ(std::count(has_scene.begin(), has_scene.end(), true), 12);
+    // Each new flow controller draws its first screen again over the rebuilt scene.
+    const auto& draws = platform::testing::draws();
+    const auto loading = std::count_if(draws.begin(), draws.end(), [](const auto& d) {
+        return d.image == "graphic\\loading.jpg";
+    });
+    EXPECT_EQ(loading, 3);
+    platform::testing::record_draws(false);
     EXPECT_TRUE(music_playing[2]);
     EXPECT_TRUE(music_playing[11]) << "the title track survives both toggles";
 }
