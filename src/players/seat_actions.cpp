@@ -33,10 +33,24 @@ bool hand_is_full(const SeatRecord& r) {
            (r.hand_count == 3 && r.meld_count == 6);
 }
 
-TileId lowest_kind_in(TileMask waits) {
+// Whether the wall still holds a copy of the kind: the wall's take_tile does not check, and
+// a card must not conjure a tenth copy of a kind.
+bool left_in_wall(TileId kind) {
+    if (!valid_tile_kind(kind)) return false;
+    const int limit = kind == mosaiq::kJoker ? mosaiq::kJokerLimit : mosaiq::kKindLimit;
+    return mosaiq::TileWall{}.count_drawn(kind) < limit;
+}
+
+// A named tile from the wall; 255 when none of that kind is left or the wall is exhausted.
+TileId take_if_left(TileId kind) {
+    return left_in_wall(kind) ? mosaiq::TileWall{}.take_tile(kind) : kNoTile;
+}
+
+// The lowest waiting kind that the wall can still give.
+TileId lowest_live_kind_in(TileMask waits) {
     const mosaiq::TileCharacterTable tiles;
     for (TileId kind = mosaiq::kFirstKind; kind <= mosaiq::kLastKind; ++kind) {
-        if (tiles.tile_in_mask(kind, waits)) return kind;
+        if (tiles.tile_in_mask(kind, waits) && left_in_wall(kind)) return kind;
     }
     return kNoTile;
 }
@@ -65,9 +79,9 @@ TileId SeatActions::take_winning_tile() {
     std::copy_n(tiles.begin(), 8, eight.begin());
     const mosaiq::WaitResult waits = mosaiq::YakuTable{}.analyse_waits(eight);
     if (waits.tenpai != 1) return kNoTile;
-    const TileId kind = lowest_kind_in(waits.waits);
+    const TileId kind = lowest_live_kind_in(waits.waits);
     if (kind == kNoTile) return kNoTile;
-    const TileId d = mosaiq::TileWall{}.take_tile(kind);
+    const TileId d = take_if_left(kind);
     if (d != kNoTile) {
         play_effect(app::kEffectSpellEffect);
         battle_screen_port().flash_table_white();
@@ -99,7 +113,7 @@ bool SeatActions::draw(int index, std::uint8_t planned) {
             const auto ones = std::count_if(r->hand.begin(), r->hand.end(),
                                             [](const TileSlot& s) { return s.tile == 1; });
             if (ones < kKourinTarget) {
-                d = wall.take_tile(1);
+                d = take_if_left(1);
                 if (d != kNoTile) play_effect(app::kEffectDraw);
             } else {
                 set_card_state(card::kKourinShuu, 0);
@@ -117,7 +131,7 @@ bool SeatActions::draw(int index, std::uint8_t planned) {
                     harvest_count_ = 1;
                     set_card_state(card::kTileHarvest, 0);
                 } else {
-                    d = wall.take_tile(k);
+                    d = take_if_left(k);
                     if (d != kNoTile) {
                         ++harvest_count_;
                         play_effect(app::kEffectDraw);
@@ -134,7 +148,9 @@ bool SeatActions::draw(int index, std::uint8_t planned) {
             const int n = r->hand_count;
             const bool use_plan = planned == 1 && n >= 0 && n < kHandSlots &&
                                   r->planned_draws[at(n)] != kNoTile;
-            d = use_plan ? wall.take_tile(r->planned_draws[at(n)]) : wall.draw_next();
+            // A planned kind that is used up falls back to the ordinary draw.
+            if (use_plan) d = take_if_left(r->planned_draws[at(n)]);
+            if (d == kNoTile) d = wall.draw_next();
             play_effect(app::kEffectDraw);
             if (d == kNoTile) return false;   // the wall is exhausted
         }

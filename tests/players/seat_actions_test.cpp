@@ -78,6 +78,18 @@ TEST_F(ActionsTest, PlannedDrawTakesTheTilePlannedForTheHandSize) {
     EXPECT_EQ(mosaiq::TileWall{}.count_drawn(7), 1);
 }
 
+TEST_F(ActionsTest, PlannedKindThatIsUsedUpFallsBackToTheWall) {
+    SeatActions a(0);
+    mosaiq::TileWall wall;
+    for (int n = 0; n < 9; ++n) wall.take_tile(7);
+    give(0, "5 5 5");
+    a.set_planned_draw(7, 3);
+    random.push({0, pick_for(2)});
+    EXPECT_TRUE(a.draw(kNoIndex, 1));
+    EXPECT_EQ(a.hand_tile(3), 2);
+    EXPECT_EQ(wall.count_drawn(7), 9);
+}
+
 // ---- winning-tile cards 14 and 9 ----
 
 TEST_F(ActionsTest, Card14ChanceIsSevenPercentPerDiscard) {
@@ -161,6 +173,27 @@ TEST_F(ActionsTest, WinningDrawCountsTheCalledSets) {
     EXPECT_TRUE(a.is_complete());
 }
 
+TEST_F(ActionsTest, WinningDrawNeverConjuresAUsedUpKind) {
+    // Waiting on 3 and 6: with every 3 gone the 6 is given; with both gone, a normal draw.
+    SeatActions a(0);
+    mosaiq::TileWall wall;
+    for (int n = 0; n < 9; ++n) wall.take_tile(3);
+    give(0, "1 1 1 3 3 6 6 J");
+    in_force(0, card::kFateCall);
+    random.push({99});
+    EXPECT_TRUE(a.draw_plain());
+    EXPECT_EQ(a.hand_tile(8), 6);
+    for (int n = 0; n < 8; ++n) wall.take_tile(6);
+    give(0, "1 1 1 3 3 6 6 J");
+    in_force(0, card::kFateCall);
+    random.push({99, pick_for(2)});
+    EXPECT_TRUE(a.draw_plain());
+    EXPECT_EQ(a.hand_tile(8), 2);
+    EXPECT_EQ(a.card_state(card::kFateCall), 0);
+    EXPECT_EQ(wall.count_drawn(3), 9);
+    EXPECT_EQ(wall.count_drawn(6), 9);
+}
+
 // ---- card 3 ----
 
 TEST_F(ActionsTest, Card3FeedsKindOneUntilThree) {
@@ -179,6 +212,18 @@ TEST_F(ActionsTest, Card3FeedsKindOneUntilThree) {
     EXPECT_TRUE(a.draw_plain());
     EXPECT_EQ(a.hand_tile(8), 8);
     EXPECT_EQ(a.card_state(card::kKourinShuu), 0);
+}
+
+TEST_F(ActionsTest, Card3WithEveryKindOneGoneDrawsNormally) {
+    SeatActions a(1);
+    mosaiq::TileWall wall;
+    for (int n = 0; n < 9; ++n) wall.take_tile(1);
+    give(1, "2 3 4 5 6 7 8 9");
+    in_force(1, card::kKourinShuu);
+    random.push({0, pick_for(5)});
+    EXPECT_TRUE(a.draw_plain());
+    EXPECT_EQ(a.hand_tile(8), 5);
+    EXPECT_EQ(wall.count_drawn(1), 9);
 }
 
 // ---- card 5 ----

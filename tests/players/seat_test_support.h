@@ -150,11 +150,17 @@ protected:
 
     static const SeatRecord& rec(int seat) { return *seat_record(seat); }
 
-    // Marks `count` tiles of the wall as drawn (jokers first, then kinds 9 down), so the
-    // wall's limits still hold; used to bring the wall near its end.
+    // Marks up to 81 tiles of the wall as drawn within the limits: all of kinds 9, 8, 7, 6,
+    // 5, 2 and 1 first, then 3 and 4 by turns, so that those two stay available longest.
     static void use_up_wall(int count) {
         mosaiq::TileWall wall;
-        for (int i = 0; i < count; ++i) wall.take_tile(static_cast<TileId>(9 - (i % 9)));
+        int taken = 0;
+        for (TileId kind : {9, 8, 7, 6, 5, 2, 1}) {
+            for (int n = 0; n < mosaiq::kKindLimit && taken < count; ++n, ++taken) {
+                wall.take_tile(kind);
+            }
+        }
+        for (; taken < count && taken < 81; ++taken) wall.take_tile(taken % 2 == 1 ? 3 : 4);
     }
 
     RecordingSounds sounds;
