@@ -104,29 +104,61 @@ Counts count_tiles(std::span<const TileId, N> hand) {
     return have;
 }
 
-// Kinds 1..9 that make an eight-tile hand fit the record.
-TileMask record_waits(const YakuPlan& plan, Counts have) {
+// Kinds 1..9 that make an eight-tile hand fit the record. The added tile either fills a
+// fixed place that is short (one joker fewer needed there) or joins the leftovers.
+TileMask record_waits(const YakuPlan& plan, const Counts& have) {
     const int jokers = have[kJoker];
-    if (plan.any_places == 0) {
-        // One more real tile lowers the missing count by one only when its kind is short.
-        int missing = 0;
-        TileMask short_kinds = 0;
-        for (int i = 0; i < plan.kind_count; ++i) {
-            const int short_by = plan.needs[i] - have[plan.kinds[i]];
-            if (short_by > 0) {
-                missing += short_by;
-                short_kinds |= static_cast<TileMask>(1u << (plan.kinds[i] - 1));
-            }
-        }
-        if (missing <= jokers) return kAllKindsMask;
-        return missing == jokers + 1 ? short_kinds : TileMask{0};
+    int missing = 0;
+    TileMask short_kinds = 0;
+    for (int i = 0; i < plan.kind_count; ++i) {
+        // Branch-free: which kinds fall short is data, not control flow.
+        const int short_by = std::max(0, plan.needs[i] - have[plan.kinds[i]]);
+        missing += short_by;
+        short_kinds |= static_cast<TileMask>(unsigned{short_by > 0} << (plan.kinds[i] - 1));
     }
+    if (missing > jokers + 1) return 0;
+    if (plan.any_places == 0) return missing <= jokers ? kAllKindsMask : short_kinds;
     if (plan.any_places != 3 && plan.any_places != 6) return 0;
+    const int sets = plan.any_places / 3;
+    Counts rest = have;
+    for (int i = 0; i < plan.kind_count; ++i) {
+        rest[plan.kinds[i]] = std::max(0, rest[plan.kinds[i]] - plan.needs[i]);
+    }
     TileMask mask = 0;
+    if (missing > 0 && triple_cost(rest, sets) <= jokers - (missing - 1)) mask = short_kinds;
+    if (missing > jokers) return mask;
+    const int spare = jokers - missing;
+    int first = 0;
+    int second = 0;
+    int first_kind = 0;
     for (int d = kFirstKind; d <= kLastKind; ++d) {
-        ++have[d];
-        if (fits(plan, have)) mask |= static_cast<TileMask>(1u << (d - 1));
-        --have[d];
+        if (rest[d] > first) {
+            second = first;
+            first = rest[d];
+            first_kind = d;
+        } else if (rest[d] > second) {
+            second = rest[d];
+        }
+    }
+    for (int d = kFirstKind; d <= kLastKind; ++d) {
+        const auto bit = static_cast<TileMask>(1u << (d - 1));
+        if ((short_kinds & bit) != 0) continue;
+        // The two largest leftovers once this tile joins them.
+        const int grown = rest[d] + 1;
+        int top = first;
+        int next = second;
+        if (d == first_kind) {
+            top = grown;
+        } else if (grown > first) {
+            top = grown;
+            next = first;
+        } else {
+            next = std::max(second, grown);
+        }
+        const int cost = sets == 1 ? std::max(0, 3 - top)
+                                   : std::min(std::max(0, 6 - top),
+                                              std::max(0, 3 - top) + std::max(0, 3 - next));
+        if (cost <= spare) mask |= bit;
     }
     return mask;
 }
