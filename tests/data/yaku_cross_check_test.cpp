@@ -1,6 +1,7 @@
 // Exhaustive check of evaluate and analyse_waits against the reference judge: every nine- and
 // eight-tile hand with up to three jokers, over several tables.
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <unordered_map>
 
@@ -89,16 +90,34 @@ Table odd_counts() {
             })};
 }
 
+// The UTF-8 source of a shipped table as the game's CP932 file; its comment and blank lines
+// are the source's own and never reach the data set. Empty when the source is absent.
+std::string shipped_source(const char* name) {
+    std::ifstream in(std::string(MOSAIQ_SOURCE_DIR) + "/assets/tables/" + name);
+    std::string line;
+    std::string out;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        out += cp932(line) + "\r\n";
+    }
+    return out;
+}
+
 class CrossCheck : public RulesTest, public ::testing::WithParamInterface<int> {};
 
 std::vector<Table> tables() {
     return {{"empty", standard_tiles_csv(), ""}, shipped_like(), keyword_kinds(), odd_counts(),
-            {"no tiles loaded", "", shipped_like().yaku}};
+            {"no tiles loaded", "", shipped_like().yaku},
+            {"shipped", shipped_source("pai_to_char.csv"), shipped_source("yaku.csv")}};
 }
 
 TEST_P(CrossCheck, EvaluateAndWaitsAgreeWithTheMeaning) {
     const Table table = tables()[static_cast<std::size_t>(GetParam())];
     SCOPED_TRACE(table.name);
+    if (table.yaku.empty() && std::string(table.name) == "shipped") {
+        GTEST_SKIP() << "assets/tables/yaku.csv not present";
+    }
     TileCharacterTable tiles;
     ASSERT_TRUE(tiles.load_bytes(table.tiles).ok);
     YakuTable yaku;
@@ -163,7 +182,7 @@ TEST_P(CrossCheck, EvaluateAndWaitsAgreeWithTheMeaning) {
     EXPECT_EQ(wait_hands, 12870 + 6435 + 3003 + 1287);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, CrossCheck, ::testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(Tables, CrossCheck, ::testing::Range(0, 6));
 
 }  // namespace
 }  // namespace mosaiq::test
