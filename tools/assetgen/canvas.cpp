@@ -264,6 +264,122 @@ bool Canvas::save(const std::string& path) const {
     return false;
 }
 
+namespace {
+
+// Reads a generated picture back; with `keyed` pure green becomes transparent.
+cairo_surface_t* load_back(const std::string& path, bool keyed) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        std::fprintf(stderr, "%s: cannot read back: %s\n", path.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) return nullptr;
+    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, argb->w, argb->h);
+    cairo_surface_flush(img);
+    for (int y = 0; y < argb->h; ++y) {
+        auto* dst = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(img) + y * cairo_image_surface_get_stride(img));
+        const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<unsigned char*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            const std::uint32_t p = src[x] | 0xff000000;
+            dst[x] = keyed && p == kKey ? 0 : p;
+        }
+    }
+    cairo_surface_mark_dirty(img);
+    SDL_FreeSurface(argb);
+    return img;
+}
+
+}  // namespace
+
+bool write_review_sheet(const std::string& data_root, const std::string& sheet_path) {
+    // A mock of the battle screen built the way the game draws it, magnified, to judge the tiles,
+    // panels and icons together.
+    auto g = [&](const std::string& name) { return load_back(data_root + "/graphic/" + name, true); };
+    Canvas sheet(800, 600);
+    cairo_t* c = sheet.cr();
+    auto put = [&](cairo_surface_t* img, double x, double y, double angle = 0, double cx = -1, double cy = -1) {
+        if (!img) return;
+        cairo_save(c);
+        if (angle != 0 || cx >= 0) {
+            const double w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
+            cairo_translate(c, cx, cy);
+            cairo_rotate(c, angle);
+            cairo_translate(c, -w / 2, -h / 2);
+            cairo_set_source_surface(c, img, 0, 0);
+        } else {
+            cairo_set_source_surface(c, img, x, y);
+        }
+        cairo_paint(c);
+        cairo_restore(c);
+        cairo_surface_destroy(img);
+    };
+    put(g("frame_battle_sakakijinja.png"), 0, 0);
+    put(g("battle_bg_main.png"), 5, 5);
+    put(g("battle_bg_player.png"), 5, 490);
+    put(g("battle_bg_status_1p.png"), 5, 490);
+    put(g("battle_bg_status_com.png"), 728, 255);
+    put(g("battle_bg_status_com.png"), 689, 5);
+    put(g("battle_bg_status_com.png"), 650, 255);
+    put(g("battle_bg_sub.png"), 650, 490);
+    const char* keys[] = {"all", "aoi", "kurumi", "tsubaki", "rosalie", "shiori", "nina", "honoka", "elise", "orchid"};
+    cairo_surface_t* digits = g("battle_pai_score_number.png");
+    const int values[] = {0, 5, 6, 7, 9, 8, 7, 10, 12, 11};
+    for (int i = 0; i < 10; ++i) {
+        // Seat 0 hand tiles: body, portrait centred at (x + 19, y + 33), value at (x + 1, y + 12).
+        const int x = 129 + 38 * i, y = 425;
+        put(g("pai_head.png"), x, y);
+        put(g(std::string("pai_char_") + keys[i] + ".png"), 0, 0, 0, x + 19, y + 33);
+        const int v = values[i];
+        if (i > 0 && digits) {
+            cairo_save(c);
+            if (v >= 10) {
+                cairo_rectangle(c, x + 1, y + 12, 4, 5);
+                cairo_clip(c);
+                cairo_set_source_surface(c, digits, x + 1 - 5 * (v / 10), y + 12);
+                cairo_paint(c);
+                cairo_reset_clip(c);
+                cairo_rectangle(c, x + 5, y + 12, 5, 5);
+                cairo_clip(c);
+                cairo_set_source_surface(c, digits, x + 5 - 5 * (v % 10), y + 12);
+            } else {
+                cairo_rectangle(c, x + 1, y + 12, 5, 5);
+                cairo_clip(c);
+                cairo_set_source_surface(c, digits, x + 1 - 5 * v, y + 12);
+            }
+            cairo_paint(c);
+            cairo_restore(c);
+        }
+        // River of seat 0 (lying tiles) and seat 2's hand from behind.
+        put(g("pai_head_rota_reverse.png"), 167 + 38 * (i % 8), 327 + 42 * (i / 8));
+        put(g(std::string("pai_char_") + keys[i] + ".png"), 0, 0, 0, 167 + 38 * (i % 8) + 19, 327 + 42 * (i / 8) + 23);
+        if (i < 9) put(g("pai_tail.png"), 433 - 38 * i, 13);
+        if (i < 9) put(g("pai_head_left.png"), 623, 291 - 30 * i);
+        if (i < 9) put(g("pai_tail_rota_side.png"), 13, 111 + 30 * i);
+    }
+    if (digits) cairo_surface_destroy(digits);
+    put(g("pai_cursor_head.png"), 129 + 38 * 3, 435);
+    put(g("face_icon_aoi.bmp"), 14, 492);
+    put(g("face_icon_kurumi.bmp"), 737, 263);
+    put(g("face_icon_tsubaki.bmp"), 698, 13);
+    put(g("face_icon_rosalie.bmp"), 659, 263);
+    put(g("battle_dealer_icon.png"), 19, 571);
+    put(g("spel_icon_rosalie_blood_siphon.png"), 70, 493);
+    put(g("spel_icon_elise_rainbow_snap.png"), 729, 384);
+    put(g("battle_reach_chip.png"), 0, 0, 0, 312, 285);
+    put(g("battle_reach_chip.png"), 0, 0, 0, 338, 285);
+    const char* row[] = {"common_reach", "aoi_kourin_san", "tsubaki_time_pivot", "nina_string_dance", "elise_catastrophe", "player_snatch_reach"};
+    for (int k = 0; k < 6; ++k) put(g(std::string("spel_card_") + row[k] + ".png"), 146 + 62 * k, k == 2 ? 495 : 510);
+    put(g("spel_card_orchid_trio_finale.png"), 0, 0, 0, 310, 215);
+    put(g("spel_card_honoka_lockdown.png"), 0, 0, 0, 340, 215);
+    const char* buttons[] = {"next_f", "agari", "pon", "reach"};
+    for (int k = 0; k < 4; ++k) put(g(std::string("battle_button_") + buttons[k] + ".png"), 580, 495 + 25 * k);
+    put(g("string_dance_poppet_com2.png"), 440 - 38 * 2, 7);
+    make_parent_dirs(sheet_path);
+    return sheet.save_png(sheet_path);
+}
+
 bool write_contact_sheet(const std::string& data_root, const std::vector<std::string>& pictures,
                          const std::string& sheet_path) {
     struct Item {

@@ -59,4 +59,7 @@ private:
 bool write_contact_sheet(const std::string& data_root, const std::vector<std::string>& pictures,
                          const std::string& sheet_path);
 
+// A mock battle screen composed from the generated pictures the way the game places them.
+bool write_review_sheet(const std::string& data_root, const std::string& sheet_path);
+
 }  // namespace assetgen

@@ -18,6 +18,7 @@ struct Job {
     std::string recipe;               // parameters that are not in a file (sizes, texts, colours)
     int cost = 1;                     // rough relative run time, to start the slow jobs first
     std::function<bool(const Context&, const std::string& path)> run;  // writes `path`
+    std::string size = {};            // "W x H" for pictures, for the listing
 };
 
 void add_table_jobs(std::vector<Job>& jobs);

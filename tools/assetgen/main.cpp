@@ -18,7 +18,8 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: mosaiq-assetgen --assets DIR --out DIR [--cache FILE] [--jobs N]\n"
-                 "                       [--contact-sheet FILE.png] [--force] [--list]\n");
+                 "                       [--contact-sheet FILE.png] [--review FILE.png]\n"
+                 "                       [--force] [--list]\n");
 }
 
 // Hash of the running tool, so a changed generator regenerates what it makes.
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     assetgen::Context ctx;
     std::string cache_path;
     std::string sheet_path;
+    std::string review_path;
     unsigned jobs_wanted = std::max(1u, std::thread::hardware_concurrency());
     bool force = false;
     bool list = false;
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
         else if (a == "--cache") cache_path = next();
         else if (a == "--contact-sheet") sheet_path = next();
         else if (a == "--jobs") jobs_wanted = static_cast<unsigned>(std::max(1, std::atoi(next().c_str())));
+        else if (a == "--review") review_path = next();
         else if (a == "--force") force = true;
         else if (a == "--list") list = true;
         else {
@@ -69,7 +72,7 @@ int main(int argc, char** argv) {
     assetgen::add_effect_jobs(jobs);
     assetgen::add_music_jobs(jobs);
     if (list) {
-        for (const auto& j : jobs) std::printf("%s\n", j.output.c_str());
+        for (const auto& j : jobs) std::printf("%s%s%s\n", j.output.c_str(), j.size.empty() ? "" : "\t", j.size.c_str());
         return 0;
     }
     if (cache_path.empty()) cache_path = ctx.out + "/../assetgen-cache.txt";
@@ -143,6 +146,7 @@ int main(int argc, char** argv) {
             ++failures;
         }
     }
+    if (!review_path.empty() && !assetgen::write_review_sheet(ctx.out, review_path)) ++failures;
     const double secs =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("mosaiq-assetgen: %zu of %zu files generated in %.2f s (%.2f s with the contact sheet)\n",

@@ -89,6 +89,7 @@ bool add_picture_jobs(std::vector<Job>& jobs, const std::string& assets) {
                 j.inputs.push_back(l.file);
         j.recipe = describe(p);
         j.cost = 1 + p.w * p.h / 40000;
+        j.size = std::to_string(p.w) + " x " + std::to_string(p.h);
         j.run = [p](const Context& c, const std::string& path) { return render_picture(p, c, path); };
         jobs.push_back(std::move(j));
     }
