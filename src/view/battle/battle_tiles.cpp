@@ -1,4 +1,5 @@
 // Drawing single tiles and the four seats' tile rows (hand, called sets, river).
+#include <algorithm>
 #include <numbers>
 #include <vector>
 
@@ -79,6 +80,9 @@ bool draw_body(int x, int y, const TileBody& body, int s, bool partial) {
     } else {
         pw = 46, ph = 30;
     }
+    // A narrow body (a tile on edge) has less to show than the rectangle.
+    pw = std::min(pw, body.w - px);
+    ph = std::min(ph, body.h - py);
     return platform::draw_sub_image(x, y, body.sx + px, body.sy + py, pw, ph, body.image, true) == 0;
 }
 

@@ -1,0 +1,122 @@
+// Loading and releasing the battle images, the stage choice and the view's delayed actions.
+#include <filesystem>
+
+#include "battle_test_support.h"
+#include "view/scene_tables.h"
+
+namespace battle_test {
+namespace {
+
+using Loading = BattleScreen;
+
+// Puts the standard stage-0 images back for the tests that follow.
+void reload_stage0() {
+    view::BattleView stage_view(0);
+    ASSERT_TRUE(stage_view.load());
+}
+
+TEST_F(Loading, EveryRequiredPictureIsChecked) {
+    auto& data = loaded_screen().data;
+    for (const char* name : {"graphic\\battle_bg_status_com.png", "graphic\\pai_tail.png",
+                             "graphic\\pai_char_nina.png", "graphic\\battle_pai_score_number.png",
+                             "graphic\\pai_cursor_head_rota_side.png", "graphic\\battle_cutin_sena.png",
+                             "graphic\\battle_act_pon_break.png", "graphic\\string_dance_poppet_com3.png",
+                             "graphic\\battle_reach_chip.png", "graphic\\battle_dealer_icon.png",
+                             "graphic\\spel_icon_player_snatch_reach.png",
+                             "graphic\\battle_button_agari_f.png", "graphic\\battle_frame_score.png",
+                             "graphic\\battle_retry_no_f.png", "graphic\\frame_battle_kurumitaku.png"}) {
+        SCOPED_TRACE(name);
+        const auto path = data.file(name);
+        const auto kept = path.string() + ".kept";
+        std::filesystem::rename(path, kept);
+        view::BattleView stage_view(0);
+        EXPECT_FALSE(stage_view.load());
+        std::filesystem::rename(kept, path);
+    }
+    reload_stage0();
+}
+
+TEST_F(Loading, StageChoosesTheFrameAndAnInvalidStageFails) {
+    {
+        view::BattleView stage_view(2);
+        ASSERT_TRUE(stage_view.load());
+        EXPECT_EQ(view::BattleView::stage(), 2);
+        view::BattleView seat_view;   // the seats' short-lived view sees the same stage
+        clear();
+        ASSERT_TRUE(seat_view.draw_stage_frame());
+        EXPECT_EQ(draws().at(0).image, "graphic\\frame_battle_kurosagikannai.png");
+    }
+    {
+        view::BattleView stage_view(4);
+        EXPECT_FALSE(stage_view.load());
+        EXPECT_FALSE(stage_view.draw_stage_frame());
+    }
+    reload_stage0();
+    clear();
+    ASSERT_TRUE(view.draw_stage_frame());
+    EXPECT_EQ(draws().at(0).image, "graphic\\frame_battle_sakakijinja.png");
+}
+
+TEST_F(Loading, BackdropsSitAtTheirPlaces) {
+    ASSERT_TRUE(view.draw_table_background());
+    ASSERT_TRUE(view.draw_human_backdrop());
+    ASSERT_TRUE(view.draw_message_backdrop());
+    ASSERT_TRUE(view.draw_status_panel(1));
+    ASSERT_TRUE(view.draw_status_panel(0));
+    const auto& d = draws();
+    ASSERT_EQ(d.size(), 5u);
+    EXPECT_EQ((std::pair{d[0].x, d[0].y}), (std::pair{5, 5}));
+    EXPECT_EQ((std::pair{d[1].x, d[1].y}), (std::pair{5, 490}));
+    EXPECT_EQ((std::pair{d[2].x, d[2].y}), (std::pair{650, 490}));
+    EXPECT_EQ((std::pair{d[3].x, d[3].y}), (std::pair{728, 255}));
+    EXPECT_EQ(d[3].image, file_of("battle_bg_status_com.png"));
+    EXPECT_EQ(d[4].image, file_of("battle_bg_status_1p.png"));
+}
+
+TEST_F(Loading, ReleaseDropsTheImagesAndTheTable) {
+    ASSERT_NE(view::BattleView::delayed_actions(), nullptr);
+    ASSERT_TRUE(view.release_assets());
+    EXPECT_EQ(view::BattleView::delayed_actions(), nullptr);
+    EXPECT_EQ(view::scene_table(view::SceneTableSlot::kBattleView), nullptr);
+    EXPECT_FALSE(view.draw_stage_frame());
+    EXPECT_FALSE(view.draw_tile(100, 100, 1, 0, 0x11, 0, 0, false));
+    EXPECT_TRUE(draws().empty());
+    reload_stage0();
+    EXPECT_TRUE(view.draw_stage_frame());
+}
+
+TEST_F(Loading, DelayedActionsRunAtTheFrameEnd) {
+    auto* table = view::BattleView::delayed_actions();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(view::scene_table(view::SceneTableSlot::kBattleView), table);
+    ASSERT_TRUE(table->add(30, 1, &view, &view::BattleView::present_after, {7, 8, 9}));
+    view::poll_scene_tables();
+    EXPECT_TRUE(of("present").empty()) << "not due yet";
+    platform::testing::advance_clock(30);
+    view::poll_scene_tables();
+    EXPECT_EQ(of("present").size(), 1u);
+    EXPECT_FALSE(table->has_key(1));
+}
+
+TEST_F(Loading, TwoDigitValuesFollowTheTileTable) {
+    // Values come from the tile table at load time.
+    mosaiq::TileCharacterTable tiles;
+    ASSERT_TRUE(tiles.load_bytes("AOI,47\r\nKURUMI,3\r\nTSUBAKI,-1\r\nROSALIE,3\r\nSHIORI,4\r\n"
+                                 "NINA,6\r\nHONOKA,7\r\nELISE,8\r\nORCHID,99\r\n")
+                    .ok);
+    reload_stage0();
+    for (const auto& [tile, width] : {std::pair{1, 8}, std::pair{2, 5}, std::pair{9, 8}}) {
+        clear();
+        ASSERT_TRUE(view.draw_tile(100, 100, tile, 0, 0x11, 0, 0, false));
+        ASSERT_EQ(draws().size(), 3u);
+        EXPECT_EQ(draws()[2].w, width);
+    }
+    clear();
+    ASSERT_TRUE(view.draw_tile(100, 100, 3, 0, 0x11, 0, 0, false));
+    EXPECT_EQ(draws().size(), 2u) << "a negative value shows none";
+    ASSERT_TRUE(tiles.load_bytes(FakeDataSet::kTileCsv).ok);
+    reload_stage0();
+}
+
+}  // namespace
+}  // namespace battle_test

@@ -1,0 +1,96 @@
+// The sample table: drawn in full, every picture inside its area, written as PNG for a person.
+#include <filesystem>
+
+#include "battle_test_support.h"
+#include "view/battle/battle_preview.h"
+
+namespace battle_test {
+namespace {
+
+using Preview = BattleScreen;
+
+struct Area {
+    int x, y, w, h;
+    bool holds(const DrawCall& d) const {
+        // Rotated draws are recorded by their centre.
+        const int left = d.op == "rotate" ? d.x - d.w / 2 : d.x;
+        const int top = d.op == "rotate" ? d.y - d.h / 2 : d.y;
+        return left >= x && top >= y && left + d.w <= x + w && top + d.h <= y + h;
+    }
+};
+
+constexpr Area kScreen{0, 0, 800, 600};
+constexpr Area kTable{5, 5, 640, 480};
+
+bool is_tile_part(const DrawCall& d) {
+    for (const char* part : {"\\pai_head", "\\pai_tail", "\\pai_char_", "\\pai_cursor"}) {
+        if (d.image.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// The real data set when it has been built, the fake one otherwise.
+std::string preview_data_root() {
+    const std::filesystem::path real(MOSAIQ_TEST_DATA_DIR);
+    if (std::filesystem::exists(real / "graphic" / "battle_bg_main.png") &&
+        std::filesystem::exists(real / "data" / "pai_to_char.csv")) {
+        return real.string();
+    }
+    return {};
+}
+
+// Loads every table and picture from `root`; empty root means the fake set.
+void load_from(const std::string& root) {
+    platform::Options o;
+    o.headless = true;
+    o.data_root = root.empty() ? loaded_screen().data.root() : root;
+    ASSERT_TRUE(platform::configure(o));
+    mosaiq::TileCharacterTable tiles;
+    if (root.empty()) {
+        ASSERT_TRUE(tiles.load_bytes(FakeDataSet::kTileCsv).ok);
+    } else {
+        ASSERT_TRUE(tiles.load());
+    }
+    ASSERT_TRUE(loaded_screen().common->load());
+    view::BattleView stage_view(0);
+    ASSERT_TRUE(stage_view.load()) << platform::last_error();
+}
+
+TEST_F(Preview, SampleTableDrawsEveryPartInsideItsArea) {
+    const auto scene = view::sample_battle_scene();
+    ASSERT_TRUE(view::draw_battle_table(view, scene));
+    int tiles = 0;
+    for (const auto& d : draws()) {
+        if (d.op == "present" || d.op == "text") continue;
+        EXPECT_TRUE(kScreen.holds(d)) << d.op << " " << d.image << " at " << d.x << "," << d.y;
+        if (is_tile_part(d)) {
+            ++tiles;
+            EXPECT_TRUE(kTable.holds(d)) << d.image << " at " << d.x << "," << d.y;
+        }
+    }
+    EXPECT_GT(tiles, 100) << "every row of every seat";
+    EXPECT_FALSE(showing("battle_reach_chip").empty());
+    EXPECT_FALSE(showing("spel_icon_").empty());
+    EXPECT_FALSE(showing("battle_dealer_icon").empty());
+    EXPECT_TRUE(of("present").empty());
+}
+
+TEST_F(Preview, WritesThePreviewPictures) {
+    const std::string real = preview_data_root();
+    if (!real.empty()) load_from(real);
+    const std::filesystem::path out = std::filesystem::path(MOSAIQ_BINARY_DIR) / "battle_preview.png";
+    const std::filesystem::path table = std::filesystem::path(MOSAIQ_BINARY_DIR) / "battle_preview_table.png";
+    ASSERT_TRUE(view::draw_battle_table(view, view::sample_battle_scene()));
+    EXPECT_TRUE(platform::save_screenshot(table.string()));
+    clear();
+    ASSERT_TRUE(view::draw_battle_preview(view));
+    EXPECT_TRUE(platform::save_screenshot(out.string()));
+    EXPECT_EQ(draws().back().op, "present");
+    EXPECT_TRUE(view.restore_centre());
+    if (!real.empty()) load_from({});
+    EXPECT_GT(std::filesystem::file_size(out), 1000u);
+    std::cout << "preview (" << (real.empty() ? "fake data" : "data set") << "): " << out << "\n";
+}
+
+}  // namespace
+}  // namespace battle_test
