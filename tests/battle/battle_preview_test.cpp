@@ -1,4 +1,5 @@
 // The sample table: drawn in full, every picture inside its area, written as PNG for a person.
+#include <cstdlib>
 #include <filesystem>
 
 #include "battle_test_support.h"
@@ -29,9 +30,11 @@ bool is_tile_part(const DrawCall& d) {
     return false;
 }
 
-// The real data set when it has been built, the fake one otherwise.
+// The real data set when it has been built (MOSAIQ_DATA may name one built elsewhere), the
+// fake one otherwise.
 std::string preview_data_root() {
-    const std::filesystem::path real(MOSAIQ_TEST_DATA_DIR);
+    const char* env = std::getenv("MOSAIQ_DATA");
+    const std::filesystem::path real(env != nullptr && *env != '\0' ? env : MOSAIQ_TEST_DATA_DIR);
     if (std::filesystem::exists(real / "graphic" / "battle_bg_main.png") &&
         std::filesystem::exists(real / "data" / "pai_to_char.csv")) {
         return real.string();
