@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <deque>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,12 @@
 #include "players/seat_record.h"
 #include "players/seat_sounds.h"
 #include "players/seat_status.h"
+
+namespace players {
+inline void PrintTo(const RecordingBattleScreen::PointsCall& call, std::ostream* os) {
+    *os << "{seat " << call.seat << ", points " << call.points << "}";
+}
+}  // namespace players
 
 namespace players::test {
 
