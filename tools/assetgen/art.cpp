@@ -16,7 +16,7 @@ namespace {
 constexpr Rect kIconCrop{112, 52, 176, 176};
 constexpr Rect kTileCrop{118, 58, 164, 174.25};    // 32 : 34
 constexpr Rect kBustCrop{65, 22, 270, 360};        // 135 : 180
-constexpr Rect kCutinCrop{0, 0, 400, 520};
+constexpr Rect kCutinCrop{40, 14, 300, 390};
 
 struct Character {
     std::string key, name, main, light, dark, accent;
@@ -126,10 +126,10 @@ std::string card_name_lines(const std::string& name, double cx, double top, doub
     std::vector<std::string> lines;
     for (const auto& w : words) {
         const auto g = glyphs(w);
-        if (g.size() <= 6) {
+        if (g.size() <= 5) {
             lines.push_back(w);
         } else {
-            const std::size_t parts = (g.size() + 5) / 6;
+            const std::size_t parts = (g.size() + 4) / 5;
             const std::size_t per = (g.size() + parts - 1) / parts;
             for (std::size_t i = 0; i < g.size(); i += per) {
                 std::string l;
