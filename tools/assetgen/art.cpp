@@ -291,7 +291,7 @@ bool picture_list(const std::string& assets, std::vector<Picture>& out) {
     out.push_back(pic("pai_cursor_head_rota_side.png", 46, 30, Finish::kKeyed, {tpl("tile_cursor.svg")}));
     auto cutin = [&](const std::string& out_name, const std::string& key) {
         out.push_back(pic(out_name, 640, 400, Finish::kOpaque,
-                          {tpl("cutin_bg.svg"), crop(key, kCutinCrop, {12, 0, 307.7, 400}), tpl("cutin_fg.svg")},
+                          {tpl("cutin_bg.svg"), crop(key, kCutinCrop, {12, 0, 307.7, 400}, Clip::kNone), tpl("cutin_fg.svg")},
                           character_vars(chars[key])));
     };
     cutin("dummy.png", "player");

@@ -75,6 +75,9 @@ bool Canvas::draw_svg(const std::string& svg_text, const std::optional<Rect>& sr
         case Clip::kRect:
             cairo_rectangle(c, dst_in.x, dst_in.y, dst_in.w, dst_in.h);
             break;
+        case Clip::kNone:
+            cairo_rectangle(c, 0, 0, w_, h_);
+            break;
         case Clip::kRound: {
             const double r = std::min({radius, dst_in.w / 2, dst_in.h / 2});
             const double x = dst_in.x, y = dst_in.y, w = dst_in.w, h = dst_in.h;
@@ -377,7 +380,39 @@ bool write_review_sheet(const std::string& data_root, const std::string& sheet_p
     for (int k = 0; k < 4; ++k) put(g(std::string("battle_button_") + buttons[k] + ".png"), 580, 495 + 25 * k);
     put(g("string_dance_poppet_com2.png"), 440 - 38 * 2, 7);
     make_parent_dirs(sheet_path);
-    return sheet.save_png(sheet_path);
+    if (!sheet.save_png(sheet_path)) return false;
+
+    // The character screen: grid, cursor, and the four seats' portrait, name and card panel.
+    Canvas select(800, 600);
+    c = select.cr();
+    put(g("char_select_background.png"), 0, 0);
+    const int grid[3][4] = {{1, 3, 4, 6}, {2, 5, 8, 9}, {0, 7, 11, 0}};
+    const char* icon[] = {"no_select", "aoi", "kurumi", "tsubaki", "rosalie", "shiori", "nina", "honoka", "elise", "orchid", "player", "random"};
+    for (int r = 0; r < 3; ++r)
+        for (int col = 0; col < 4; ++col) {
+            const int id = grid[r][col];
+            const bool taken = id == 1 || id == 3 || id == 4 || id == 5 || id == 9;
+            put(g(std::string("face_icon_") + icon[id] + (taken ? "_g.bmp" : ".bmp")), 301 + 50 * col, 246 + 50 * r);
+        }
+    put(g("face_icon_cursol_3.png"), 301 + 50 * 2 - 1, 246 + 50 * 1 - 1);
+    struct SeatPlace {
+        int px, py, nx, ny, cx, cy;
+        const char* key;
+    };
+    const SeatPlace seats[] = {{310, 415, 450, 415, 495, 412, "elise"}, {515, 210, 655, 210, 495, 9, "nina"},
+                               {355, 5, 310, 5, 0, 9, "orchid"}, {150, 210, 105, 210, 0, 412, "honoka"}};
+    for (const auto& st : seats) {
+        put(g(std::string("face_graphic_") + st.key + ".png"), st.px, st.py);
+        put(g(std::string("char_select_name_") + st.key + ".png"), st.nx, st.ny);
+    }
+    put(g("spel_card_elise_catastrophe.png"), 495 + 30, 412);
+    put(g("spel_card_elise_rainbow_snap.png"), 495 + 30, 412 + 100);
+    put(g("spel_card_orchid_melancholia.png"), 0 + 15, 9);
+    put(g("spel_card_orchid_double_horn.png"), 0 + 77, 9 + 51);
+    put(g("spel_card_orchid_noise_canon.png"), 0 + 15, 9 + 100);
+    std::string select_path = sheet_path;
+    select_path.insert(select_path.size() - 4, "-select");
+    return select.save_png(select_path);
 }
 
 bool write_contact_sheet(const std::string& data_root, const std::vector<std::string>& pictures,

@@ -16,7 +16,7 @@ struct Rect {
 };
 
 // Shape the layer is confined to inside its destination rectangle.
-enum class Clip { kRect, kRound, kEllipse };
+enum class Clip { kRect, kRound, kEllipse, kNone };   // kNone: only the canvas edge
 
 class Canvas {
 public:
