@@ -59,7 +59,7 @@ TileId lowest_live_kind_in(TileMask waits) {
 std::array<TileId, 8> without(const std::array<TileId, kHandSlots + kMeldSlots>& tiles, int skip) {
     std::array<TileId, 8> eight{};
     std::size_t k = 0;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 9 && k < eight.size(); ++i) {
         if (i != skip) eight[k++] = tiles[at(i)];
     }
     return eight;
@@ -93,7 +93,8 @@ bool SeatActions::draw(int index, std::uint8_t planned) {
     SeatRecord* r = record();
     if (r == nullptr) return false;
     mosaiq::TileWall wall;
-    const bool swapping = in_force(card::kSleeveTrick) && index >= 0 && index < r->hand_count;
+    const bool swapping = in_force(card::kSleeveTrick) && index >= 0 && index < r->hand_count &&
+                          index < kHandSlots;
 
     if (!swapping) {
         if (hand_is_full(*r)) return true;
@@ -192,7 +193,7 @@ int SeatActions::find_tenpai_discard(TileMask& out, std::uint8_t first_only, int
     }
     if (laid != 9) return kNoIndex;
 
-    const int n = r->hand_count;
+    const int n = std::clamp(r->hand_count, 0, kHandSlots);
     const int melded = laid - n;
     // One candidate: the eight other tiles must be one from winning.
     auto tenpai_without = [&](int hand_index) {
