@@ -3,6 +3,7 @@
 #include "pictures.h"
 #include "text_util.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
@@ -208,6 +209,30 @@ bool picture_list(const std::string& assets, std::vector<Picture>& out) {
         std::fprintf(stderr, "%s: cards.csv needs 24 cards and stages.csv 4 stages\n", assets.c_str());
         return false;
     }
+    // The game loads these exact names by card id and by stage; a typo here would leave a hole.
+    static const std::array<const char*, 24> kCardStems = {
+        "common_reach", "common_pon", "aoi_kourin_san", "aoi_kourin_shuu", "kurumi_silt_drift",
+        "kurumi_tile_harvest", "tsubaki_time_pivot", "tsubaki_sleeve_trick", "rosalie_blood_siphon",
+        "rosalie_fate_call", "shiori_silent_tax", "shiori_bannounokagi", "nina_string_dance",
+        "nina_puppet_eye", "honoka_futaiten", "honoka_lockdown", "elise_catastrophe", "elise_rainbow_snap",
+        "orchid_melancholia", "orchid_double_horn", "orchid_noise_canon", "orchid_trio_finale",
+        "player_doubleup_reach", "player_snatch_reach"};
+    static const std::array<int, 14> kLasting = {5, 8, 9, 10, 12, 14, 15, 17, 18, 19, 20, 21, 22, 23};
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const bool lasting = std::find(kLasting.begin(), kLasting.end(), static_cast<int>(i)) != kLasting.end();
+        if (cards[i].id != static_cast<int>(i) || cards[i].owner + "_" + cards[i].key != kCardStems[i] ||
+            cards[i].lasting != lasting) {
+            std::fprintf(stderr, "%s/cards.csv: row %zu must be card %zu, %s, lasting %d\n", assets.c_str(), i + 1, i,
+                         kCardStems[i], lasting ? 1 : 0);
+            return false;
+        }
+    }
+    static const std::array<const char*, 4> kStageKeys = {"sakakijinja", "kurosagikanmae", "kurosagikannai", "kurumitaku"};
+    for (std::size_t i = 0; i < stages.size(); ++i)
+        if (stages[i].key != kStageKeys[i]) {
+            std::fprintf(stderr, "%s/stages.csv: row %zu must be stage %s\n", assets.c_str(), i + 1, kStageKeys[i]);
+            return false;
+        }
     const std::array<const char*, 12> scene_keys = {"no_select", "aoi",  "kurumi", "tsubaki", "rosalie", "shiori",
                                                     "nina",      "honoka", "elise", "orchid",  "player",  "random"};
     const std::array<const char*, 9> cast = {"aoi", "kurumi", "tsubaki", "rosalie", "shiori", "nina", "honoka", "elise", "orchid"};

@@ -126,6 +126,15 @@ void normalise(Stereo& buf, float peak) {
     }
 }
 
+void master(Stereo& buf, float peak) {
+    float m = 0;
+    for (float v : buf.s) m = std::max(m, std::fabs(v));
+    if (m <= 0) return;
+    const float drive = 1.6f;
+    const float norm = std::tanh(drive);
+    for (float& v : buf.s) v = std::tanh(drive * v / m) / norm * peak;
+}
+
 namespace {
 
 std::int16_t to16(float v) {

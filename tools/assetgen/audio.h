@@ -44,8 +44,11 @@ struct Tone {
 // Adds the tone; with `wrap` the part past the end continues at the start (seamless loops).
 void add_tone(Stereo& buf, const Tone& t, bool wrap = false);
 
-// Soft limiter to keep peaks under full scale; normalises to `peak` when louder.
+// Scales down to `peak` when louder.
 void normalise(Stereo& buf, float peak);
+// Brings a mix to a common loudness: peak to full scale, a gentle tanh saturation that lifts the
+// quieter voices against the drum hits, then the final peak.
+void master(Stereo& buf, float peak);
 
 bool write_wav(const std::string& path, const Stereo& buf, bool mono);
 bool write_mp3(const std::string& path, const Stereo& buf, int kbps);

@@ -178,6 +178,10 @@ bool make_effect(const std::string& name, const Context& ctx, const std::string&
     }
     for (const auto& t : tones) end = std::max(end, t.start + t.duration + t.release);
     if (length <= 0) length = end + 0.01;
+    if (length > 10) {
+        std::fprintf(stderr, "%s: the effect lasts %.1f s; effects are kept under 10 s\n", src.c_str(), length);
+        return false;
+    }
     Stereo buf;
     buf.resize(static_cast<std::size_t>(length * kSampleRate));
     for (const auto& t : tones) add_tone(buf, t);

@@ -22,6 +22,7 @@ namespace assetgen {
 namespace {
 
 constexpr double kMinimumLoop = 60.0;   // s
+constexpr double kMaximumLoop = 600.0;  // s, keeps a typo from allocating gigabytes
 
 struct Note {
     double beat = 0;    // from the start of the section
@@ -387,6 +388,10 @@ bool render_song(const std::string& src, const Song& song, Stereo& out) {
     for (const auto& name : song.form) total_beats += song.sections.at(name).beats;
     Renderer r(song, out);
     const double seconds = total_beats * r.spb();
+    if (seconds > kMaximumLoop) {
+        std::fprintf(stderr, "%s: the loop lasts %.1f s, more than %.0f s\n", src.c_str(), seconds, kMaximumLoop);
+        return false;
+    }
     if (seconds < kMinimumLoop) {
         std::fprintf(stderr, "%s: the loop lasts %.1f s, at least %.0f s are wanted\n", src.c_str(), seconds,
                      kMinimumLoop);
@@ -491,7 +496,7 @@ bool render_song(const std::string& src, const Song& song, Stereo& out) {
         }
         base += sec.beats;
     }
-    normalise(out, 0.89f);
+    master(out, 0.89f);
     return true;
 }
 
