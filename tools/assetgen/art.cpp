@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -233,9 +234,9 @@ bool picture_list(const std::string& assets, std::vector<Picture>& out) {
             std::fprintf(stderr, "%s/stages.csv: row %zu must be stage %s\n", assets.c_str(), i + 1, kStageKeys[i]);
             return false;
         }
+    const std::array<const char*, 9> cast = {"aoi", "kurumi", "tsubaki", "rosalie", "shiori", "nina", "honoka", "elise", "orchid"};
     const std::array<const char*, 12> scene_keys = {"no_select", "aoi",  "kurumi", "tsubaki", "rosalie", "shiori",
                                                     "nina",      "honoka", "elise", "orchid",  "player",  "random"};
-    const std::array<const char*, 9> cast = {"aoi", "kurumi", "tsubaki", "rosalie", "shiori", "nina", "honoka", "elise", "orchid"};
     for (const char* k : scene_keys)
         if (!chars.count(k)) {
             std::fprintf(stderr, "%s/characters.csv: no row for %s\n", assets.c_str(), k);
@@ -248,7 +249,18 @@ bool picture_list(const std::string& assets, std::vector<Picture>& out) {
         }
 
     // ---- shared scene: loading picture, faces, standing pictures, cards, frames, masks ----
-    out.push_back(pic("loading.jpg", 800, 600, Finish::kOpaque, {tpl("loading.svg")}));
+    {
+        // The nine faces on tiles in a gentle arc under the logo.
+        std::vector<Layer> layers = {tpl("loading.svg")};
+        for (std::size_t i = 0; i < cast.size(); ++i) {
+            const double x = 400 + (static_cast<double>(i) - 4) * 64;
+            const double y = 400 + std::abs(static_cast<double>(i) - 4) * 6;
+            layers.push_back(tpl("loading_tile.svg"));
+            layers.back().dst = Rect{x - 27, y - 36, 54, 72};
+            layers.push_back(crop(cast[i], kTileCrop, {x - 21, y - 22, 42, 44.6}, Clip::kEllipse));
+        }
+        out.push_back(pic("loading.jpg", 800, 600, Finish::kOpaque, layers));
+    }
     for (const char* k : scene_keys) {
         const Character& c = chars[k];
         const Vars v = character_vars(c);
