@@ -27,6 +27,7 @@ struct Card {
     int id = 0;
     std::string owner, key, name, glyph;
     bool lasting = false;
+    std::string layout;   // the name with "/" where a line breaks on the card
 };
 struct Stage {
     std::string key, name, main, light, dark;
@@ -110,36 +111,10 @@ std::string vertical_text(const std::string& text, double cx, double top, double
     return out;
 }
 
-// Breaks a card name into at most three short lines, at the spaces and separators it has or
-// else evenly, and returns SVG text lines centred at cx.
-std::string card_name_lines(const std::string& name, double cx, double top, double width, double height) {
-    std::vector<std::string> words;
-    std::string cur;
-    for (const auto& ch : glyphs(name)) {
-        if (ch == " " || ch == "・") {
-            if (ch == "・") cur += ch;
-            if (!cur.empty()) words.push_back(cur);
-            cur.clear();
-        } else {
-            cur += ch;
-        }
-    }
-    if (!cur.empty()) words.push_back(cur);
-    std::vector<std::string> lines;
-    for (const auto& w : words) {
-        const auto g = glyphs(w);
-        if (g.size() <= 5) {
-            lines.push_back(w);
-        } else {
-            const std::size_t parts = (g.size() + 4) / 5;
-            const std::size_t per = (g.size() + parts - 1) / parts;
-            for (std::size_t i = 0; i < g.size(); i += per) {
-                std::string l;
-                for (std::size_t k = i; k < std::min(g.size(), i + per); ++k) l += g[k];
-                lines.push_back(l);
-            }
-        }
-    }
+// The card's name as SVG text lines centred at cx, one per "/" part of its layout, at the largest
+// size (at most 12 px) at which the longest line fits the width.
+std::string card_name_lines(const std::string& layout, double cx, double top, double width, double height) {
+    const auto lines = split(layout, '/');
     std::size_t longest = 1;
     for (const auto& l : lines) longest = std::max(longest, glyphs(l).size());
     double size = std::min({12.0, width / static_cast<double>(longest), height / static_cast<double>(lines.size()) * 0.92});
@@ -151,7 +126,7 @@ std::string card_name_lines(const std::string& name, double cx, double top, doub
         std::snprintf(buf, sizeof buf, "<text x='%.1f' y='%.1f' font-size='%.1f' text-anchor='middle'>%s</text>", cx, y, size,
                       xml_escape(l).c_str());
         out += buf;
-        y += size;
+        y += size * 1.05;
     }
     return out;
 }
@@ -199,9 +174,9 @@ bool picture_list(const std::string& assets, std::vector<Picture>& out) {
     std::map<std::string, Character> chars;
     for (const auto& r : rows) chars[r[0]] = {r[0], r[1], r[2], r[3], r[4], r[5]};
     rows.clear();
-    if (!read_table(assets, "cards.csv", 6, rows)) return false;
+    if (!read_table(assets, "cards.csv", 7, rows)) return false;
     std::vector<Card> cards;
-    for (const auto& r : rows) cards.push_back({std::atoi(r[0].c_str()), r[1], r[2], r[3], r[4], r[5] == "1"});
+    for (const auto& r : rows) cards.push_back({std::atoi(r[0].c_str()), r[1], r[2], r[3], r[4], r[5] == "1", r[6]});
     rows.clear();
     if (!read_table(assets, "stages.csv", 5, rows)) return false;
     std::vector<Stage> stages;
@@ -225,6 +200,16 @@ bool picture_list(const std::string& assets, std::vector<Picture>& out) {
             cards[i].lasting != lasting) {
             std::fprintf(stderr, "%s/cards.csv: row %zu must be card %zu, %s, lasting %d\n", assets.c_str(), i + 1, i,
                          kCardStems[i], lasting ? 1 : 0);
+            return false;
+        }
+        // A "/" is a line break; it may take the place of a space of the name.
+        std::string joined, spaceless;
+        for (const auto& part : split(cards[i].layout, '/')) joined += part;
+        for (char ch : cards[i].name)
+            if (ch != ' ') spaceless += ch;
+        if (joined != cards[i].name && joined != spaceless) {
+            std::fprintf(stderr, "%s/cards.csv: row %zu: the layout %s does not spell the name %s\n", assets.c_str(), i + 1,
+                         cards[i].layout.c_str(), cards[i].name.c_str());
             return false;
         }
     }
@@ -276,7 +261,7 @@ bool picture_list(const std::string& assets, std::vector<Picture>& out) {
         const Character& c = chars[card.owner];
         Vars v = character_vars(c);
         v.emplace_back("GLYPH", card.glyph);
-        v.emplace_back("CARDNAME", card_name_lines(card.name, 30, 45, 54, 31));
+        v.emplace_back("CARDNAME", card_name_lines(card.layout, 30, 45, 54, 31));
         const std::string stem = card.owner + "_" + card.key;
         out.push_back(pic("spel_card_" + stem + ".png", 60, 80, Finish::kOpaque, {tpl("card.svg")}, v));
         if (card.lasting) out.push_back(pic("spel_icon_" + stem + ".png", 32, 32, Finish::kKeyed, {tpl("card_icon.svg")}, v));
