@@ -1,7 +1,6 @@
 // Access by index to the process-wide table of the eight music tracks.
 #include "app/music_manager.h"
 
-#include "app/archive_key.h"
 #include "app/sound_handles.h"
 
 namespace app {
@@ -16,7 +15,7 @@ platform::Handle MusicManager::handle(int track) {
 }
 
 bool MusicManager::load_all() {
-    platform::set_archive_key(kArchiveKey);
+    platform::set_archive_key(platform::archive_key());
     auto& handles = music_handles();
     bool all_valid = true;
     for (std::size_t i = 0; i < handles.size(); ++i) {

@@ -5,7 +5,6 @@
 #include <memory>
 #include <random>
 
-#include "app/archive_key.h"
 #include "app/frame_input.h"
 #include "app/music_manager.h"
 #include "app/sound_effect_manager.h"
@@ -79,7 +78,7 @@ void shut_down(const ProgramOptions& options) {
 }  // namespace
 
 bool check_data_set(std::string& what_failed) {
-    platform::set_archive_key(kArchiveKey);
+    platform::set_archive_key(platform::archive_key());
     const int file = platform::file_open(kDataSetMarkerFile);
     if (file == 0) {
         what_failed = "cannot open other/dummy.dat";
@@ -139,7 +138,7 @@ int run_game(const ProgramOptions& options, const char* argv0) {
 
     platform::set_window_caption(kWindowCaption);
     platform::set_window_icon("graphic\\face_icon_player.bmp");
-    platform::set_archive_key(kArchiveKey);
+    platform::set_archive_key(platform::archive_key());
     std::string what_failed;
     if (!check_data_set(what_failed)) {
         fail("data folder " + root + ": " + what_failed);

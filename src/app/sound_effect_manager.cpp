@@ -1,7 +1,6 @@
 // Access by index to the process-wide table of the eighteen sound effects.
 #include "app/sound_effect_manager.h"
 
-#include "app/archive_key.h"
 #include "app/sound_handles.h"
 
 namespace app {
@@ -12,7 +11,7 @@ platform::Handle SoundEffectManager::handle(int effect) {
 }
 
 bool SoundEffectManager::load_all() {
-    platform::set_archive_key(kArchiveKey);
+    platform::set_archive_key(platform::archive_key());
     auto& handles = effect_handles();
     bool all_valid = true;
     for (std::size_t i = 0; i < handles.size(); ++i) {

@@ -8,8 +8,6 @@
 
 namespace mosaiq::csv {
 
-// The asset archive key, set before the tables are opened (the same key the game uses).
-inline constexpr std::string_view kArchiveKey = "Kiwi_Box";
 
 // A source of lines ending in CR LF, read until its end-of-file test says so.
 class LineSource {

@@ -98,7 +98,7 @@ TileCharacterTable::TileCharacterTable() {
 bool TileCharacterTable::load() { return load_report().ok; }
 
 LoadReport TileCharacterTable::load_report() {
-    platform::set_archive_key(csv::kArchiveKey);
+    platform::set_archive_key(platform::archive_key());
     csv::PlatformFileLines lines(kFilePath);
     if (!lines.is_open()) {
         LoadReport report;

@@ -68,7 +68,20 @@ TileId TileWall::take_tile(TileId tile) {
 bool TileWall::put_back(TileId tile) {
     WallState& w = rules_state().wall;
     w.pending = tile;
-    if (w.drawn_count > 0) --w.drawn_count;
+    if (w.drawn_count <= 0) return true;
+    // The tile goes back, so its own latest entry is forgotten: forgetting simply the latest
+    // entry would, after a swap, return the newly drawn tile to the wall instead and let a
+    // kind be drawn once more than the set holds. With no entry of the tile, the latest goes.
+    int forget = w.drawn_count - 1;
+    for (int i = w.drawn_count - 1; i >= 0; --i) {
+        if (w.drawn[i] == tile) {
+            forget = i;
+            break;
+        }
+    }
+    for (int i = forget; i + 1 < w.drawn_count; ++i) w.drawn[i] = w.drawn[i + 1];
+    --w.drawn_count;
+    w.drawn[w.drawn_count] = kNoTile;
     return true;
 }
 

@@ -251,7 +251,7 @@ YakuName::YakuName(std::string_view utf8) {
 bool YakuTable::load() { return load_report().ok; }
 
 LoadReport YakuTable::load_report() {
-    platform::set_archive_key(csv::kArchiveKey);
+    platform::set_archive_key(platform::archive_key());
     csv::PlatformFileLines lines(kFilePath);
     if (!lines.is_open()) {
         clear();

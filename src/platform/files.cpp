@@ -2,6 +2,7 @@
 #include <physfs.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -108,6 +109,12 @@ void shutdown_files() {
     unmount_data_root();
     PHYSFS_deinit();
     s.physfs_ready = false;
+}
+
+std::string archive_key() {
+    if (!options().archive_key.empty()) return options().archive_key;
+    if (const char* env = std::getenv("MOSAIQ_ARCHIVE_KEY"); env != nullptr && *env != '\0') return env;
+    return "Kiwi_Box";
 }
 
 void set_archive_key(std::string_view key) {

@@ -23,6 +23,7 @@ struct Options {
     bool headless = false;      // dummy video/audio, virtual clock, no window
     bool windowed = true;
     std::string data_root;      // folder holding graphic/, sound/, music/, data/, other/
+    std::string archive_key;    // empty: $MOSAIQ_ARCHIVE_KEY, else the data set's default key
 };
 
 // Stores the options; call before init. Also mounts the data root for the file layer.
@@ -34,6 +35,8 @@ void set_window_caption(std::string_view utf8);
 void set_window_icon(std::string_view path);
 // Only the first 12 characters count. Kept for the archive reader; a plain zip ignores it.
 void set_archive_key(std::string_view key);
+// The key the data set's archives are opened with: a setting, not a constant in the code.
+std::string archive_key();
 // 0 on success. Only 800 x 600 is supported.
 int set_screen_mode(int width, int height, int depth, int refresh_rate);
 // Window or full screen; may be called before or after init. 0 on success, -1 on failure.

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/archive_key.h"
 
 namespace view {
 
@@ -96,7 +95,7 @@ bool SceneView::load() {
     }
     if (!fill_transparent(0, 0, kFullWidth, kFullHeight)) return false;
 
-    platform::set_archive_key(app::kArchiveKey);
+    platform::set_archive_key(platform::archive_key());
     if (loading_image_ != platform::kInvalidHandle) platform::delete_image(loading_image_);
     loading_image_ = platform::load_image(kLoadingPicture);
     if (loading_image_ == platform::kInvalidHandle) return false;

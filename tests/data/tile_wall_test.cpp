@@ -72,6 +72,26 @@ TEST_F(TileWallTest, PutBackIsDrawnNext) {
     EXPECT_EQ(asked.size(), 1u);   // no pick for the pending tile
 }
 
+TEST_F(TileWallTest, PutBackAfterASwapForgetsTheTileThatWentBack) {
+    // A hand tile drawn earlier goes back after a new draw: the wall's record must hold the
+    // new tile and not the old one, or the old kind could be drawn a tenth time.
+    wall.reset();
+    for (int i = 0; i < 9; ++i) wall.take_tile(3);
+    script({5});
+    EXPECT_EQ(wall.draw_next(), 6);
+    EXPECT_TRUE(wall.put_back(3));
+    EXPECT_EQ(wall.remaining(), kWallSize - 9);
+    EXPECT_EQ(wall.count_drawn(3), 8);
+    EXPECT_EQ(wall.count_drawn(6), 1);
+    EXPECT_EQ(wall.state().drawn[8], 6);
+    EXPECT_EQ(wall.state().drawn[9], kNoTile);
+    EXPECT_EQ(wall.draw_next(), 3);
+    EXPECT_EQ(wall.count_drawn(3), 9);
+    // Every copy of 3 is out again: no draw may produce a tenth.
+    script({2, 2, 2, 7});
+    EXPECT_EQ(wall.draw_next(), 8);
+}
+
 TEST_F(TileWallTest, TakeTileIgnoresTheLimit) {
     wall.reset();
     for (int i = 0; i < 9; ++i) wall.take_tile(3);

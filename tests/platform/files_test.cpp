@@ -136,3 +136,22 @@ TEST(Random, IsSeededAndInRange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ArchiveKey, DefaultsToTheDataSetKeyAndIsASetting) {
+    const platform::Options saved = platform::options();
+    unsetenv("MOSAIQ_ARCHIVE_KEY");
+    platform::configure(platform::Options{});
+    EXPECT_EQ(platform::archive_key(), "Kiwi_Box");
+    setenv("MOSAIQ_ARCHIVE_KEY", "Other_Key", 1);
+    EXPECT_EQ(platform::archive_key(), "Other_Key");
+    platform::Options o;
+    o.archive_key = "From_Options";
+    platform::configure(o);
+    EXPECT_EQ(platform::archive_key(), "From_Options");
+    unsetenv("MOSAIQ_ARCHIVE_KEY");
+    platform::configure(saved);
+}
+
+}  // namespace

@@ -19,10 +19,10 @@ namespace card = mosaiq::card;
 
 constexpr int kHands = 10000;
 
-// Cards the draw and discard consult. Card 7 is left out: its swap puts a tile back through
-// the wall's put_back, which forgets the latest entry rather than the returned tile's.
-constexpr std::array<CardId, 5> kSoakCards{card::kKourinShuu, card::kTileHarvest,
-                                           card::kFateCall, card::kSilentTax, card::kFutaiten};
+// Cards the draw and discard consult.
+constexpr std::array<CardId, 6> kSoakCards{card::kKourinShuu, card::kTileHarvest,
+                                           card::kSleeveTrick, card::kFateCall,
+                                           card::kSilentTax, card::kFutaiten};
 
 struct Seat {
     explicit Seat(int seat) : chooser(seat), claims(seat), decider(seat) {}

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/archive_key.h"
 #include "view/battle/battle_assets.h"
 
 namespace view {
@@ -168,7 +167,7 @@ bool BattleView::load() {
     // A second load replaces the images rather than losing the first ones.
     a.release_images();
 
-    platform::set_archive_key(app::kArchiveKey);
+    platform::set_archive_key(platform::archive_key());
 
     // Stage pictures: all four stages are loaded, the current one is used.
     for (std::size_t s = 0; s < kStageCount; ++s) {
