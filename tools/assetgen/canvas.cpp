@@ -412,7 +412,51 @@ bool write_review_sheet(const std::string& data_root, const std::string& sheet_p
     put(g("spel_card_orchid_noise_canon.png"), 0 + 15, 9 + 100);
     std::string select_path = sheet_path;
     select_path.insert(select_path.size() - 4, "-select");
-    return select.save_png(select_path);
+    if (!select.save_png(select_path)) return false;
+
+    // The small pictures at four times their size.
+    Canvas zoom(1600, 1000);
+    c = zoom.cr();
+    cairo_set_source_rgb(c, 0.3, 0.3, 0.34);
+    cairo_paint(c);
+    double zx = 8, zy = 8, row_h = 0;
+    auto big = [&](const std::string& name) {
+        cairo_surface_t* img = g(name);
+        if (!img) return;
+        const double w = cairo_image_surface_get_width(img) * 4.0, h = cairo_image_surface_get_height(img) * 4.0;
+        if (zx + w > 1592) {
+            zx = 8;
+            zy += row_h + 8;
+            row_h = 0;
+        }
+        cairo_save(c);
+        cairo_translate(c, zx, zy);
+        cairo_scale(c, 4, 4);
+        cairo_set_source_surface(c, img, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_NEAREST);
+        cairo_paint(c);
+        cairo_restore(c);
+        cairo_surface_destroy(img);
+        zx += w + 8;
+        row_h = std::max(row_h, h);
+    };
+    for (const char* k : icon) big(std::string("face_icon_") + k + ".bmp");
+    big("face_icon_aoi_g.bmp");
+    for (const char* k : keys) big(std::string("pai_char_") + k + ".png");
+    for (const char* k : {"tile_harvest", "blood_siphon", "silent_tax", "string_dance", "lockdown", "rainbow_snap"}) {
+        const std::string owner = std::string(k) == "tile_harvest" ? "kurumi" : std::string(k) == "blood_siphon" ? "rosalie"
+                                : std::string(k) == "silent_tax" ? "shiori" : std::string(k) == "string_dance" ? "nina"
+                                : std::string(k) == "lockdown" ? "honoka" : "elise";
+        big("spel_icon_" + owner + "_" + k + ".png");
+    }
+    for (const char* k : {"pai_head.png", "pai_head_rota_reverse.png", "pai_head_rota_side.png", "pai_tail.png",
+                          "pai_tail_rota_side.png", "pai_head_left.png", "battle_pai_score_number.png",
+                          "battle_dealer_icon.png", "battle_reach_chip.png", "battle_button_pon_f.png",
+                          "string_dance_poppet_player.png", "face_icon_cursol_3.png"})
+        big(k);
+    std::string zoom_path = sheet_path;
+    zoom_path.insert(zoom_path.size() - 4, "-zoom");
+    return zoom.save_png(zoom_path);
 }
 
 bool write_contact_sheet(const std::string& data_root, const std::vector<std::string>& pictures,
