@@ -29,6 +29,7 @@ const char* usage_text() {
            "  --headless          no window and no sound device; time runs per frame\n"
            "  --frames N          end normally after N frames\n"
            "  --screenshot FILE   write the screen as PNG when the game ends\n"
+           "  --battle-preview FILE  draw a sample battle table, write it as PNG and end\n"
            "  --help              show this help\n"
            "  --version           show the version\n";
 }
@@ -77,6 +78,13 @@ ParseOutcome parse_command_line(const std::vector<std::string>& args, ProgramOpt
                 return ParseOutcome::kError;
             }
             out.frames = static_cast<long>(n);
+        } else if (a == "--battle-preview") {
+            if (!value(v)) return ParseOutcome::kError;
+            if (v.empty()) {
+                error = "option --battle-preview needs a file name";
+                return ParseOutcome::kError;
+            }
+            out.battle_preview = v;
         } else if (a == "--screenshot") {
             if (!value(v)) return ParseOutcome::kError;
             if (v.empty()) {

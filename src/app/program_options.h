@@ -15,6 +15,7 @@ struct ProgramOptions {
     std::optional<std::uint32_t> seed;
     long frames = -1;                  // --frames: shut down normally after this many; -1 never
     std::string screenshot;            // --screenshot: PNG of the back buffer at exit
+    std::string battle_preview;        // --battle-preview: draw a sample table to this PNG, end
 };
 
 enum class ParseOutcome { kRun, kHelp, kVersion, kError };

@@ -14,6 +14,7 @@
 #include "platform/data_root.h"
 #include "platform/platform.h"
 #include "view/scene_tables.h"
+#include "view/battle/battle_preview.h"
 #include "view/scene_view.h"
 
 namespace app {
@@ -73,6 +74,20 @@ void shut_down(const ProgramOptions& options) {
     music.release_all();
     effects.release_all();
     platform::shutdown();
+}
+
+// A sample table for checking the battle layout by eye.
+bool write_battle_preview(const std::string& png_path) {
+    view::BattleView view(0);
+    bool ok = view.load() && view::draw_battle_preview(view);
+    if (!ok) {
+        fail("cannot draw the battle preview: " + platform::last_error());
+    } else if (!platform::save_screenshot(png_path)) {
+        fail(platform::last_error());
+        ok = false;
+    }
+    view.release_assets();
+    return ok;
 }
 
 }  // namespace
@@ -171,6 +186,12 @@ int run_game(const ProgramOptions& options, const char* argv0) {
         s.flow.reset();
         platform::shutdown();
         return kExitStartupFailed;
+    }
+
+    if (!options.battle_preview.empty()) {
+        const bool ok = write_battle_preview(options.battle_preview);
+        shut_down(options);
+        return ok ? kExitNormal : kExitStartupFailed;
     }
 
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {

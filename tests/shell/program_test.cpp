@@ -89,4 +89,20 @@ TEST(Program, HeadlessRunEndsNormallyAndWritesTheScreen) {
     SDL_FreeSurface(s);
 }
 
+TEST(Program, BattlePreviewWritesAPictureAndEnds) {
+    testutil::TempDir out;
+    const std::string png = out.str() + "/preview.png";
+    const ProcessResult r = run_game(std::string("--headless --data ") + MOSAIQ_TEST_DATA_DIR +
+                                     " --battle-preview " + png);
+    ASSERT_EQ(r.status, 0) << r.err;
+    SDL_Surface* s = IMG_Load(png.c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 800);
+    SDL_FreeSurface(s);
+    const ProcessResult bad = run_game(std::string("--headless --data ") + MOSAIQ_TEST_DATA_DIR +
+                                       " --battle-preview " + out.str() + "/no/such/dir/p.png");
+    EXPECT_EQ(bad.status, 255);
+    EXPECT_EQ(line_count(bad.err), 1) << bad.err;
+}
+
 }  // namespace
