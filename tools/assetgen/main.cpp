@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
         std::vector<std::jthread> pool;
         for (unsigned t = 0; t < jobs_wanted; ++t) pool.emplace_back(worker);
     }
+    const int job_failures = failures.load();
     const double generated =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (!cache.save()) std::fprintf(stderr, "mosaiq-assetgen: cannot write %s\n", cache_path.c_str());
@@ -149,7 +150,7 @@ int main(int argc, char** argv) {
     if (!review_path.empty() && !assetgen::write_review_sheet(ctx.out, review_path)) ++failures;
     const double secs =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("mosaiq-assetgen: %zu of %zu files generated in %.2f s (%.2f s with the contact sheet)\n",
-                todo.size(), jobs.size(), generated, secs);
+    std::printf("mosaiq-assetgen: %zu of %zu files out of date, %zu generated, %d failed, in %.2f s (%.2f s with the contact sheet)\n",
+                todo.size(), jobs.size(), todo.size() - static_cast<std::size_t>(job_failures), job_failures, generated, secs);
     return failures == 0 ? 0 : 1;
 }
