@@ -29,7 +29,7 @@ Handle store_image(Image img) {
     auto& s = state();
     img.live = true;
     for (std::size_t i = 0; i < s.images.size(); ++i) {
-        if (!s.images[i].live) {
+        if (!s.images[i].live && !s.images[i].retired) {
             s.images[i] = std::move(img);
             return static_cast<Handle>(i);
         }
@@ -660,7 +660,11 @@ void release_graphics() {
     drop_text_cache();
     for (auto& [size, f] : s.fonts) TTF_CloseFont(f);
     s.fonts.clear();
-    s.images.clear();
+    // Handles held across a restart must not name the next run's images.
+    for (auto& img : s.images) {
+        img = Image{};
+        img.retired = true;
+    }
     s.masks.clear();
     s.mask_active = false;
 }

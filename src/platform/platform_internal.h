@@ -34,6 +34,7 @@ struct Image {
     std::string file;       // for the draw-call record; "" for off-screen images
     bool target = false;    // off-screen image that can receive screen copies
     bool live = false;
+    bool retired = false;   // released by a shutdown: its number is never handed out again
 };
 
 struct Mask {

@@ -194,3 +194,26 @@ TEST_F(Headless, VirtualClockAdvancesByWaitsAndFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlatformRestart, OldImageHandlesStayDead) {
+    testutil::TempDir dir;
+    platform::Options o;
+    o.headless = true;
+    o.data_root = dir.str();
+    ASSERT_TRUE(platform::configure(o));
+    ASSERT_EQ(platform::init(), 0);
+    const int before = platform::make_image(4, 4);
+    ASSERT_NE(before, -1);
+    platform::shutdown();
+    ASSERT_EQ(platform::init(), 0);
+    const int after = platform::make_image(4, 4);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(platform::delete_image(before), -1) << "a handle from before the restart is dead";
+    EXPECT_EQ(platform::draw_image(0, 0, after, true), 0);
+    platform::shutdown();
+    platform::unmount_data_root();
+}
+
+}  // namespace
