@@ -266,9 +266,19 @@ bool picture_list(const std::string& assets, std::vector<Picture>& out) {
         out.push_back(pic("spel_card_" + stem + ".png", 60, 80, Finish::kOpaque, {tpl("card.svg")}, v));
         if (card.lasting) out.push_back(pic("spel_icon_" + stem + ".png", 32, 32, Finish::kKeyed, {tpl("card_icon.svg")}, v));
     }
-    for (const auto& s : stages) {
-        const Vars v = {{"STAGE", s.key}, {"STAGENAME", s.name}, {"MAIN", s.main}, {"LIGHT", s.light}, {"DARK", s.dark}};
-        out.push_back(pic("frame_story_" + s.key + ".png", 800, 600, Finish::kOpaque, {tpl("frame_story.svg")}, v));
+    auto lit = [](std::size_t which) {
+        Vars v;
+        for (std::size_t k = 0; k < 4; ++k) v.emplace_back("HL" + std::to_string(k), k == which ? "1" : "0");
+        return v;
+    };
+    for (std::size_t si = 0; si < stages.size(); ++si) {
+        const Stage& s = stages[si];
+        Vars v = {{"STAGE", s.key}, {"STAGENAME", s.name}, {"MAIN", s.main}, {"LIGHT", s.light}, {"DARK", s.dark}};
+        const Vars hl = lit(si);
+        v.insert(v.end(), hl.begin(), hl.end());
+        Layer scene = tpl("stage_scene.svg");
+        scene.src = Rect{6, 6, 308, 231};
+        out.push_back(pic("frame_story_" + s.key + ".png", 800, 600, Finish::kOpaque, {scene, tpl("frame_story.svg")}, v));
         out.push_back(pic("frame_battle_" + s.key + ".png", 800, 600, Finish::kOpaque, {tpl("frame_battle.svg")}, v));
     }
     Layer black;
@@ -371,9 +381,9 @@ bool picture_list(const std::string& assets, std::vector<Picture>& out) {
 
     // ---- stage select: the map with one stage highlighted ----
     for (std::size_t s = 0; s < stages.size(); ++s) {
-        Vars v;
-        for (std::size_t k = 0; k < 4; ++k) v.emplace_back("HL" + std::to_string(k), k == s ? "1" : "0");
-        out.push_back(pic("stage_select_" + stages[s].key + ".png", 800, 600, Finish::kOpaque, {tpl("stage_map.svg")}, v));
+        Layer scene = tpl("stage_scene.svg");
+        scene.dst = Rect{32, 290, 320, 270};
+        out.push_back(pic("stage_select_" + stages[s].key + ".png", 800, 600, Finish::kOpaque, {tpl("stage_map.svg"), scene}, lit(s)));
     }
 
     // ---- character select ----
