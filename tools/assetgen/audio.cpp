@@ -117,13 +117,12 @@ void add_tone(Stereo& buf, const Tone& t, bool wrap) {
     }
 }
 
-void normalise(Stereo& buf, float peak) {
+void set_peak(Stereo& buf, float peak) {
     float m = 0;
     for (float v : buf.s) m = std::max(m, std::fabs(v));
-    if (m > peak && m > 0) {
-        const float g = peak / m;
-        for (float& v : buf.s) v *= g;
-    }
+    if (m <= 0) return;
+    const float g = peak / m;
+    for (float& v : buf.s) v *= g;
 }
 
 void master(Stereo& buf, float peak) {

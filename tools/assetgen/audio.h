@@ -44,8 +44,8 @@ struct Tone {
 // Adds the tone; with `wrap` the part past the end continues at the start (seamless loops).
 void add_tone(Stereo& buf, const Tone& t, bool wrap = false);
 
-// Scales down to `peak` when louder.
-void normalise(Stereo& buf, float peak);
+// Scales the buffer so its peak is `peak`.
+void set_peak(Stereo& buf, float peak);
 // Brings a mix to a common loudness: peak to full scale, a gentle tanh saturation that lifts the
 // quieter voices against the drum hits, then the final peak.
 void master(Stereo& buf, float peak);

@@ -3,6 +3,7 @@
 #include "recipe.h"
 #include "text_util.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -125,11 +126,17 @@ bool make_effect(const std::string& name, const Context& ctx, const std::string&
     }
     std::vector<Tone> tones;
     double length = 0, end = 0;
+    double peak = 0.75;   // every effect is brought to this peak, so loudness is set by the recipe
     for (const auto& line : parse_recipe(*text)) {
         std::string error;
         if (line.command == "length") {
             if (line.words.size() != 1 || !parse_double(line.words[0], length) || length <= 0 || length > 10) {
                 std::fprintf(stderr, "%s:%zu: length wants seconds in 0..10\n", src.c_str(), line.number);
+                return false;
+            }
+        } else if (line.command == "peak") {
+            if (line.words.size() != 1 || !parse_double(line.words[0], peak) || peak <= 0 || peak > 0.95) {
+                std::fprintf(stderr, "%s:%zu: peak wants a level in 0..0.95\n", src.c_str(), line.number);
                 return false;
             }
         } else if (line.command == "tone" || line.command == "notes") {
@@ -167,7 +174,7 @@ bool make_effect(const std::string& name, const Context& ctx, const std::string&
                 }
             }
         } else {
-            std::fprintf(stderr, "%s:%zu: unknown command %s (length, tone, notes)\n", src.c_str(), line.number,
+            std::fprintf(stderr, "%s:%zu: unknown command %s (length, peak, tone, notes)\n", src.c_str(), line.number,
                          line.command.c_str());
             return false;
         }
@@ -185,7 +192,7 @@ bool make_effect(const std::string& name, const Context& ctx, const std::string&
     Stereo buf;
     buf.resize(static_cast<std::size_t>(length * kSampleRate));
     for (const auto& t : tones) add_tone(buf, t);
-    normalise(buf, 0.89f);
+    set_peak(buf, static_cast<float>(peak));
     // Short fade at the very end so a cut tail never clicks.
     const std::size_t fade = std::min<std::size_t>(buf.frames(), 220);
     for (std::size_t i = 0; i < fade; ++i) {
