@@ -147,7 +147,11 @@ int main(int argc, char** argv) {
             ++failures;
         }
     }
-    if (!review_path.empty() && !assetgen::write_review_sheet(ctx.out, review_path)) ++failures;
+    if (!review_path.empty() && (pictures_changed || !std::filesystem::exists(review_path)) &&
+        !assetgen::write_review_sheet(ctx.out, review_path)) {
+        std::fprintf(stderr, "mosaiq-assetgen: cannot write the review mock-ups %s\n", review_path.c_str());
+        ++failures;
+    }
     const double secs =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("mosaiq-assetgen: %zu of %zu files out of date, %zu generated, %d failed, in %.2f s (%.2f s with the contact sheet)\n",
