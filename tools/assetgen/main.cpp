@@ -4,6 +4,8 @@
 #include "job.h"
 #include "text_util.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -20,6 +22,25 @@ void usage() {
                  "usage: mosaiq-assetgen --assets DIR --out DIR [--cache FILE] [--jobs N]\n"
                  "                       [--contact-sheet FILE.png] [--review FILE.png]\n"
                  "                       [--force] [--list]\n");
+}
+
+// The pictures set their Japanese text in IPAPMincho; without it fontconfig would quietly pick
+// another face, so say so once.
+void check_font() {
+    FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>("IPAPMincho"));
+    if (!want) return;
+    FcConfigSubstitute(nullptr, want, FcMatchPattern);
+    FcDefaultSubstitute(want);
+    FcResult result = FcResultNoMatch;
+    FcPattern* got = FcFontMatch(nullptr, want, &result);
+    FcChar8* family = nullptr;
+    const bool ok = got && FcPatternGetString(got, FC_FAMILY, 0, &family) == FcResultMatch && family &&
+                    std::strcmp(reinterpret_cast<const char*>(family), "IPAPMincho") == 0;
+    if (!ok)
+        std::fprintf(stderr, "mosaiq-assetgen: warning: font IPAPMincho not found (Debian package fonts-ipafont-mincho); "
+                             "Japanese text will be set in %s\n", family ? reinterpret_cast<const char*>(family) : "another face");
+    if (got) FcPatternDestroy(got);
+    FcPatternDestroy(want);
 }
 
 // Hash of the running tool, so a changed generator regenerates what it makes.
@@ -104,6 +125,7 @@ int main(int argc, char** argv) {
         if (!cache.up_to_date(j.output, h) || !std::filesystem::exists(path)) todo.emplace_back(i, h);
     }
     if (!inputs_ok) return 1;
+    if (!todo.empty()) check_font();
     std::stable_sort(todo.begin(), todo.end(),
                      [&](const auto& a, const auto& b) { return jobs[a.first].cost > jobs[b.first].cost; });
 
