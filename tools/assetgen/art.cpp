@@ -401,9 +401,12 @@ bool picture_list(const std::string& assets, std::vector<Picture>& out) {
         v.emplace_back("SIZE", std::to_string(size));
         out.push_back(pic(std::string("char_select_name_") + k + ".png", 40, 180, Finish::kKeyed, {tpl("name_strip.svg")}, v));
     }
+    // Five frames of a pulse: the frame warms from gold to rose and back, its outer ring widening.
+    const std::array<const char*, 5> pulse = {"#ffd04a", "#ffaa4a", "#ff7a6a", "#ff4f7b", "#ff7a6a"};
     for (int f = 1; f <= 5; ++f)
         out.push_back(pic("face_icon_cursol_" + std::to_string(f) + ".png", 50, 50, Finish::kKeyed, {tpl("cursor_frame.svg")},
-                          {{"PHASE", std::to_string(f)}, {"GLOW", std::to_string(0.35 + 0.13 * (f <= 3 ? f : 6 - f))}}));
+                          {{"PHASE", std::to_string(f)}, {"COLOUR", pulse[static_cast<std::size_t>(f - 1)]},
+                           {"RING", f == 4 ? "2" : f == 3 || f == 5 ? "1.5" : "1"}}));
     return true;
 }
 
