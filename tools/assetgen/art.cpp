@@ -387,7 +387,9 @@ bool picture_list(const std::string& assets, std::vector<Picture>& out) {
     }
 
     // ---- character select ----
-    out.push_back(pic("char_select_background.png", 800, 600, Finish::kOpaque, {tpl("char_select_bg.svg")}));
+    // Two rows taller than the screen: the card panels of seats 0 and 3 are cut at y 412 with a
+    // height of 190, and the pieces must lie inside the picture.
+    out.push_back(pic("char_select_background.png", 800, 602, Finish::kOpaque, {tpl("char_select_bg.svg")}));
     for (const auto& [file, text] : {std::pair{"player", "１Ｐ"}, std::pair{"com1", "ＣＯＭ１"}, std::pair{"com2", "ＣＯＭ２"},
                                      std::pair{"com3", "ＣＯＭ３"}})
         out.push_back(pic(std::string("char_select_") + file + ".bmp", 80, 24, Finish::kOpaque, {tpl("seat_label.svg")},
