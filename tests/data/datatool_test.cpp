@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "data_set_manifest.h"
 #include "data_test_support.h"
 
 namespace mosaiq::test {
@@ -18,6 +19,13 @@ struct ToolRun {
     std::string out;
     std::string err;
 };
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
 
 std::string slurp(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -87,7 +95,6 @@ TEST_F(DataToolTest, AnswersTheWorkedExamples) {
          "chips=0 bonus=0 multiplier=1",
          "hand_points=7 tsumo_surplus=0 chip_points=0 double_reach_points=0 one_shot_points=0 "
          "first_turn_points=0 delta=-2,7,-2,-3\n"},
-        {"check '" + dir_.string() + "'", "ok 9 3\n"},
         {"check --tables '" + dir_.string() + "'", "ok 9 3\n"},
     };
     for (const auto& c : cases) {
@@ -147,7 +154,7 @@ TEST_F(DataToolTest, CheckReportsEveryProblemWithItsLine) {
     write("pai_to_char.csv", "AOI,1\r\naoi,2\r\n");
     write("yaku.csv", csv({"良,1,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI", "悪,1,AOI,AOI",
                            "謎,1,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI,FOO"}));
-    const ToolRun r = run("check '" + dir_.string() + "'");
+    const ToolRun r = run("check --tables '" + dir_.string() + "'");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     const std::string tiles = dir_.string() + "/data/pai_to_char.csv:2: ";
@@ -160,11 +167,96 @@ TEST_F(DataToolTest, CheckReportsEveryProblemWithItsLine) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3);
 
     fs::remove(dir_ / "data" / "yaku.csv");
-    const ToolRun missing = run("check '" + dir_.string() + "'");
+    const ToolRun missing = run("check --tables '" + dir_.string() + "'");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find(dir_.string() + "/data/yaku.csv: cannot open the file"),
               std::string::npos)
         << missing.err;
+}
+
+TEST_F(DataToolTest, CheckWithoutTablesFlagNamesEveryMissingFile) {
+    // The fixture holds the two tables and nothing else.
+    const ToolRun tables = run("check --tables '" + dir_.string() + "'");
+    EXPECT_EQ(tables.status, 0) << tables.err;
+    EXPECT_EQ(tables.out, "ok 9 3\n");
+
+    const ToolRun all = run("check '" + dir_.string() + "'");
+    EXPECT_EQ(all.status, 1);
+    EXPECT_EQ(all.out, "");
+    std::vector<std::string> expected;
+    for (const auto& e : datatool::data_set_manifest()) {
+        if (e.kind != datatool::FileKind::kTable) {
+            expected.push_back(datatool::slash_path(e.path) + ": missing");
+        }
+    }
+    EXPECT_EQ(lines_of(all.err), expected);
+    EXPECT_EQ(expected.front(), "other/dummy.dat: missing");
+}
+
+// A copy of the data set the build generates, which the tests may break.
+class BuiltDataSetTest : public DataToolTest {
+protected:
+    void SetUp() override {
+        DataToolTest::SetUp();
+        source_ = MOSAIQ_TEST_DATA_DIR;
+        if (!fs::exists(source_ / "other" / "dummy.dat")) {
+            GTEST_SKIP() << "build the mosaiq_data target for " << source_;
+        }
+    }
+    fs::path source_;
+};
+
+TEST_F(BuiltDataSetTest, BuiltDataSetPasses) {
+    const ToolRun r = run("check '" + source_.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind("ok 9 ", 0), 0u) << r.out;
+    EXPECT_EQ(lines_of(r.out).size(), 1u);
+}
+
+TEST_F(BuiltDataSetTest, BrokenFilesAreNamedOnePerLine) {
+    const fs::path set = dir_ / "set";
+    fs::copy(source_, set, fs::copy_options::recursive);
+    fs::remove(set / "graphic" / "face_icon_aoi.bmp");
+    std::ofstream(set / "graphic" / "battle_dealer_icon.png", std::ios::binary)
+        << "\x89PNG\r\n\x1a\n not really";
+    std::ofstream(set / "sound" / "pai_sute.wav", std::ios::binary)
+        << std::string("RIFF\x24\0\0\0WAVEdata", 16);
+    std::ofstream(set / "other" / "dummy.dat", std::ios::binary)
+        << "MOSAIQ DATA 1.03\r\nMOSAIQ DATA 1.04\r\n";
+    // Each broken file with the start of its message.
+    const std::vector<std::string> expected{
+        "sound/pai_sute.wav: does not decode as a sound",
+        "other/dummy.dat: does not begin with the line \"MOSAIQ DATA 1.04\"",
+        "graphic/face_icon_aoi.bmp: missing",
+        "graphic/battle_dealer_icon.png: does not decode as a picture",
+    };
+    const auto expect_broken = [&](const ToolRun& r, const std::string& layout) {
+        EXPECT_EQ(r.status, 1) << layout;
+        EXPECT_EQ(r.out, "") << layout;
+        auto lines = lines_of(r.err);
+        ASSERT_EQ(lines.size(), expected.size()) << layout << '\n' << r.err;
+        std::vector<std::string> sorted = expected;
+        std::sort(lines.begin(), lines.end());
+        std::sort(sorted.begin(), sorted.end());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].rfind(sorted[i], 0), 0u) << layout << ": " << lines[i];
+        }
+    };
+    expect_broken(run("check '" + set.string() + "'"), "plain folders");
+
+    // The tables pass alone ignores the other files.
+    const ToolRun tables = run("check --tables '" + set.string() + "'");
+    EXPECT_EQ(tables.status, 0) << tables.err;
+    EXPECT_EQ(tables.out.rfind("ok 9 ", 0), 0u);
+
+    // Folders packed as zips (their contents at the top) are read through the same file layer.
+    const std::string pack = "cd '" + set.string() +
+                             "/sound' && zip -qr ../sound.zip . && cd ../other && zip -qr ../other.zip .";
+    if (std::system(pack.c_str()) != 0) GTEST_SKIP() << "zip is not available";
+    fs::remove_all(set / "sound");
+    fs::remove_all(set / "other");
+    expect_broken(run("check '" + set.string() + "'"), "sound and other packed");
 }
 
 TEST_F(DataToolTest, Listings) {

@@ -1,6 +1,9 @@
 // mosaiq-data commands: check, evaluate, waits, settle, yaku, cards.
 #include "datatool.h"
 
+#include "data_set_check.h"
+#include "data_set_manifest.h"
+
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -196,8 +199,12 @@ int judge(std::span<const std::string> args, const char* argv0, std::istream& in
 int check(std::span<const std::string> args, const char* argv0, std::ostream& out,
           std::ostream& err) {
     std::string dir;
+    bool tables_only = false;
     for (const std::string& a : args) {
-        if (a == "--tables") continue;
+        if (a == "--tables") {
+            tables_only = true;
+            continue;
+        }
         if (!dir.empty() || (a.size() > 1 && a[0] == '-')) return fail(err, kUsage);
         dir = a;
     }
@@ -218,7 +225,14 @@ int check(std::span<const std::string> args, const char* argv0, std::ostream& ou
     YakuTable yaku;
     const LoadReport y = yaku.load_report();
     report(YakuTable::kFilePath, y);
-    if (!t.ok || !y.ok) return kProblems;
+    bool problems = !t.ok || !y.ok;
+    if (!tables_only) {
+        std::vector<FileProblem> files;
+        if (!check_data_files(data_set_manifest(), files, error)) return fail(err, error);
+        for (const FileProblem& p : files) err << p.file << ": " << p.message << '\n';
+        problems = problems || !files.empty();
+    }
+    if (problems) return kProblems;
     out << "ok " << t.rows << ' ' << y.rows << '\n';
     return kOk;
 }
