@@ -420,8 +420,9 @@ void present_now() {
     SDL_SetTextureColorMod(s.back, 255, 255, 255);
     SDL_RenderCopy(s.renderer, s.back, nullptr, &s.letterbox);
     SDL_RenderPresent(s.renderer);
+    ++s.shown_frames;
     SDL_SetRenderTarget(s.renderer, s.back);
-    s.last_present_ms = SDL_GetTicks64();
+    s.last_present_slot = refresh_slot(precise_ms());
 }
 
 int present() {
@@ -433,15 +434,18 @@ int present() {
         record(std::move(c));
     }
     if (s.window == nullptr) return 0;
-    // At most one real present per display refresh; a later one in the same refresh is
-    // carried out by the message pump, so what the player sees is never stale.
-    const std::uint64_t interval = 1000 / static_cast<std::uint64_t>(std::clamp(s.refresh_hz, 30, 240));
-    if (SDL_GetTicks64() - s.last_present_ms >= interval) {
-        present_now();
-    } else {
-        s.present_pending = true;
-    }
+    // At most one frame shown per display refresh; a present that comes sooner is shown by
+    // the message pump or a wait once the refresh has passed, so the screen is never stale.
+    s.present_pending = true;
+    flush_present_if_due();
     return 0;
+}
+
+void flush_present_if_due() {
+    auto& s = state();
+    if (s.present_pending && refresh_slot(precise_ms()) > s.last_present_slot) {
+        present_now();
+    }
 }
 
 namespace {
@@ -481,6 +485,9 @@ bool save_screenshot(const std::string& png_path) {
 }
 
 namespace testing {
+
+long shown_frames() { return state().shown_frames; }
+int refresh_rate() { return state().refresh_hz; }
 
 std::uint32_t pixel(int x, int y) {
     auto& s = state();

@@ -166,6 +166,9 @@ const std::vector<DrawCall>& draws();
 void clear_draws();
 // Back-buffer pixel as 0x00RRGGBB.
 std::uint32_t pixel(int x, int y);
+// Frames actually shown in the window since start-up (presents may be merged per refresh).
+long shown_frames();
+int refresh_rate();
 }  // namespace testing
 
 }  // namespace platform

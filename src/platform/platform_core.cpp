@@ -159,7 +159,8 @@ int init() {
     open_audio();   // silence is no reason to stop the game
     s.closed = false;
     s.real_start_ms = SDL_GetTicks64();
-    s.last_frame_ms = s.real_start_ms;
+    s.next_frame_ms = precise_ms();
+    s.pacing_epoch_ms = s.next_frame_ms;
     s.initialised = true;
     return 0;
 }
@@ -202,9 +203,37 @@ void handle_event(const SDL_Event& e) {
     }
 }
 
-std::uint64_t frame_interval_ms() {
-    const int hz = std::clamp(state().refresh_hz, 30, 240);
-    return static_cast<std::uint64_t>(1000 / hz);
+}  // namespace
+
+double precise_ms() {
+    static const double ticks_per_ms = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    return static_cast<double>(SDL_GetPerformanceCounter()) / ticks_per_ms;
+}
+
+double refresh_interval_ms() { return 1000.0 / std::clamp(state().refresh_hz, 30, 240); }
+
+long long refresh_slot(double ms) {
+    // A hair of tolerance so that a moment computed as a slot's start falls inside it.
+    return static_cast<long long>((ms - state().pacing_epoch_ms) / refresh_interval_ms() + 1e-6);
+}
+
+namespace {
+
+// Waits for events until the precise time `until`, handling what arrives.
+void wait_until(double until) {
+    SDL_Event e;
+    for (;;) {
+        flush_present_if_due();
+        const double now = precise_ms();
+        const double left = until - now;
+        if (left <= 0) break;
+        // Wake for the next refresh too, to show a present that was held back.
+        const double next_slot =
+            state().pacing_epoch_ms + (refresh_slot(now) + 1) * refresh_interval_ms() - now;
+        const double nap = state().present_pending ? std::min(left, next_slot) : left;
+        if (SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(nap + 0.999))) != 0) handle_event(e);
+    }
+    flush_present_if_due();
 }
 
 }  // namespace
@@ -220,17 +249,16 @@ int process_messages() {
         return s.closed ? -1 : 0;
     }
     // Sleep until the next display refresh unless events arrive: an idle game costs nothing,
-    // and a screen that redraws every frame presents at most once per refresh.
-    const std::uint64_t deadline = s.last_frame_ms + frame_interval_ms();
+    // and a screen that redraws every frame is shown at most once per refresh.
+    wait_until(s.next_frame_ms);
     SDL_Event e;
-    for (;;) {
-        const std::uint64_t now = SDL_GetTicks64();
-        if (now >= deadline) break;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(deadline - now)) != 0) handle_event(e);
-    }
     while (SDL_PollEvent(&e) != 0) handle_event(e);
-    s.last_frame_ms = SDL_GetTicks64();
-    if (s.present_pending) present_now();
+    const double now = precise_ms();
+    // Keep the beat without trying to catch up after a long frame; passes start on the
+    // refresh grid, so each one can show its frame.
+    const long long slot = std::max(refresh_slot(s.next_frame_ms) + 1, refresh_slot(now) + 1);
+    s.next_frame_ms = s.pacing_epoch_ms + static_cast<double>(slot) * refresh_interval_ms();
+    flush_present_if_due();
     return s.closed ? -1 : 0;
 }
 
@@ -391,15 +419,8 @@ void wait_ms(int ms) {
         s.virtual_ms += ms;
         return;
     }
-    if (s.present_pending) present_now();
-    const std::uint64_t end = SDL_GetTicks64() + static_cast<std::uint64_t>(ms);
-    SDL_Event e;
-    for (;;) {
-        const std::uint64_t now = SDL_GetTicks64();
-        if (now >= end) break;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(end - now)) != 0) handle_event(e);
-    }
-    if (s.present_pending) present_now();
+    // What was drawn before the wait is shown during it, once its refresh has come.
+    wait_until(precise_ms() + ms);
 }
 
 void seed_random(std::uint32_t seed) { state().rng.seed(seed); }

@@ -68,8 +68,10 @@ struct State {
     SDL_Surface* headless_surface = nullptr;
     SDL_Texture* back = nullptr;          // the persistent 800 x 600 back buffer
     bool present_pending = false;
-    std::uint64_t last_present_ms = 0;
-    std::uint64_t last_frame_ms = 0;
+    long long last_present_slot = -1;   // refresh period of the last frame shown
+    double pacing_epoch_ms = 0;         // refresh periods are counted from here
+    long shown_frames = 0;
+    double next_frame_ms = 0;        // precise_ms() at which the next loop pass may start
     int refresh_hz = 60;
     SDL_Rect letterbox{0, 0, kScreenWidth, kScreenHeight};
 
@@ -112,6 +114,12 @@ void release_graphics();
 void release_audio();
 bool open_audio();
 void present_now();
+// Milliseconds on the high-resolution clock, for pacing to the display.
+double precise_ms();
+double refresh_interval_ms();
+long long refresh_slot(double ms);   // which refresh period a moment falls in
+// Shows a pending present once a refresh interval has passed since the last one.
+void flush_present_if_due();
 SDL_Surface* decode(std::string_view path);
 
 }  // namespace platform
