@@ -36,6 +36,16 @@ Shell& shell() {
 
 void fail(const std::string& what) { std::cerr << "mosaiq: " << what << '\n'; }
 
+// The game goes on without a file that did not load (a screen that needs it ends the game
+// later), but the player learns which file it was.
+void warn_unless(bool loaded, const std::string& what) {
+    if (!loaded) {
+        const std::string& why = platform::last_error();
+        std::cerr << "mosaiq: " << (why.empty() ? what : why) << '\n';
+    }
+    platform::clear_last_error();
+}
+
 // The re-runnable part of start-up; also run by every window toggle.
 int initialise() {
     Shell& s = shell();
@@ -44,7 +54,8 @@ int initialise() {
     timer_table().reset();
     s.common_scene = std::make_unique<view::SceneView>();
     s.flow = std::make_unique<flow::FlowController>();
-    s.common_scene->load();   // a missing shared image shows up when a screen draws it
+    platform::clear_last_error();
+    warn_unless(s.common_scene->load(), "cannot load the shared pictures");
     platform::show_mouse(true);
     s.flow->init();
     // Before the music is loaded this first update fails at its music step; that is expected.
@@ -177,9 +188,16 @@ int run_game(const ProgramOptions& options, const char* argv0) {
         platform::shutdown();
         return kExitStartupFailed;
     }
-    tiles.load();
-    music.load_all();
-    effects.load_all();
+    if (const mosaiq::LoadReport report = tiles.load_report(); !report.ok) {
+        const mosaiq::LoadProblem first =
+            report.problems.empty() ? mosaiq::LoadProblem{0, "cannot be read"} : report.problems.front();
+        platform::clear_last_error();
+        warn_unless(false, "data/pai_to_char.csv" +
+                               (first.line > 0 ? ":" + std::to_string(first.line) : std::string()) +
+                               ": " + first.message);
+    }
+    warn_unless(music.load_all(), "cannot load the music");
+    warn_unless(effects.load_all(), "cannot load the sound effects");
     if (platform::set_font_face("ＭＳ Ｐ明朝") != 0 || platform::set_font_size(10) != 0) {
         fail("cannot set up the font: " + platform::last_error());
         s.common_scene.reset();

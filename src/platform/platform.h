@@ -51,6 +51,7 @@ int process_messages();
 void show_mouse(bool visible);
 // Last failure of the platform in words, for the single stderr line at start-up.
 const std::string& last_error();
+void clear_last_error();
 
 // ---- files (backslash paths under the data root; plain folder or zip) ----
 

@@ -16,6 +16,7 @@ State& state() {
 void set_error(std::string message) { state().error = std::move(message); }
 
 const std::string& last_error() { return state().error; }
+void clear_last_error() { state().error.clear(); }
 
 bool configure(const Options& options) {
     auto& s = state();

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -103,6 +104,20 @@ TEST(Program, BattlePreviewWritesAPictureAndEnds) {
                                        " --battle-preview " + out.str() + "/no/such/dir/p.png");
     EXPECT_EQ(bad.status, 255);
     EXPECT_EQ(line_count(bad.err), 1) << bad.err;
+}
+
+TEST(Program, FilesThatDoNotLoadAreNamedAndTheGameEndsCleanly) {
+    testutil::TempDir copy;
+    std::filesystem::copy(MOSAIQ_TEST_DATA_DIR, copy.path(), std::filesystem::copy_options::recursive);
+    copy.write("graphic/face_icon_aoi.bmp", "not a picture");
+    copy.write("data/pai_to_char.csv", "AOI,1\r\nBOGUS,2\r\n");
+    std::filesystem::remove(copy.path() / "sound" / "pai_sute.wav");
+    const ProcessResult r = run_game("--headless --frames 5 --data " + copy.str());
+    EXPECT_EQ(r.status, 0) << "load failures do not stop the start-up";
+    EXPECT_EQ(line_count(r.err), 3) << r.err;
+    EXPECT_NE(r.err.find("face_icon_aoi.bmp"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("pai_to_char.csv:2:"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("pai_sute.wav"), std::string::npos) << r.err;
 }
 
 }  // namespace
