@@ -334,8 +334,9 @@ TEST_F(Panels, ActionCutinFacePictureThenBanner) {
 
     clear();
     EXPECT_FALSE(view.show_action_cutin(mosaiq::kProtagonist, view::kActionNone));
-    ASSERT_EQ(draws().size(), 1u) << "the face picture stays drawn";
-    EXPECT_EQ(draws()[0].image, "graphic\\face_graphic_player.png");
+    EXPECT_FALSE(view.show_action_cutin(mosaiq::kAoi, -1));
+    EXPECT_FALSE(view.show_action_cutin(mosaiq::kAoi, 99));
+    EXPECT_TRUE(draws().empty()) << "a refused cut-in draws nothing";
 }
 
 TEST_F(Panels, CardCutinPicksTheOwnersPicture) {

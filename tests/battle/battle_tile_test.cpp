@@ -211,12 +211,13 @@ TEST_F(TileDraw, InvalidShapeDirectionFaceOrTileFail) {
     EXPECT_FALSE(view.draw_tile(kX, kY, 12, 0, 0x11, 0, 0, false)) << "no such tile";
     EXPECT_TRUE(draws().empty());
 
-    // An unknown direction fails after the body, and leaves no dimming behind.
-    ASSERT_FALSE(view.draw_tile(kX, kY, kOneDigit, 0, 0x31, 0, 1, false));
-    ASSERT_EQ(draws().size(), 1u);
-    EXPECT_EQ(draws()[0].image, file_of("pai_head.png"));
+    // An unknown direction draws nothing either, and leaves no dimming behind.
+    for (const std::uint8_t orient : {0x31, 0x01, 0xF1}) {
+        EXPECT_FALSE(view.draw_tile(kX, kY, kOneDigit, 0, orient, 0, 1, false)) << int{orient};
+    }
+    EXPECT_TRUE(draws().empty());
     ASSERT_TRUE(view.draw_tile(kX, kY, kOneDigit, 0, 0x14, 0, 0, false));
-    EXPECT_EQ(draws()[1].r, 255);
+    EXPECT_EQ(draws()[0].r, 255);
 }
 
 }  // namespace

@@ -294,12 +294,13 @@ bool BattleView::shake_table(int duration_ms) {
 }
 
 bool BattleView::show_action_cutin(CharacterId character, int action) {
+    // Both checked before anything is drawn: a refused cut-in leaves the screen untouched.
     if (character < mosaiq::kAoi || character > mosaiq::kProtagonist) return false;
+    if (action < 0 || action >= kCutinActionCount || action == kActionNone) return false;
     if (platform::draw_image(263, 100, shared_images().face_picture[static_cast<std::size_t>(character)],
                              false) != 0) {
         return false;
     }
-    if (action < 0 || action >= kCutinActionCount || action == kActionNone) return false;
     return platform::draw_image(205, 300, assets().action_banner[static_cast<std::size_t>(action)],
                                 true) == 0;
 }

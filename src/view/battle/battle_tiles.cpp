@@ -150,6 +150,8 @@ bool BattleView::draw_tile(int x, int y, TileId tile, std::int32_t face, std::ui
         return draw_body(x, y, body, s, partial);
     }
     if (face != kFaceUp || !known_shape(s)) return false;
+    // An unknown direction is refused before anything is drawn.
+    if (d != kDirUp && d != kDirDown && d != kDirThreeQuarter && d != kDirQuarter) return false;
 
     Handle number = platform::kInvalidHandle;
     int w = 0, h = 0;
