@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "platform/platform_internal.h"
+#include "platform/quiet_stderr.h"
 
 namespace platform {
 
@@ -18,6 +19,7 @@ Sound* sound_at(Handle h) {
 }
 
 bool try_open() {
+    const QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/platform_internal.h"
+#include "platform/quiet_stderr.h"
 
 namespace platform {
 
@@ -53,7 +54,11 @@ SDL_Surface* decode(std::string_view path) {
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    SDL_Surface* raw = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* raw = nullptr;
+    {
+        const QuietStderr quiet;
+        raw = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
+    }
     if (raw == nullptr) {
         set_error("cannot decode " + std::string(path) + ": " + IMG_GetError());
         return nullptr;
