@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ostream>
 #include <vector>
 
 #include "character_select_test_support.h"
@@ -28,6 +29,10 @@ struct ArrowCase {
     CommandCode arrow;
     mosaiq::CharacterId to;
 };
+
+void PrintTo(const ArrowCase& c, std::ostream* os) {
+    *os << c.from << " by command " << static_cast<int>(c.arrow) << " -> " << c.to;
+}
 
 class CharacterSelectArrows : public CharacterSelectTest,
                               public ::testing::WithParamInterface<ArrowCase> {};
