@@ -1,0 +1,137 @@
+// The stage screen's rules.
+#include "flow/stage_select_controller.h"
+
+#include <array>
+
+#include "app/hit_test.h"
+
+namespace flow {
+
+namespace {
+
+struct Area {
+    int x, y, w, h;
+};
+
+// Mouse areas on the map by stage; they do not overlap.
+constexpr std::array<Area, view::kStageCount> kStageAreas{{
+    {613, 244, 122, 122},
+    {460, 150, 159, 33},
+    {494, 48, 147, 96},
+    {460, 436, 65, 74},
+}};
+
+constexpr int kLastStage = view::kStageCount - 1;
+
+bool in_area(int x, int y, int stage) {
+    const Area& a = kStageAreas[static_cast<std::size_t>(stage)];
+    return app::point_in_rect(x, y, a.x, a.y, a.w, a.h);
+}
+
+}  // namespace
+
+int stage_at(int x, int y) {
+    for (int s = 0; s < view::kStageCount; ++s) {
+        if (in_area(x, y, s)) return s;
+    }
+    return -1;
+}
+
+StageSelectController::~StageSelectController() = default;
+
+bool StageSelectController::init() { return true; }
+
+int StageSelectController::update(app::CommandCode command, const app::MouseRecord& mouse) {
+    switch (state_) {
+    case kNotEntered:
+        return enter() == kStepError ? kStatusError : kStatusRunning;
+    case kWaitingForInput:
+        switch (handle_input(command, mouse)) {
+        case kStepChosen:
+            // Later frames keep reporting the choice instead of moving the cursor on.
+            state_ = kFinished;
+            return kStatusChosen;
+        case kStepCancel:
+            return kStatusCancel;
+        case kStepError:
+            return kStatusError;
+        default:
+            return kStatusRunning;
+        }
+    default:
+        return kStatusChosen;
+    }
+}
+
+int StageSelectController::result() const { return chosen_; }
+
+int StageSelectController::enter() {
+    if (!view_) {
+        auto fresh = std::make_unique<view::StageSelectView>();
+        if (!fresh->load()) return kStepError;
+        view_ = std::move(fresh);
+    }
+    if (!view_->fill_black_box(0, 0, platform::kScreenWidth, platform::kScreenHeight)) {
+        return kStepError;
+    }
+    if (!redraw(cursor_)) return kStepError;
+    state_ = kWaitingForInput;
+    return kStepNothing;
+}
+
+int StageSelectController::handle_input(app::CommandCode command, const app::MouseRecord& mouse) {
+    if (command != app::CommandCode::kNone) return handle_key(command);
+    return handle_mouse(mouse.x, mouse.y, mouse.click);
+}
+
+int StageSelectController::handle_key(app::CommandCode command) {
+    switch (command) {
+    case app::CommandCode::kConfirm:
+        chosen_ = cursor_;
+        return kStepChosen;
+    case app::CommandCode::kCancel:
+        return kStepCancel;
+    case app::CommandCode::kUp:
+        cursor_ = cursor_ >= kLastStage ? 0 : cursor_ + 1;
+        return redraw(cursor_) ? kStepNothing : kStepError;
+    case app::CommandCode::kDown:
+        cursor_ = cursor_ <= 0 ? kLastStage : cursor_ - 1;
+        return redraw(cursor_) ? kStepNothing : kStepError;
+    default:
+        return kStepNothing;
+    }
+}
+
+int StageSelectController::handle_mouse(int x, int y, int click) {
+    const int stage = stage_at(x, y);
+    if (stage >= 0) {
+        cursor_ = stage;
+        // Redrawn on every frame the pointer rests on a stage.
+        if (!redraw(stage)) return kStepError;
+        if (click == app::kClickLeft) {
+            chosen_ = stage;
+            return kStepChosen;
+        }
+    }
+    return click == app::kClickRight ? kStepCancel : kStepNothing;
+}
+
+void StageSelectController::set_state(int state) { state_ = state; }
+
+int StageSelectController::state() const { return state_; }
+
+void StageSelectController::set_cursor(int stage) { cursor_ = stage; }
+
+int StageSelectController::cursor() const { return cursor_; }
+
+void StageSelectController::set_chosen(int stage) { chosen_ = stage; }
+
+bool StageSelectController::redraw(int stage) {
+    if (!view_) return false;
+    return view_->before_stage() && view_->draw_stage(stage) && view_->after_stage() &&
+           view_->present();
+}
+
+bool StageSelectController::idle() { return true; }
+
+}  // namespace flow

@@ -1,0 +1,62 @@
+// The title screen's rules: the three items, the cursor, and which item was chosen.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "app/frame_input.h"
+#include "view/screens/title_view.h"
+
+namespace flow {
+
+class TitleController {
+public:
+    // What update reports to the flow controller.
+    enum Status : int {
+        kStatusFinished = 0,   // an item was chosen; result() says which
+        kStatusRunning = 1,
+        kStatusEnterFailed = -1,
+    };
+    enum State : int { kNotEntered = 0, kWaitingForInput = 1, kFinished = 2 };
+    // Menu items, also the values of result().
+    enum Item : int { kFreeBattle = 0, kWindowToggle = 1, kQuit = 2 };
+
+    TitleController() = default;
+    virtual ~TitleController();
+    TitleController(const TitleController&) = delete;
+    TitleController& operator=(const TitleController&) = delete;
+
+    virtual bool init();
+    // One frame: a Status.
+    virtual int update(app::CommandCode command, const app::MouseRecord& mouse);
+    // The item under the cursor.
+    virtual int result() const;
+
+    // Loads the view on first use and draws the whole menu.
+    virtual bool enter();
+    // True when an item was chosen. A frame with a key command ignores the mouse.
+    virtual bool handle_input(app::CommandCode command, const app::MouseRecord& mouse);
+    virtual bool handle_key(app::CommandCode command);
+    virtual bool handle_mouse(int x, int y, int click);
+    virtual void set_state(int state);
+    virtual int state() const;
+    virtual bool set_cursor(int item);
+    virtual bool redraw_menu();
+
+    // Null until the screen is entered.
+    view::TitleView* view() const { return view_.get(); }
+
+private:
+    int state_ = kNotEntered;
+    std::unique_ptr<view::TitleView> view_;
+};
+
+// The highlighted item; kept for the whole run, so a new title screen opens where the last
+// one left off.
+int title_cursor();
+
+// Item of the menu area under the point, -1 for none. The inactive button above free battle
+// reports -1 too.
+int title_item_at(int x, int y);
+
+}  // namespace flow

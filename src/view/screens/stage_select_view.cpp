@@ -1,0 +1,43 @@
+// The stage screen's drawing.
+#include "view/screens/stage_select_view.h"
+
+namespace view {
+
+StageSelectView::StageSelectView() { stage_image_.fill(platform::kInvalidHandle); }
+
+StageSelectView::~StageSelectView() {
+    for (const Handle h : stage_image_) {
+        if (h != platform::kInvalidHandle) platform::delete_image(h);
+    }
+}
+
+bool StageSelectView::load() {
+    platform::set_archive_key(platform::archive_key());
+    for (std::size_t i = 0; i < stage_image_.size(); ++i) {
+        stage_image_[i] = platform::load_image(kStageSelectFiles[i]);
+    }
+    for (const Handle h : stage_image_) {
+        if (h == platform::kInvalidHandle) return false;
+    }
+    stage_name_ = kStageNames;
+    return true;
+}
+
+bool StageSelectView::before_stage() { return true; }
+
+bool StageSelectView::draw_stage(int stage) {
+    if (stage < 0 || stage >= kStageCount) return false;
+    const auto s = static_cast<std::size_t>(stage);
+    if (platform::draw_image(0, 0, stage_image_[s], false) != 0) return false;
+    return draw_text_centred_gap(kStageNameX, kStageNameY, kStageNameW, kStageNameH,
+                                 stage_name_[s], platform::colour(0, 0, 0), 0);
+}
+
+bool StageSelectView::after_stage() { return true; }
+
+bool StageSelectView::present() {
+    platform::present();
+    return true;
+}
+
+}  // namespace view

@@ -1,0 +1,53 @@
+// The stage screen's drawing: the map with one stage highlighted and the stage's name.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "view/scene_view.h"
+
+namespace view {
+
+// Each picture is the whole map with that stage highlighted.
+inline constexpr std::array<std::string_view, kStageCount> kStageSelectFiles{
+    "graphic\\stage_select_sakakijinja.png",
+    "graphic\\stage_select_kurosagikanmae.png",
+    "graphic\\stage_select_kurosagikannai.png",
+    "graphic\\stage_select_kurumitaku.png",
+};
+inline constexpr std::array<std::string_view, kStageCount> kStageNames{
+    "榊神社", "黒鷺館 門", "黒鷺館", "クルミ邸"};
+
+// The box the stage's name is fitted into, black on the map's light panel.
+inline constexpr int kStageNameX = 32;
+inline constexpr int kStageNameY = 180;
+inline constexpr int kStageNameW = 320;
+inline constexpr int kStageNameH = 80;
+
+class StageSelectView : public SceneView {
+public:
+    StageSelectView();
+    ~StageSelectView() override;
+
+    // Loads the four stage pictures; false when any is missing.
+    bool load() override;
+
+    // Room for drawing before and after the stage; nothing to do yet.
+    virtual bool before_stage();
+    // The stage's picture over the whole screen, then its name in the name box.
+    virtual bool draw_stage(int stage);
+    virtual bool after_stage();
+    virtual bool present();
+
+    Handle stage_image(int stage) const { return stage_image_.at(static_cast<std::size_t>(stage)); }
+    std::string_view stage_name(int stage) const {
+        return stage_name_.at(static_cast<std::size_t>(stage));
+    }
+
+private:
+    std::array<Handle, kStageCount> stage_image_;
+    std::array<std::string_view, kStageCount> stage_name_{};
+};
+
+}  // namespace view

@@ -1,0 +1,44 @@
+// The title screen's drawing: the background and the three full-screen item pictures.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "view/scene_view.h"
+
+namespace view {
+
+inline constexpr int kTitleItemCount = 3;   // free battle, window / full screen, quit
+
+inline constexpr std::string_view kTitleBackgroundFile = "graphic\\title_no_cursor.png";
+// Each is a whole title picture with that item highlighted.
+inline constexpr std::array<std::string_view, kTitleItemCount> kTitleItemFiles{
+    "graphic\\title_free_battle_mode___.png",
+    "graphic\\title_window_fullscreen___.png",
+    "graphic\\title_quit___.png",
+};
+
+class TitleView : public SceneView {
+public:
+    TitleView();
+    ~TitleView() override;
+
+    // Loads the background and the three item pictures; false when any is missing.
+    bool load() override;
+
+    virtual bool draw_background();
+    // Only a highlighted item draws anything: its picture covers the whole screen.
+    virtual bool draw_item(int item, bool highlighted);
+    // Room for drawing between the items and the present; nothing to do yet.
+    virtual bool finish_menu();
+    virtual bool present();
+
+    Handle background() const { return background_; }
+    Handle item_image(int item) const { return item_image_.at(static_cast<std::size_t>(item)); }
+
+private:
+    Handle background_ = platform::kInvalidHandle;
+    std::array<Handle, kTitleItemCount> item_image_;
+};
+
+}  // namespace view

@@ -1,0 +1,361 @@
+// The stage screen headless over the built data set: the cursor by keys and by the map's
+// mouse areas, choice and cancel, the stage picture with its fitted name, and the pictures'
+// highlights under the areas.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/frame_input.h"
+#include "flow/stage_select_controller.h"
+#include "platform/platform.h"
+#include "view/screens/stage_select_view.h"
+
+namespace {
+
+namespace pt = platform::testing;
+using app::CommandCode;
+using flow::StageSelectController;
+
+bool platform_ready() {
+    static const bool ready = [] {
+        if (!platform::is_initialised()) {
+            platform::Options o;
+            o.headless = true;
+            o.data_root = MOSAIQ_TEST_DATA_DIR;
+            if (!platform::configure(o) || platform::init() != 0) return false;
+        }
+        return platform::set_font_face("ＭＳ Ｐ明朝") == 0;
+    }();
+    return ready;
+}
+
+std::string stage_file(int stage) {
+    return std::string(view::kStageSelectFiles.at(static_cast<std::size_t>(stage)));
+}
+std::string stage_name(int stage) {
+    return std::string(view::kStageNames.at(static_cast<std::size_t>(stage)));
+}
+
+struct Area {
+    int x, y, w, h;
+};
+const std::vector<Area> kAreas{
+    {613, 244, 122, 122}, {460, 150, 159, 33}, {494, 48, 147, 96}, {460, 436, 65, 74}};
+
+class StageScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(platform_ready()) << platform::last_error();
+        platform::set_font_size(view::kDefaultFontSize);
+        pt::record_draws(true);
+        screen = std::make_unique<StageSelectController>();
+        ASSERT_TRUE(screen->init());
+        ASSERT_EQ(screen->update(CommandCode::kNone, {}), StageSelectController::kStatusRunning);
+        ASSERT_EQ(screen->state(), StageSelectController::kWaitingForInput);
+        pt::clear_draws();
+    }
+    void TearDown() override {
+        screen.reset();
+        pt::record_draws(false);
+    }
+
+    int key(CommandCode command) { return screen->update(command, {}); }
+    int mouse(int x, int y, int click = app::kClickNone) {
+        app::MouseRecord m;
+        m.x = x;
+        m.y = y;
+        m.click = click;
+        return screen->update(CommandCode::kNone, m);
+    }
+    static const std::vector<pt::DrawCall>& draws() { return pt::draws(); }
+
+    // One redraw: the stage's picture over the screen, its name in black, the present.
+    static void expect_stage_drawn(int stage) {
+        ASSERT_EQ(draws().size(), 3u);
+        EXPECT_EQ(draws()[0].op, "image");
+        EXPECT_EQ(draws()[0].image, stage_file(stage));
+        EXPECT_EQ(draws()[0].x, 0);
+        EXPECT_EQ(draws()[0].y, 0);
+        EXPECT_EQ(draws()[1].op, "text");
+        EXPECT_EQ(draws()[1].text, stage_name(stage));
+        EXPECT_EQ(draws()[1].r + draws()[1].g + draws()[1].b, 0);
+        EXPECT_EQ(draws()[2].op, "present");
+    }
+
+    std::unique_ptr<StageSelectController> screen;
+};
+
+TEST_F(StageScreen, EnteringBlacksTheScreenAndShowsTheFirstStage) {
+    StageSelectController fresh;
+    EXPECT_EQ(fresh.view(), nullptr);
+    ASSERT_EQ(fresh.update(CommandCode::kConfirm, {}), StageSelectController::kStatusRunning);
+    ASSERT_NE(fresh.view(), nullptr);
+    EXPECT_EQ(fresh.state(), StageSelectController::kWaitingForInput);
+    ASSERT_EQ(draws().size(), 4u);
+    EXPECT_EQ(draws()[0].op, "box");
+    EXPECT_TRUE(draws()[0].filled);
+    EXPECT_EQ(draws()[0].x, 0);
+    EXPECT_EQ(draws()[0].y, 0);
+    EXPECT_EQ(draws()[0].w, 800);
+    EXPECT_EQ(draws()[0].h, 600);
+    EXPECT_EQ(draws()[0].r + draws()[0].g + draws()[0].b, 0);
+    pt::clear_draws();
+    pt::record_draws(true);
+    ASSERT_TRUE(fresh.redraw(0));
+    expect_stage_drawn(0);
+}
+
+TEST_F(StageScreen, UpAndDownWalkTheStagesRound) {
+    struct Case {
+        int start;
+        CommandCode key;
+        int cursor;
+    };
+    for (const Case c : {Case{0, CommandCode::kUp, 1}, Case{2, CommandCode::kUp, 3},
+                         Case{3, CommandCode::kUp, 0}, Case{0, CommandCode::kDown, 3},
+                         Case{3, CommandCode::kDown, 2}, Case{1, CommandCode::kDown, 0}}) {
+        SCOPED_TRACE(std::to_string(c.start) + " -> " + std::to_string(c.cursor));
+        screen->set_cursor(c.start);
+        pt::clear_draws();
+        EXPECT_EQ(key(c.key), StageSelectController::kStatusRunning);
+        EXPECT_EQ(screen->cursor(), c.cursor);
+        expect_stage_drawn(c.cursor);
+    }
+}
+
+TEST_F(StageScreen, ConfirmChoosesTheCursorsStage) {
+    EXPECT_EQ(key(CommandCode::kDown), StageSelectController::kStatusRunning);
+    pt::clear_draws();
+    EXPECT_EQ(key(CommandCode::kConfirm), StageSelectController::kStatusChosen);
+    EXPECT_EQ(screen->result(), 3);
+    EXPECT_TRUE(draws().empty());
+    // A finished screen keeps its choice whatever comes next.
+    EXPECT_EQ(key(CommandCode::kUp), StageSelectController::kStatusChosen);
+    EXPECT_EQ(screen->result(), 3);
+    EXPECT_EQ(screen->cursor(), 3);
+}
+
+TEST_F(StageScreen, CancelIsReportedAndTheScreenStaysAsItWas) {
+    screen->set_cursor(2);
+    EXPECT_EQ(key(CommandCode::kCancel), StageSelectController::kStatusCancel);
+    EXPECT_TRUE(draws().empty());
+    EXPECT_EQ(screen->state(), StageSelectController::kWaitingForInput);
+    EXPECT_EQ(screen->cursor(), 2);
+    EXPECT_EQ(key(CommandCode::kConfirm), StageSelectController::kStatusChosen);
+    EXPECT_EQ(screen->result(), 2);
+}
+
+TEST_F(StageScreen, OtherKeysAndIdleFramesDrawNothing) {
+    for (const CommandCode k : {CommandCode::kNone, CommandCode::kTab, CommandCode::kShiftTab,
+                                CommandCode::kLeft, CommandCode::kRight}) {
+        EXPECT_EQ(key(k), StageSelectController::kStatusRunning);
+    }
+    EXPECT_EQ(screen->cursor(), 0);
+    EXPECT_TRUE(draws().empty());
+}
+
+TEST_F(StageScreen, MouseAreasIncludeTheirBordersOnly) {
+    for (int s = 0; s < view::kStageCount; ++s) {
+        const Area& a = kAreas[static_cast<std::size_t>(s)];
+        SCOPED_TRACE(s);
+        EXPECT_EQ(flow::stage_at(a.x, a.y), s);
+        EXPECT_EQ(flow::stage_at(a.x + a.w, a.y + a.h), s);
+        EXPECT_EQ(flow::stage_at(a.x + a.w / 2, a.y + a.h / 2), s);
+        EXPECT_EQ(flow::stage_at(a.x - 1, a.y), -1);
+        EXPECT_EQ(flow::stage_at(a.x + a.w + 1, a.y + a.h), -1);
+        EXPECT_EQ(flow::stage_at(a.x, a.y + a.h + 1), -1);
+    }
+}
+
+TEST_F(StageScreen, PointingMovesTheCursorAndTheButtonsChooseOrCancel) {
+    for (int s = 0; s < view::kStageCount; ++s) {
+        const Area& a = kAreas[static_cast<std::size_t>(s)];
+        SCOPED_TRACE(s);
+        const int x = a.x + a.w / 2;
+        const int y = a.y + a.h / 2;
+        screen->set_cursor((s + 1) % view::kStageCount);
+        pt::clear_draws();
+        EXPECT_EQ(mouse(x, y), StageSelectController::kStatusRunning);
+        EXPECT_EQ(screen->cursor(), s);
+        expect_stage_drawn(s);
+
+        // A right click on a stage moves the cursor there and reports a cancel.
+        screen->set_cursor((s + 1) % view::kStageCount);
+        pt::clear_draws();
+        EXPECT_EQ(mouse(x, y, app::kClickRight), StageSelectController::kStatusCancel);
+        EXPECT_EQ(screen->cursor(), s);
+        expect_stage_drawn(s);
+        EXPECT_EQ(screen->state(), StageSelectController::kWaitingForInput);
+
+        StageSelectController clicked;
+        ASSERT_EQ(clicked.update(CommandCode::kNone, {}), StageSelectController::kStatusRunning);
+        app::MouseRecord m;
+        m.x = x;
+        m.y = y;
+        m.click = app::kClickLeft;
+        EXPECT_EQ(clicked.update(CommandCode::kNone, m), StageSelectController::kStatusChosen);
+        EXPECT_EQ(clicked.result(), s);
+    }
+}
+
+TEST_F(StageScreen, OffTheStagesOnlyTheRightButtonCounts) {
+    EXPECT_EQ(mouse(100, 100), StageSelectController::kStatusRunning);
+    EXPECT_EQ(mouse(100, 100, app::kClickLeft), StageSelectController::kStatusRunning);
+    EXPECT_TRUE(draws().empty());
+    EXPECT_EQ(mouse(100, 100, app::kClickRight), StageSelectController::kStatusCancel);
+    EXPECT_TRUE(draws().empty());
+    EXPECT_EQ(screen->cursor(), 0);
+}
+
+TEST_F(StageScreen, RestingOnAStageRedrawsEveryFrame) {
+    for (int frame = 0; frame < 3; ++frame) {
+        pt::clear_draws();
+        EXPECT_EQ(mouse(490, 470), StageSelectController::kStatusRunning);
+        expect_stage_drawn(3);
+    }
+}
+
+TEST_F(StageScreen, AKeyFrameIgnoresTheMouse) {
+    app::MouseRecord m;
+    m.x = 490;
+    m.y = 470;
+    m.click = app::kClickLeft;
+    EXPECT_EQ(screen->update(CommandCode::kUp, m), StageSelectController::kStatusRunning);
+    EXPECT_EQ(screen->cursor(), 1);
+}
+
+// Each name takes the largest size that fits the 320 x 80 box and is centred in it.
+TEST_F(StageScreen, NamesAreFittedAndCentredInTheNameBox) {
+    for (int s = 0; s < view::kStageCount; ++s) {
+        SCOPED_TRACE(stage_name(s));
+        pt::clear_draws();
+        ASSERT_TRUE(screen->redraw(s));
+        ASSERT_EQ(draws().size(), 3u);
+        const pt::DrawCall& t = draws()[1];
+        const int bytes = static_cast<int>(platform::cp932_length(stage_name(s)));
+        const int start = std::min(view::kStageNameH, view::kStageNameW / (bytes / 2));
+        EXPECT_LE(t.h, start);
+        EXPECT_LE(t.w, view::kStageNameW);
+        if (t.h < start) {
+            ASSERT_EQ(platform::set_font_size(t.h + 1), 0);
+            EXPECT_GT(platform::text_width(stage_name(s)), view::kStageNameW);
+        }
+        EXPECT_EQ(t.x, view::kStageNameX + (view::kStageNameW - t.w) / 2);
+        EXPECT_EQ(t.y, view::kStageNameY + (view::kStageNameH - t.h) / 2);
+        EXPECT_EQ(platform::set_font_size(view::kDefaultFontSize), 0);
+        EXPECT_EQ(platform::font_size(), view::kDefaultFontSize);
+    }
+    // "黒鷺館 門" is nine bytes: 320 / 4 = 80 allows the full height.
+    pt::clear_draws();
+    ASSERT_TRUE(screen->redraw(1));
+    EXPECT_LE(draws()[1].h, 80);
+    EXPECT_GT(draws()[1].h, 40);
+}
+
+TEST_F(StageScreen, AStageOutsideTheMapFailsAndAFailedRedrawIsAnError) {
+    ASSERT_NE(screen->view(), nullptr);
+    EXPECT_FALSE(screen->view()->draw_stage(4));
+    EXPECT_FALSE(screen->view()->draw_stage(-1));
+    EXPECT_TRUE(draws().empty());
+    // A cursor that was set out of range makes the next move's redraw fail.
+    screen->set_cursor(7);
+    EXPECT_EQ(key(CommandCode::kDown), StageSelectController::kStatusError);
+}
+
+class PartialDataRoot {
+public:
+    explicit PartialDataRoot(const std::string& skip) {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("mosaiq-stage-test-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        std::filesystem::create_directories(dir_ / "graphic");
+        for (const auto f : view::kStageSelectFiles) {
+            if (f == skip) continue;
+            const std::string name(f.substr(f.find('\\') + 1));
+            std::filesystem::copy_file(std::filesystem::path(MOSAIQ_TEST_DATA_DIR) / "graphic" / name,
+                                       dir_ / "graphic" / name);
+        }
+        platform::mount_data_root(dir_.string());
+    }
+    ~PartialDataRoot() {
+        platform::mount_data_root(MOSAIQ_TEST_DATA_DIR);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    PartialDataRoot(const PartialDataRoot&) = delete;
+    PartialDataRoot& operator=(const PartialDataRoot&) = delete;
+
+private:
+    std::filesystem::path dir_;
+};
+
+TEST_F(StageScreen, AMissingPictureIsAnError) {
+    for (const auto missing : view::kStageSelectFiles) {
+        SCOPED_TRACE(std::string(missing));
+        PartialDataRoot root{std::string(missing)};
+        StageSelectController stage;
+        EXPECT_EQ(stage.update(CommandCode::kNone, {}), StageSelectController::kStatusError);
+        EXPECT_EQ(stage.view(), nullptr);
+        EXPECT_EQ(stage.state(), StageSelectController::kNotEntered);
+    }
+}
+
+// Where a stage's picture differs from the others' pictures on the map side, the difference
+// must lie inside (or hug) that stage's own mouse area.
+TEST_F(StageScreen, EachHighlightLiesUnderItsOwnMouseArea) {
+    ASSERT_NE(screen->view(), nullptr);
+    constexpr int kMapLeft = 420;   // left of it the preview panel changes with the stage
+    constexpr int kMargin = 12;     // the highlight's glow
+    const auto sample = [](platform::Handle image) {
+        EXPECT_EQ(platform::draw_image(0, 0, image, false), 0);
+        std::vector<std::uint32_t> out;
+        for (int y = 0; y < platform::kScreenHeight; y += 2) {
+            for (int x = kMapLeft; x < platform::kScreenWidth; x += 2) out.push_back(pt::pixel(x, y));
+        }
+        return out;
+    };
+    std::vector<std::vector<std::uint32_t>> pictures;
+    for (int s = 0; s < view::kStageCount; ++s) pictures.push_back(sample(screen->view()->stage_image(s)));
+    const auto near_area = [&](int x, int y, int s) {
+        const Area& a = kAreas[static_cast<std::size_t>(s)];
+        return x >= a.x - kMargin && x <= a.x + a.w + kMargin && y >= a.y - kMargin &&
+               y <= a.y + a.h + kMargin;
+    };
+    for (int s = 0; s < view::kStageCount; ++s) {
+        SCOPED_TRACE(s);
+        const int other = (s + 1) % view::kStageCount;
+        int inside = 0, inside_changed = 0, stray = 0;
+        std::size_t i = 0;
+        for (int y = 0; y < platform::kScreenHeight; y += 2) {
+            for (int x = kMapLeft; x < platform::kScreenWidth; x += 2, ++i) {
+                const bool changed = pictures[static_cast<std::size_t>(s)][i] !=
+                                     pictures[static_cast<std::size_t>(other)][i];
+                if (flow::stage_at(x, y) == s) {
+                    ++inside;
+                    inside_changed += changed ? 1 : 0;
+                } else if (changed && !near_area(x, y, s) && !near_area(x, y, other)) {
+                    ++stray;
+                }
+            }
+        }
+        ASSERT_GT(inside, 0);
+        EXPECT_GT(inside_changed * 5, inside) << inside_changed << " of " << inside;
+        EXPECT_EQ(stray, 0);
+    }
+}
+
+TEST_F(StageScreen, ScreenshotOfTheGateStage) {
+    EXPECT_EQ(mouse(540, 166), StageSelectController::kStatusRunning);
+    EXPECT_EQ(screen->cursor(), 1);
+    const auto shot = std::filesystem::path(MOSAIQ_BINARY_DIR) / "screen_stage.png";
+    ASSERT_TRUE(platform::save_screenshot(shot.string()));
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+    // The name box stays light behind the black name.
+    const std::uint32_t corner = pt::pixel(view::kStageNameX + 6, view::kStageNameY + 6);
+    EXPECT_GT((corner >> 16) & 0xFF, 200u);
+}
+
+}  // namespace
