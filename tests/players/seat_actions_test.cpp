@@ -194,6 +194,63 @@ TEST_F(ActionsTest, WinningDrawNeverConjuresAUsedUpKind) {
     EXPECT_EQ(wall.count_drawn(6), 9);
 }
 
+TEST_F(ActionsTest, Card14ChanceGrowsWithTheSeatsOwnDiscards) {
+    // Threshold 7 x discards: nothing with an empty river, 7 with one, 63 with nine.
+    struct Case {
+        const char* river;
+        int roll;
+        bool wins;
+    };
+    const Case cases[] = {{"", 0, false},  {"6", 6, true}, {"6", 7, false},
+                          {"6 6 6 7 7 7 8 8 8", 62, true}, {"6 6 6 7 7 7 8 8 8", 63, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.river << " / " << c.roll);
+        SetUp();
+        SeatActions a(2);
+        give(2, "1 1 1 2 2 2 4 4");
+        give_river(2, c.river);
+        in_force(2, card::kFutaiten);
+        random.push({c.roll, pick_for(9)});
+        EXPECT_TRUE(a.draw_plain());
+        EXPECT_EQ(a.hand_tile(8), c.wins ? 4 : 9);
+        TearDown();
+    }
+}
+
+TEST_F(ActionsTest, LaterDrawStepsOverrideEarlierOnes) {
+    // Card 14 in force but its roll failing, with card 9 also in force: the winning tile is
+    // given for card 9, yet card 14 is the one taken out of force.
+    SeatActions a(1);
+    give(1, "2 2 2 3 3 3 5 5");
+    give_river(1, "6");
+    in_force(1, card::kFutaiten);
+    in_force(1, card::kFateCall);
+    random.push({50});
+    EXPECT_TRUE(a.draw_plain());
+    EXPECT_EQ(a.hand_tile(8), 5);
+    EXPECT_EQ(a.card_state(card::kFutaiten), 0);
+    EXPECT_EQ(a.card_state(card::kFateCall), 1);
+
+    // Card 9 then card 3: kind 1 replaces the winning tile, which stays drawn from the wall.
+    SetUp();
+    SeatActions b(3);
+    give(3, "2 2 2 3 3 3 5 5");
+    in_force(3, card::kFateCall);
+    in_force(3, card::kKourinShuu);
+    random.push({99});
+    EXPECT_TRUE(b.draw_plain());
+    EXPECT_EQ(b.hand_tile(8), 1);
+    EXPECT_EQ(b.last_added(), 1);
+    EXPECT_EQ(b.card_state(card::kFateCall), 0);
+    EXPECT_EQ(b.card_state(card::kKourinShuu), 1);
+    mosaiq::TileWall wall;
+    EXPECT_EQ(wall.count_drawn(5), 1);
+    EXPECT_EQ(wall.count_drawn(1), 1);
+    EXPECT_EQ(wall.remaining(), 80);
+    EXPECT_EQ(random.limits, std::vector<int>{99});
+    EXPECT_EQ(sounds.played, (std::vector<int>{app::kEffectSpellEffect, app::kEffectDraw}));
+}
+
 // ---- card 3 ----
 
 TEST_F(ActionsTest, Card3FeedsKindOneUntilThree) {
@@ -263,6 +320,24 @@ TEST_F(ActionsTest, Card5EndsAtOnceAfterAJoker) {
     EXPECT_TRUE(a.draw_plain());
     EXPECT_EQ(a.last_added(), 4);
     EXPECT_EQ(a.card_state(card::kTileHarvest), 0);
+}
+
+TEST_F(ActionsTest, Card5EndsWhenThePreviousKindIsUsedUp) {
+    SeatActions a(0);
+    give(0, "1 2 3 4 5 7 8 9");
+    random.push({0, pick_for(6)});
+    ASSERT_TRUE(a.draw_plain());
+    mosaiq::TileWall wall;
+    for (int n = 0; n < 8; ++n) wall.take_tile(6);   // every other 6 is gone
+    ASSERT_TRUE(a.discard(0));
+    ASSERT_TRUE(a.after_discard());
+    in_force(0, card::kTileHarvest);
+    random.push({0, pick_for(2)});
+    EXPECT_TRUE(a.draw_plain());
+    EXPECT_EQ(a.last_added(), 2);
+    EXPECT_EQ(a.card_state(card::kTileHarvest), 0);
+    EXPECT_EQ(a.harvest_count(), 1);
+    EXPECT_EQ(wall.count_drawn(6), 9);
 }
 
 TEST_F(ActionsTest, Card5WithoutAPreviousDrawEndsWithoutTakingFromTheWall) {
