@@ -184,6 +184,17 @@ TEST_F(TileTableTest, LoadsThroughThePlatformFileLayer) {
     EXPECT_TRUE(table.load());
     EXPECT_EQ(table.character_of(1), kOrchid);
     EXPECT_EQ(table.value_of(2), 7);
+    // An empty file loads nothing and succeeds; what was loaded stays.
+    std::ofstream(root / "data" / "pai_to_char.csv", std::ios::binary | std::ios::trunc).close();
+    EXPECT_TRUE(table.load());
+    EXPECT_EQ(table.character_of(1), kOrchid);
+    // A blank last line fails through the game's path too.
+    {
+        std::ofstream f(root / "data" / "pai_to_char.csv", std::ios::binary | std::ios::trunc);
+        f << "KURUMI,3\r\n\r\n";
+    }
+    EXPECT_FALSE(table.load());
+    EXPECT_EQ(table.character_of(1), kKurumi);
     std::filesystem::remove(root / "data" / "pai_to_char.csv");
     platform::unmount_data_root();
     ASSERT_TRUE(platform::mount_data_root(root.string()));
