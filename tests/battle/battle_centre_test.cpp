@@ -73,6 +73,55 @@ TEST_F(CentrePanels, DealerSelfDrawnWinShowsTheMarkAndPaymentsInSeatOrder) {
     EXPECT_EQ(result_lines(), expected);
 }
 
+// Results as the settlement produces them: only the lines that carry points, then one
+// payment line per seat whose points change, in seat order.
+TEST_F(CentrePanels, SettledWinsShowOnlyTheirLines) {
+    struct Case {
+        const char* name;
+        mosaiq::SettlementInput input;
+        std::vector<Line> lines;
+    };
+    const auto input = [](int winner, int loser, int dealer, int kind, int points) {
+        mosaiq::SettlementInput in;
+        in.winner_seat = winner;
+        in.loser_seat = loser;
+        in.dealer_seat = dealer;
+        in.win_kind = kind;
+        in.hand_points = points;
+        return in;
+    };
+    const Case cases[] = {
+        {"non-dealer on a discard",
+         input(1, 3, 0, mosaiq::kWinOnDiscard, 40),
+         {{208, "勝点", "40点", kWhite, kWhite},
+          {225, "クルミ", "40点", kWhite, kCyan},
+          {238, "オーキッド", "-40点", kWhite, kRed}}},
+        {"non-dealer self-drawn",
+         input(1, 0, 0, mosaiq::kWinSelfDrawn, 10),
+         {{208, "勝点", "10点", kWhite, kWhite},
+          {225, "アオイ", "-6点", kWhite, kRed},
+          {238, "クルミ", "10点", kWhite, kCyan},
+          {251, "ニナ", "-2点", kWhite, kRed},
+          {264, "オーキッド", "-2点", kWhite, kRed}}},
+        {"dealer self-drawn, T = 10",
+         input(2, 0, 2, mosaiq::kWinSelfDrawn, 7),
+         {{208, "勝点(親)", "12点", kWhite, kWhite},
+          {225, "アオイ", "-4点", kWhite, kRed},
+          {238, "クルミ", "-4点", kWhite, kRed},
+          {251, "ニナ", "12点", kWhite, kCyan},
+          {264, "オーキッド", "-4点", kWhite, kRed}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto v = result_view("大豊作");
+        v.result = mosaiq::ScoreSettlement().settle(c.input);
+        v.dealer_won = c.input.winner_seat == c.input.dealer_seat ? 1 : 0;
+        clear();
+        ASSERT_TRUE(view.show_hand_result(v));
+        EXPECT_EQ(result_lines(), c.lines);
+    }
+}
+
 TEST_F(CentrePanels, EveryExtraLineThenThePayments) {
     auto v = result_view("九人揃い踏み");
     v.result.hand_points = 150;

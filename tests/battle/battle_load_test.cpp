@@ -1,5 +1,6 @@
 // Loading and releasing the battle images, the stage choice and the view's delayed actions.
 #include <filesystem>
+#include <functional>
 
 #include "battle_test_support.h"
 #include "view/scene_tables.h"
@@ -31,6 +32,64 @@ TEST_F(Loading, EveryRequiredPictureIsChecked) {
         std::filesystem::rename(path, kept);
         view::BattleView stage_view(0);
         EXPECT_FALSE(stage_view.load());
+        std::filesystem::rename(kept, path);
+    }
+    reload_stage0();
+}
+
+// A missing picture stops the load at its check: pictures loaded before it stay usable and
+// the ones after it are never loaded. The stage pictures are all loaded before their check,
+// so a missing status panel still leaves the message backdrop loaded.
+TEST_F(Loading, LoadStopsAtTheFirstFailedCheckInOrder) {
+    using Op = std::function<bool(view::BattleView&)>;
+    struct Case {
+        const char* missing;
+        Op loaded_before;   // must work
+        Op not_loaded;      // must fail
+    };
+    const Op message = [](view::BattleView& v) { return v.draw_message_backdrop(); };
+    const Op hidden_tile = [](view::BattleView& v) { return v.draw_tile(100, 100, 1, 1, 0x11, 0, 0, false); };
+    const Op portrait = [](view::BattleView& v) { return v.draw_tile(100, 100, 0, 0, 0x11, 0, 0, false); };
+    const Op cursor = [](view::BattleView& v) { return v.draw_tile(100, 100, 0, 0, 0x11, 1, 0, false); };
+    const Op cutin = [](view::BattleView& v) { return v.show_card_cutin(1, 3); };
+    const Op banner = [](view::BattleView& v) { return v.show_action_cutin(1, view::kActionPon); };
+    const Op poppet = [](view::BattleView& v) { return v.draw_poppet(0, 0); };
+    const Op chip = [](view::BattleView& v) { return v.draw_reach_chips(1); };
+    const Op dealer = [](view::BattleView& v) { return v.draw_dealer_mark(0, true); };
+    const Op icon = [](view::BattleView& v) { return v.draw_card_icon(0, 5, 0, true); };
+    const Op reach_button = [](view::BattleView& v) { return v.draw_action_button(view::kButtonReach, false); };
+    const Op win_button = [](view::BattleView& v) { return v.draw_action_button(view::kButtonWin, false); };
+    const Op yaku = [](view::BattleView& v) { return v.show_yaku_panel("x"); };
+    const Op banner_frame = [](view::BattleView& v) { return v.show_cycle_banner(1); };
+    const Op retry = [](view::BattleView& v) { return v.show_retry(true); };
+    const Case cases[] = {
+        {"graphic\\battle_bg_status_com.png", message, hidden_tile},
+        {"graphic\\pai_char_nina.png", hidden_tile, cursor},
+        {"graphic\\battle_pai_score_number.png", portrait, cursor},
+        {"graphic\\pai_cursor_head_rota_side.png", portrait, cutin},
+        {"graphic\\battle_cutin_sena.png", cursor, banner},
+        {"graphic\\battle_act_pon_break.png", cutin, poppet},
+        {"graphic\\string_dance_poppet_com3.png", poppet, chip},
+        {"graphic\\battle_reach_chip.png", poppet, dealer},
+        {"graphic\\battle_dealer_icon.png", chip, icon},
+        {"graphic\\spel_icon_player_snatch_reach.png", icon, reach_button},
+        {"graphic\\battle_button_reach.png", dealer, win_button},
+        {"graphic\\battle_button_agari_f.png", reach_button, yaku},
+        {"graphic\\battle_frame_yaku.png", win_button, banner_frame},
+        {"graphic\\battle_retry_yes.png", banner_frame, retry},
+    };
+    auto& data = loaded_screen().data;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        const auto path = data.file(c.missing);
+        const auto kept = path.string() + ".kept";
+        std::filesystem::rename(path, kept);
+        {
+            view::BattleView stage_view(0);
+            EXPECT_FALSE(stage_view.load());
+            EXPECT_TRUE(c.loaded_before(stage_view)) << "loaded before the failed check";
+            EXPECT_FALSE(c.not_loaded(stage_view)) << "after the failed check";
+        }
         std::filesystem::rename(kept, path);
     }
     reload_stage0();
