@@ -28,7 +28,8 @@ public:
     virtual TileId draw_next();
     // Records `tile` as drawn without a limit check; 255 when 82 tiles are recorded.
     virtual TileId take_tile(TileId tile);
-    // `tile` becomes the next draw and the latest entry is forgotten (never below 0 entries).
+    // `tile` becomes the next draw and its own latest entry is forgotten (the latest entry of
+    // all when the tile was never drawn; never below 0 entries).
     virtual bool put_back(TileId tile);
     virtual int remaining() const;
     // remaining() becomes n, clamped to 0..82; entries are unchanged.

@@ -347,7 +347,7 @@ int delete_mask_screen() {
     s.allowed_empty = false;
     s.allowed = SDL_Rect{0, 0, kScreenWidth, kScreenHeight};
     if (s.renderer != nullptr) SDL_RenderSetClipRect(s.renderer, nullptr);
-    for (auto& m : s.masks) m = Mask{};
+    s.masks.clear();   // mask handles live only as long as the mask screen
     return 0;
 }
 

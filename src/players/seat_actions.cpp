@@ -34,11 +34,14 @@ bool hand_is_full(const SeatRecord& r) {
 }
 
 // Whether the wall still holds a copy of the kind: the wall's take_tile does not check, and
-// a card must not conjure a tenth copy of a kind.
+// a card must not conjure a tenth copy of a kind. A tile put back for the next draw is
+// already promised to that draw.
 bool left_in_wall(TileId kind) {
     if (!valid_tile_kind(kind)) return false;
     const int limit = kind == mosaiq::kJoker ? mosaiq::kJokerLimit : mosaiq::kKindLimit;
-    return mosaiq::TileWall{}.count_drawn(kind) < limit;
+    const mosaiq::TileWall wall;
+    const int promised = wall.state().pending == kind ? 1 : 0;
+    return wall.count_drawn(kind) + promised < limit;
 }
 
 // A named tile from the wall; 255 when none of that kind is left or the wall is exhausted.

@@ -11,7 +11,7 @@ namespace {
 namespace card = mosaiq::card;
 
 // Wall picks: random(81) = r gives the joker for 0, else kind (r mod 9) + 1.
-constexpr int pick_for(TileId kind) { return kind == 0 ? 0 : kind - 1; }
+constexpr int pick_for(TileId kind) { return kind == 0 ? 0 : kind == 1 ? 9 : kind - 1; }
 
 class ActionsTest : public SeatTest {
 protected:
@@ -368,6 +368,31 @@ TEST_F(ActionsTest, Card7PutsTheOldTileBackForTheNextDrawByAnyone) {
     EXPECT_TRUE(next.draw_plain());
     EXPECT_EQ(next.hand_tile(8), 3);
     EXPECT_EQ(mosaiq::TileWall{}.remaining(), 81);
+}
+
+TEST_F(ActionsTest, ATilePutBackIsPromisedToTheNextDrawAndNotTakenTwice) {
+    // Every 1 is out, one of them in seat 0's hand; the swap sends it back for the next draw.
+    SeatActions a(0);
+    SeatActions next(1);
+    mosaiq::TileWall wall;
+    for (int n = 0; n < 9; ++n) wall.take_tile(1);
+    give(0, "1 2 3 4 5 6 7 8 9");
+    give(1, "2 2 3 3 4 4 5 5");
+    in_force(0, card::kSleeveTrick);
+    random.push({pick_for(6)});
+    ASSERT_TRUE(a.draw_swapping(0));
+    EXPECT_EQ(wall.count_drawn(1), 8);
+    // A card that wants a 1 must not take the promised one as well.
+    in_force(1, card::kKourinShuu);
+    random.push({0});
+    ASSERT_TRUE(next.draw_plain());
+    EXPECT_EQ(next.hand_tile(8), 1) << "the put-back tile is the draw";
+    EXPECT_EQ(wall.count_drawn(1), 9);
+    random.clear();
+    random.push({pick_for(1), pick_for(2)});
+    EXPECT_EQ(wall.draw_next(), 2) << "no tenth 1";
+    EXPECT_EQ(random.limits.size(), 2u);
+    EXPECT_EQ(wall.count_drawn(1), 9);
 }
 
 TEST_F(ActionsTest, Card7WithoutASlotIsANormalDraw) {

@@ -40,6 +40,7 @@ struct Tally {
     long ron_chances = 0;
     long full_rivers = 0;
     long card_draws = 0;
+    long swaps = 0;
 };
 
 class SoakTest : public SeatTest {
@@ -140,7 +141,8 @@ TEST_F(SoakTest, TenThousandRandomHandsKeepTheRecordsConsistent) {
             Seat& seat = *seats[static_cast<std::size_t>(s)];
             ComDiscardChooser& me = seat.chooser;
             if (chance(3)) {
-                const CardId c = kSoakCards[static_cast<std::size_t>(platform::random(4))];
+                const CardId c = kSoakCards[static_cast<std::size_t>(
+                    platform::random(static_cast<int>(kSoakCards.size()) - 1))];
                 me.set_card_state(c, 1);
             }
             if (!skip_draw) {
@@ -152,6 +154,14 @@ TEST_F(SoakTest, TenThousandRandomHandsKeepTheRecordsConsistent) {
                 failure = check("draw");
                 if (!failure.empty()) break;
                 if (me.is_complete()) ++t.self_draw_wins;
+                // A sleeve trick played in the turn: a hand tile goes back for the next draw.
+                if (me.card_state(card::kSleeveTrick) == 1 && rec(s).hand_count > 0) {
+                    const int slot = platform::random(rec(s).hand_count - 1);
+                    if (me.draw_swapping(slot)) ++t.swaps;
+                    me.set_card_state(card::kSleeveTrick, 0);
+                    failure = check("swap");
+                    if (!failure.empty()) break;
+                }
             }
             skip_draw = false;
 
@@ -223,10 +233,11 @@ TEST_F(SoakTest, TenThousandRandomHandsKeepTheRecordsConsistent) {
     EXPECT_GT(t.self_draw_wins, 0);
     EXPECT_GT(t.ron_chances, 0);
     EXPECT_GT(t.card_draws, 0);
+    EXPECT_GT(t.swaps, 0);
     RecordProperty("draws", std::to_string(t.draws));
     std::cout << "draws " << t.draws << ", discards " << t.discards << ", reaches " << t.reaches
               << ", pons " << t.pons << ", self-draw wins " << t.self_draw_wins
-              << ", ron chances " << t.ron_chances << ", card draws " << t.card_draws
+              << ", ron chances " << t.ron_chances << ", card draws " << t.card_draws << ", swaps " << t.swaps
               << ", full rivers " << t.full_rivers << '\n';
 }
 
