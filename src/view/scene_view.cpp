@@ -1,6 +1,8 @@
 // The base of every screen view and the common scene's load of the shared images.
 #include "view/scene_view.h"
 
+#include "view/image_handles.h"
+
 #include <string>
 #include <vector>
 
@@ -37,22 +39,6 @@ std::string stage_file(std::string_view prefix, std::size_t stage) {
     return name;
 }
 
-template <std::size_t N>
-void release_all(std::array<Handle, N>& handles) {
-    for (auto& h : handles) {
-        if (h != platform::kInvalidHandle) platform::delete_image(h);
-        h = platform::kInvalidHandle;
-    }
-}
-
-template <std::size_t N>
-bool all_valid(const std::array<Handle, N>& handles) {
-    for (const Handle h : handles) {
-        if (h == platform::kInvalidHandle) return false;
-    }
-    return true;
-}
-
 // Shrinking the font failed or ran out of sizes: the next text starts from the default again.
 bool fail_with_default_font() {
     platform::set_font_size(kDefaultFontSize);
@@ -78,7 +64,7 @@ const SharedImages& shared_images() { return shared(); }
 SceneView::SceneView() { layer_.fill(platform::kInvalidHandle); }
 
 SceneView::~SceneView() {
-    release_all(layer_);
+    release_handles(layer_);
     if (loading_image_ != platform::kInvalidHandle) platform::delete_image(loading_image_);
     for (const auto& region : saved_) {
         if (region.image != platform::kInvalidHandle) platform::delete_image(region.image);
@@ -88,7 +74,7 @@ SceneView::~SceneView() {
 bool SceneView::load() {
     platform::set_transparent_colour(0, 255, 0);
 
-    release_all(layer_);
+    release_handles(layer_);
     for (auto& layer : layer_) {
         layer = platform::make_image(kFullWidth, kFullHeight);
         if (layer == platform::kInvalidHandle) return false;
@@ -102,13 +88,13 @@ bool SceneView::load() {
 
     // A reload after a window toggle replaces the tables; the old images would only leak.
     auto& images = shared();
-    release_all(images.face_icon);
-    release_all(images.face_icon_grey);
-    release_all(images.face_picture);
-    release_all(images.standing);
-    release_all(images.spell_card);
-    release_all(images.story_frame);
-    release_all(images.battle_frame);
+    release_handles(images.face_icon);
+    release_handles(images.face_icon_grey);
+    release_handles(images.face_picture);
+    release_handles(images.standing);
+    release_handles(images.spell_card);
+    release_handles(images.story_frame);
+    release_handles(images.battle_frame);
 
     for (std::size_t k = 0; k < kCharacterKeys.size(); ++k) {
         images.face_icon[k] = platform::load_image(character_file("face_icon_", k, ".bmp"));
@@ -119,20 +105,20 @@ bool SceneView::load() {
     for (std::size_t k = 0; k < kCharacterKeys.size(); ++k) {
         images.face_picture[k] = platform::load_image(character_file("face_graphic_", k, ".png"));
     }
-    if (!all_valid(images.face_icon) || !all_valid(images.face_icon_grey) ||
-        !all_valid(images.face_picture)) {
+    if (!all_loaded(images.face_icon) || !all_loaded(images.face_icon_grey) ||
+        !all_loaded(images.face_picture)) {
         return false;
     }
 
     for (std::size_t k = 0; k < kCharacterKeys.size(); ++k) {
         images.standing[k] = platform::load_image(character_file("stand_", k, ".png"));
     }
-    if (!all_valid(images.standing)) return false;
+    if (!all_loaded(images.standing)) return false;
 
     for (std::size_t c = 0; c < kSpellCardFiles.size(); ++c) {
         images.spell_card[c] = platform::load_image(kSpellCardFiles[c]);
     }
-    if (!all_valid(images.spell_card)) return false;
+    if (!all_loaded(images.spell_card)) return false;
 
     for (std::size_t s = 0; s < kStageKeys.size(); ++s) {
         images.story_frame[s] = platform::load_image(stage_file("frame_story_", s));
@@ -140,7 +126,7 @@ bool SceneView::load() {
     for (std::size_t s = 0; s < kStageKeys.size(); ++s) {
         images.battle_frame[s] = platform::load_image(stage_file("frame_battle_", s));
     }
-    return all_valid(images.story_frame) && all_valid(images.battle_frame);
+    return all_loaded(images.story_frame) && all_loaded(images.battle_frame);
 }
 
 bool SceneView::fill_transparent(int x, int y, int w, int h) {

@@ -1,6 +1,8 @@
 // The battle screen's life cycle: process-wide images, load, release, the plain backdrops.
 #include "view/battle/battle_view.h"
 
+#include "view/image_handles.h"
+
 #include <string>
 #include <vector>
 
@@ -11,32 +13,6 @@ namespace view {
 namespace battle {
 
 namespace {
-
-template <std::size_t N>
-void release_each(std::array<Handle, N>& handles) {
-    for (Handle& h : handles) {
-        if (h != platform::kInvalidHandle) platform::delete_image(h);
-        h = platform::kInvalidHandle;
-    }
-}
-
-void release_one(Handle& h) {
-    if (h != platform::kInvalidHandle) platform::delete_image(h);
-    h = platform::kInvalidHandle;
-}
-
-template <std::size_t N>
-bool all_loaded(const std::array<Handle, N>& handles) {
-    for (const Handle h : handles) {
-        if (h == platform::kInvalidHandle) return false;
-    }
-    return true;
-}
-
-template <std::size_t N>
-void load_each(std::array<Handle, N>& handles, const std::array<std::string_view, N>& files) {
-    for (std::size_t i = 0; i < N; ++i) handles[i] = platform::load_image(files[i]);
-}
 
 std::string stage_file(std::string_view prefix, std::size_t stage) {
     std::string name = "graphic\\";
@@ -108,32 +84,32 @@ BattleAssets::BattleAssets() {
 }
 
 void BattleAssets::release_images() {
-    release_each(frame);
-    release_each(table_background);
-    release_each(human_backdrop);
-    release_one(card_row_backdrop);
-    for (auto& per_stage : status_panel) release_each(per_stage);
-    release_each(message_backdrop);
-    release_each(body);
-    release_each(portrait);
+    release_handles(frame);
+    release_handles(table_background);
+    release_handles(human_backdrop);
+    release_handle(card_row_backdrop);
+    for (auto& per_stage : status_panel) release_handles(per_stage);
+    release_handles(message_backdrop);
+    release_handles(body);
+    release_handles(portrait);
     // One-digit values borrow a digit cell; only composed images are the numbers' own.
     for (std::size_t k = 0; k < tile_number.size(); ++k) {
-        if (tile_number_composed[k]) release_one(tile_number[k]);
+        if (tile_number_composed[k]) release_handle(tile_number[k]);
         tile_number[k] = platform::kInvalidHandle;
         tile_number_composed[k] = false;
     }
-    release_each(digit);
-    release_each(cursor);
-    release_each(cutin);
-    release_each(action_banner);
-    release_each(poppet);
-    release_one(reach_chip);
-    release_one(dealer_mark);
-    release_each(card_icon);
-    release_each(button);
-    release_one(yaku_frame);
-    release_one(score_frame);
-    release_each(retry);
+    release_handles(digit);
+    release_handles(cursor);
+    release_handles(cutin);
+    release_handles(action_banner);
+    release_handles(poppet);
+    release_handle(reach_chip);
+    release_handle(dealer_mark);
+    release_handles(card_icon);
+    release_handles(button);
+    release_handle(yaku_frame);
+    release_handle(score_frame);
+    release_handles(retry);
 }
 
 BattleAssets& assets() {
@@ -195,9 +171,9 @@ bool BattleView::load() {
     for (const auto& per_stage : a.status_panel) panels = panels && all_loaded(per_stage);
     if (!panels) return false;
 
-    load_each(a.body, kBodyFiles);
+    load_handles(a.body, kBodyFiles);
     if (!all_loaded(a.body)) return false;
-    load_each(a.portrait, kPortraitFiles);
+    load_handles(a.portrait, kPortraitFiles);
     if (!all_loaded(a.portrait)) return false;
 
     std::vector<Handle> cells;
@@ -219,15 +195,15 @@ bool BattleView::load() {
         }
     }
 
-    load_each(a.cursor, kCursorFiles);
+    load_handles(a.cursor, kCursorFiles);
     if (!all_loaded(a.cursor)) return false;
     for (CardId c = 0; c < mosaiq::kCardCount; ++c) {
         a.cutin[static_cast<std::size_t>(c)] = platform::load_image(cutin_file(c));
     }
     if (!all_loaded(a.cutin)) return false;
-    load_each(a.action_banner, kActionBannerFiles);
+    load_handles(a.action_banner, kActionBannerFiles);
     if (!all_loaded(a.action_banner)) return false;
-    load_each(a.poppet, kPoppetFiles);
+    load_handles(a.poppet, kPoppetFiles);
     if (!all_loaded(a.poppet)) return false;
 
     a.reach_chip = platform::load_image("graphic\\battle_reach_chip.png");

@@ -1,6 +1,8 @@
 // The character screen's drawing: face-icon grid, animated cursor, per-seat previews, roulette.
 #include "view/screens/character_select_view.h"
 
+#include "view/image_handles.h"
+
 #include <string>
 #include <string_view>
 
@@ -75,27 +77,6 @@ constexpr int kCardTextSize = 12, kCardTextGap = 2;
 bool valid_seat(int seat) { return seat >= 0 && seat < kSelectSeatCount; }
 bool valid_character(CharacterId c) { return c >= 0 && c < kSelectCharacterCount; }
 
-template <std::size_t N>
-bool all_valid(const std::array<Handle, N>& handles) {
-    for (const Handle h : handles) {
-        if (h == platform::kInvalidHandle) return false;
-    }
-    return true;
-}
-
-template <std::size_t N>
-void release_all(std::array<Handle, N>& handles) {
-    for (Handle& h : handles) {
-        if (h != platform::kInvalidHandle) platform::delete_image(h);
-        h = platform::kInvalidHandle;
-    }
-}
-
-void release(Handle& h) {
-    if (h != platform::kInvalidHandle) platform::delete_image(h);
-    h = platform::kInvalidHandle;
-}
-
 }  // namespace
 
 CharacterSelectView::CharacterSelectView() {
@@ -117,15 +98,15 @@ CharacterSelectView::~CharacterSelectView() {
 
 void CharacterSelectView::release_images() {
     // Pieces first: they are cut from the background.
-    release(grid_piece_);
-    release(caption_piece_);
-    release_all(portrait_piece_);
-    release_all(name_piece_);
-    release_all(card_piece_);
-    release(background_);
-    release_all(seat_label_);
-    release_all(name_image_);
-    release_all(cursor_frame_);
+    release_handle(grid_piece_);
+    release_handle(caption_piece_);
+    release_handles(portrait_piece_);
+    release_handles(name_piece_);
+    release_handles(card_piece_);
+    release_handle(background_);
+    release_handles(seat_label_);
+    release_handles(name_image_);
+    release_handles(cursor_frame_);
 }
 
 bool CharacterSelectView::load() {
@@ -141,15 +122,15 @@ bool CharacterSelectView::load() {
     for (std::size_t s = 0; s < seat_label_.size(); ++s) {
         seat_label_[s] = platform::load_image(kSeatLabelFiles[s]);
     }
-    if (!all_valid(seat_label_)) return false;
+    if (!all_loaded(seat_label_)) return false;
     for (std::size_t c = 0; c < name_image_.size(); ++c) {
         name_image_[c] = platform::load_image(name_file(static_cast<CharacterId>(c)));
     }
-    if (!all_valid(name_image_)) return false;
+    if (!all_loaded(name_image_)) return false;
     for (std::size_t f = 0; f < cursor_frame_.size(); ++f) {
         cursor_frame_[f] = platform::load_image(cursor_file(static_cast<int>(f)));
     }
-    if (!all_valid(cursor_frame_)) return false;
+    if (!all_loaded(cursor_frame_)) return false;
 
     grid_piece_ = platform::derive_image(kGridPiece.x, kGridPiece.y, kGridPieceW, kGridPieceH,
                                          background_);
@@ -164,7 +145,7 @@ bool CharacterSelectView::load() {
             platform::derive_image(l.cards.x, l.cards.y, kCardPanelW, kCardPanelH, background_);
     }
     return grid_piece_ != platform::kInvalidHandle && caption_piece_ != platform::kInvalidHandle &&
-           all_valid(portrait_piece_) && all_valid(name_piece_) && all_valid(card_piece_);
+           all_loaded(portrait_piece_) && all_loaded(name_piece_) && all_loaded(card_piece_);
 }
 
 void CharacterSelectView::set_taken(CharacterId character, bool flag) {

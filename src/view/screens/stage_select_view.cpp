@@ -1,24 +1,20 @@
 // The stage screen's drawing.
 #include "view/screens/stage_select_view.h"
 
+#include "view/image_handles.h"
+
 namespace view {
 
 StageSelectView::StageSelectView() { stage_image_.fill(platform::kInvalidHandle); }
 
 StageSelectView::~StageSelectView() {
-    for (const Handle h : stage_image_) {
-        if (h != platform::kInvalidHandle) platform::delete_image(h);
-    }
+    release_handles(stage_image_);
 }
 
 bool StageSelectView::load() {
     platform::set_archive_key(platform::archive_key());
-    for (std::size_t i = 0; i < stage_image_.size(); ++i) {
-        stage_image_[i] = platform::load_image(kStageSelectFiles[i]);
-    }
-    for (const Handle h : stage_image_) {
-        if (h == platform::kInvalidHandle) return false;
-    }
+    load_handles(stage_image_, kStageSelectFiles);
+    if (!all_loaded(stage_image_)) return false;
     stage_name_ = kStageNames;
     return true;
 }

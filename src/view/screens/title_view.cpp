@@ -1,28 +1,22 @@
 // The title screen's drawing.
 #include "view/screens/title_view.h"
 
+#include "view/image_handles.h"
+
 namespace view {
 
 TitleView::TitleView() { item_image_.fill(platform::kInvalidHandle); }
 
 TitleView::~TitleView() {
-    if (background_ != platform::kInvalidHandle) platform::delete_image(background_);
-    for (const Handle h : item_image_) {
-        if (h != platform::kInvalidHandle) platform::delete_image(h);
-    }
+    release_handle(background_);
+    release_handles(item_image_);
 }
 
 bool TitleView::load() {
     platform::set_archive_key(platform::archive_key());
     background_ = platform::load_image(kTitleBackgroundFile);
-    for (std::size_t i = 0; i < item_image_.size(); ++i) {
-        item_image_[i] = platform::load_image(kTitleItemFiles[i]);
-    }
-    if (background_ == platform::kInvalidHandle) return false;
-    for (const Handle h : item_image_) {
-        if (h == platform::kInvalidHandle) return false;
-    }
-    return true;
+    load_handles(item_image_, kTitleItemFiles);
+    return background_ != platform::kInvalidHandle && all_loaded(item_image_);
 }
 
 bool TitleView::draw_background() { return platform::draw_image(0, 0, background_, false) == 0; }
