@@ -12,6 +12,7 @@
 #include "app/frame_input.h"
 #include "flow/stage_select_controller.h"
 #include "platform/platform.h"
+#include "screen_test_support.h"
 #include "view/screens/stage_select_view.h"
 
 namespace {
@@ -20,18 +21,7 @@ namespace pt = platform::testing;
 using app::CommandCode;
 using flow::StageSelectController;
 
-bool platform_ready() {
-    static const bool ready = [] {
-        if (!platform::is_initialised()) {
-            platform::Options o;
-            o.headless = true;
-            o.data_root = MOSAIQ_TEST_DATA_DIR;
-            if (!platform::configure(o) || platform::init() != 0) return false;
-        }
-        return platform::set_font_face("ＭＳ Ｐ明朝") == 0;
-    }();
-    return ready;
-}
+using screen_test::platform_ready;
 
 std::string stage_file(int stage) {
     return std::string(view::kStageSelectFiles.at(static_cast<std::size_t>(stage)));
@@ -65,11 +55,7 @@ protected:
 
     int key(CommandCode command) { return screen->update(command, {}); }
     int mouse(int x, int y, int click = app::kClickNone) {
-        app::MouseRecord m;
-        m.x = x;
-        m.y = y;
-        m.click = click;
-        return screen->update(CommandCode::kNone, m);
+        return screen->update(CommandCode::kNone, screen_test::mouse_at(x, y, click));
     }
     static const std::vector<pt::DrawCall>& draws() { return pt::draws(); }
 

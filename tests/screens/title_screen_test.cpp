@@ -12,6 +12,7 @@
 #include "app/hit_test.h"
 #include "flow/title_controller.h"
 #include "platform/platform.h"
+#include "screen_test_support.h"
 #include "view/screens/title_view.h"
 
 namespace {
@@ -20,18 +21,7 @@ namespace pt = platform::testing;
 using app::CommandCode;
 using flow::TitleController;
 
-bool platform_ready() {
-    static const bool ready = [] {
-        if (!platform::is_initialised()) {
-            platform::Options o;
-            o.headless = true;
-            o.data_root = MOSAIQ_TEST_DATA_DIR;
-            if (!platform::configure(o) || platform::init() != 0) return false;
-        }
-        return platform::set_font_face("ＭＳ Ｐ明朝") == 0;
-    }();
-    return ready;
-}
+using screen_test::platform_ready;
 
 std::string item_file(int item) {
     return std::string(view::kTitleItemFiles.at(static_cast<std::size_t>(item)));
@@ -58,11 +48,7 @@ protected:
 
     int key(CommandCode command) { return screen->update(command, {}); }
     int mouse(int x, int y, int click = app::kClickNone) {
-        app::MouseRecord m;
-        m.x = x;
-        m.y = y;
-        m.click = click;
-        return screen->update(CommandCode::kNone, m);
+        return screen->update(CommandCode::kNone, screen_test::mouse_at(x, y, click));
     }
     static const std::vector<pt::DrawCall>& draws() { return pt::draws(); }
 
