@@ -1,0 +1,67 @@
+// Fuzzes the line reader of the file layer with arbitrary file contents.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_platform_root.h"
+#include "platform/platform.h"
+
+namespace {
+
+bool is_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// A line may hold CR LF only as the trail byte of a double-byte character and what follows it.
+bool has_bare_crlf(const std::string& line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (is_lead(c)) {
+            ++i;
+            continue;
+        }
+        if (c == '\r' && i + 1 < line.size() && line[i + 1] == '\n') return true;
+    }
+    return false;
+}
+
+bool mounted() {
+    static const bool ok = platform::mount_data_root(fuzzroot::root().str());
+    return ok;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (!mounted()) __builtin_trap();
+    fuzzroot::root().write("data/f.csv", data, size);
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+
+    if (platform::file_size("data\\f.csv") != static_cast<std::int64_t>(size)) __builtin_trap();
+    const auto whole = platform::read_file("data\\f.csv");
+    if (!whole || *whole != input) __builtin_trap();
+
+    const int file = platform::file_open("data\\f.csv");
+    if (file == 0) __builtin_trap();
+    std::vector<std::string> lines;
+    std::string line;
+    while (!platform::file_eof(file)) {
+        if (platform::file_read_line(file, line) != 0) break;
+        // Every call consumes at least one byte, so more lines than bytes means a hang.
+        if (lines.size() > size) __builtin_trap();
+        if (has_bare_crlf(line)) __builtin_trap();
+        lines.push_back(line);
+    }
+    if (!platform::file_eof(file)) __builtin_trap();
+    if (platform::file_read_line(file, line) != -1 || !line.empty()) __builtin_trap();
+    if (platform::file_close(file) != 0) __builtin_trap();
+
+    // Only the CR LF separators are dropped: the lines put back together are the file.
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) joined += "\r\n";
+        joined += lines[i];
+    }
+    if (joined != input && joined + "\r\n" != input) __builtin_trap();
+    return 0;
+}

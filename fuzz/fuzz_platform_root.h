@@ -1,0 +1,58 @@
+// A throw-away data root for the platform fuzz targets: made once per process, removed at exit.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+namespace fuzzroot {
+
+class TempRoot {
+public:
+    TempRoot() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "mosaiq-fuzz-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        path_ = pattern;
+        for (const char* folder : {"graphic", "sound", "music", "data", "other"}) {
+            std::filesystem::create_directory(path_ / folder);
+        }
+    }
+    ~TempRoot() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempRoot(const TempRoot&) = delete;
+    TempRoot& operator=(const TempRoot&) = delete;
+
+    std::string str() const { return path_.string(); }
+
+    // Replaces `relative` (slash path) with exactly these bytes.
+    void write(const std::string& relative, const std::uint8_t* data, std::size_t size) const {
+        std::ofstream out(path_ / relative, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        if (!out) std::abort();
+    }
+
+    void remove(const std::string& relative) const {
+        std::error_code ec;
+        std::filesystem::remove(path_ / relative, ec);
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// One root per process; libFuzzer ends with exit(), which runs the destructor.
+inline TempRoot& root() {
+    static TempRoot r;
+    return r;
+}
+
+}  // namespace fuzzroot
