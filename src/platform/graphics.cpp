@@ -407,8 +407,12 @@ void present_now() {
     auto& s = state();
     s.present_pending = false;
     if (!ready() || s.window == nullptr) return;
+    // The window's own size: asked with no render target set, or the target's size comes back.
+    SDL_SetRenderTarget(s.renderer, nullptr);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(s.renderer, &ow, &oh);
+    s.output_w = ow;
+    s.output_h = oh;
     // Largest 4:3 rectangle that fits, centred: the rest of the window is black.
     int w = ow, h = ow * kScreenHeight / kScreenWidth;
     if (h > oh) {
@@ -416,7 +420,6 @@ void present_now() {
         w = oh * kScreenWidth / kScreenHeight;
     }
     s.letterbox = SDL_Rect{(ow - w) / 2, (oh - h) / 2, w, h};
-    SDL_SetRenderTarget(s.renderer, nullptr);
     SDL_RenderSetClipRect(s.renderer, nullptr);
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);

@@ -384,9 +384,9 @@ void mouse_position(int& x, int& y) {
     SDL_GetMouseState(&wx, &wy);
     // Window points to renderer pixels (they differ on high-DPI screens), then to the
     // back buffer through the letterbox.
-    int ww = 1, wh = 1, ow = 1, oh = 1;
+    int ww = 1, wh = 1;
     SDL_GetWindowSize(s.window, &ww, &wh);
-    SDL_GetRendererOutputSize(s.renderer, &ow, &oh);
+    const int ow = s.output_w, oh = s.output_h;
     const double px = ww > 0 ? wx * static_cast<double>(ow) / ww : wx;
     const double py = wh > 0 ? wy * static_cast<double>(oh) / wh : wy;
     const SDL_Rect& lb = s.letterbox;

@@ -73,7 +73,8 @@ struct State {
     long shown_frames = 0;
     double next_frame_ms = 0;        // precise_ms() at which the next loop pass may start
     int refresh_hz = 60;
-    SDL_Rect letterbox{0, 0, kScreenWidth, kScreenHeight};
+    SDL_Rect letterbox{0, 0, kScreenWidth, kScreenHeight};   // in renderer output pixels
+    int output_w = kScreenWidth, output_h = kScreenHeight;   // renderer output at the last present
 
     std::vector<Image> images;
     std::vector<Mask> masks;
