@@ -1,4 +1,6 @@
 // Fuzzes image decoding into the back buffer: arbitrary bytes as a picture of the data set.
+// Run with ASAN_OPTIONS=allocator_may_return_null=1:log_path=...: the decoders ask for what a
+// header claims and must cope when malloc says no, and decode() silences stderr around them.
 #include <cstddef>
 #include <cstdint>
 #include <string>

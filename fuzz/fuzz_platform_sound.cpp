@@ -1,4 +1,6 @@
 // Fuzzes sound loading: arbitrary bytes as a sound effect (WAV) or a music track (MP3).
+// SDL sizes a WAV's buffer from its data chunk header, so run with ASAN_OPTIONS=
+// allocator_may_return_null=1 and expect out-of-memory reports from -rss_limit_mb.
 #include <cstddef>
 #include <cstdint>
 
