@@ -1,6 +1,7 @@
 // Sound effects (WAV chunks) and music (streamed MP3) over SDL_mixer.
 #include <cstdlib>
 
+#include "platform/file_checks.h"
 #include "platform/platform_internal.h"
 #include "platform/quiet_stderr.h"
 
@@ -73,10 +74,15 @@ Handle load_sound(std::string_view path, int /*buffers*/) {
         set_error("missing sound " + std::string(path));
         return kInvalidHandle;
     }
+    std::string why;
+    if (!sound_bytes_sound(*bytes, why)) {
+        set_error("cannot decode " + std::string(path) + ": " + why);
+        return kInvalidHandle;
+    }
     Sound snd;
     if (ends_with(path, ".mp3") || ends_with(path, ".ogg")) {
-        snd.bytes = std::move(*bytes);
-        SDL_RWops* rw = SDL_RWFromConstMem(snd.bytes.data(), static_cast<int>(snd.bytes.size()));
+        snd.bytes = std::make_unique<std::string>(std::move(*bytes));
+        SDL_RWops* rw = SDL_RWFromConstMem(snd.bytes->data(), static_cast<int>(snd.bytes->size()));
         snd.music = rw != nullptr ? Mix_LoadMUS_RW(rw, 1) : nullptr;
         if (snd.music == nullptr) {
             set_error("cannot decode " + std::string(path) + ": " + Mix_GetError());

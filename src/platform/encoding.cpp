@@ -31,12 +31,21 @@ std::string convert(const char* to, const char* from, std::string_view in,
         out.append(replacement);
         std::size_t skip = 1;
         if (!from_cp932) {
+            // One bad character: its lead byte and the continuation bytes that follow it, so a
+            // stray byte never swallows the valid text after it.
             const auto c = static_cast<unsigned char>(*src);
-            skip = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            const std::size_t expected = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            skip = 1;
+            while (skip < expected && skip < src_left &&
+                   (static_cast<unsigned char>(src[skip]) & 0xC0) == 0x80) {
+                ++skip;
+            }
         } else {
             const auto c = static_cast<unsigned char>(*src);
             const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-            skip = lead && src_left >= 2 ? 2 : 1;
+            const auto t = src_left >= 2 ? static_cast<unsigned char>(src[1]) : 0;
+            const bool trail = t >= 0x40 && t <= 0xFC && t != 0x7F;
+            skip = lead && trail ? 2 : 1;
         }
         if (skip > src_left) skip = src_left;
         src += skip;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/file_checks.h"
 #include "platform/platform_internal.h"
 #include "platform/quiet_stderr.h"
 
@@ -53,6 +54,11 @@ SDL_Surface* decode(std::string_view path) {
         set_error("missing file " + std::string(path));
         return nullptr;
     }
+    std::string why;
+    if (!picture_bytes_sound(*bytes, why)) {
+        set_error("cannot decode " + std::string(path) + ": " + why);
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     SDL_Surface* raw = nullptr;
     {
@@ -61,6 +67,13 @@ SDL_Surface* decode(std::string_view path) {
     }
     if (raw == nullptr) {
         set_error("cannot decode " + std::string(path) + ": " + IMG_GetError());
+        return nullptr;
+    }
+    // Formats without a header check still may not hand the renderer an oversized picture.
+    if (raw->w > kMaxPictureSide || raw->h > kMaxPictureSide) {
+        set_error("cannot decode " + std::string(path) + ": picture larger than " +
+                  std::to_string(kMaxPictureSide) + " pixels a side");
+        SDL_FreeSurface(raw);
         return nullptr;
     }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -184,7 +197,9 @@ Handle derive_image(int x, int y, int w, int h, Handle source) {
 
 Handle make_image(int w, int h) {
     auto& s = state();
-    if (!ready() || w <= 0 || h <= 0 || w > 8192 || h > 8192) return kInvalidHandle;
+    if (!ready() || w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
+        return kInvalidHandle;
+    }
     SDL_Texture* t = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888,
                                        SDL_TEXTUREACCESS_TARGET, w, h);
     if (t == nullptr) return kInvalidHandle;

@@ -45,7 +45,9 @@ struct Mask {
 struct Sound {
     Mix_Chunk* chunk = nullptr;
     Mix_Music* music = nullptr;
-    std::string bytes;      // music streams from memory, so the file stays loaded
+    // Music streams from memory, so the file stays loaded; held by pointer so that moving the
+    // Sound never moves the bytes SDL reads.
+    std::unique_ptr<std::string> bytes;
     bool live = false;
 };
 

@@ -155,3 +155,29 @@ TEST(ArchiveKey, DefaultsToTheDataSetKeyAndIsASetting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Encoding, ABadByteNeverSwallowsTheTextAfterIt) {
+    struct Case {
+        const char* name;
+        std::string in;
+        std::string out;
+        bool to_cp932;
+    };
+    const std::vector<Case> cases = {
+        {"stray continuation", "\x80" "A", "?A", true},
+        {"lead without continuation", "\xE3" "AB", "?AB", true},
+        {"cut sequence at the end", "A\xE3\x81", "A?", true},
+        {"unmappable character", "A\xF0\x9F\x98\x80" "B", "A?B", true},
+        {"lead byte before a control byte", "\x81\r\n", "\xEF\xBF\xBD\r\n", false},
+        {"lone lead at the end", "AB\x81", "AB\xEF\xBF\xBD", false},
+    };
+    for (const auto& c : cases) {
+        const std::string got =
+            c.to_cp932 ? platform::utf8_to_cp932(c.in) : platform::cp932_to_utf8(c.in);
+        EXPECT_EQ(got, c.out) << c.name;
+    }
+}
+
+}  // namespace

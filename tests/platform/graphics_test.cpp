@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/platform.h"
@@ -212,6 +213,52 @@ TEST(PlatformRestart, OldImageHandlesStayDead) {
     EXPECT_NE(after, before);
     EXPECT_EQ(platform::delete_image(before), -1) << "a handle from before the restart is dead";
     EXPECT_EQ(platform::draw_image(0, 0, after, true), 0);
+    platform::shutdown();
+    platform::unmount_data_root();
+}
+
+}  // namespace
+
+namespace {
+
+// Files the fuzzers found hanging or overrunning the system decoders: each is refused quickly
+// with a reason, and the platform keeps working.
+TEST(HostileFiles, AreRefusedBeforeTheDecoders) {
+    testutil::TempDir dir;
+    const std::filesystem::path crashes = std::filesystem::path(MOSAIQ_SOURCE_DIR) / "fuzz" / "crashes";
+    struct Case {
+        const char* file;
+        const char* as;
+        const char* why_part;
+    };
+    const std::vector<Case> pictures = {
+        {"image_png_bkgd_past_end_hang.png", "graphic/a.png", "runs past"},
+        {"image_jpg_54x64923_render_segv.jpg", "graphic/b.jpg", "outside"},
+        {"image_bmp_huge_width_alloc.bmp", "graphic/c.bmp", "outside"},
+        {"image_jpg_8247x8237_slow.jpg", "graphic/d.jpg", "outside"},
+    };
+    for (const auto& c : pictures) {
+        std::filesystem::create_directories((dir.path() / c.as).parent_path());
+        std::filesystem::copy_file(crashes / c.file, dir.path() / c.as);
+    }
+    std::filesystem::create_directories(dir.path() / "sound");
+    std::filesystem::copy_file(crashes / "sound_wav_data_chunk_3_6gb_alloc.wav",
+                               dir.path() / "sound" / "e.wav");
+    platform::Options o;
+    o.headless = true;
+    o.data_root = dir.str();
+    ASSERT_TRUE(platform::configure(o));
+    ASSERT_EQ(platform::init(), 0);
+    for (const auto& c : pictures) {
+        std::string path = c.as;
+        std::replace(path.begin(), path.end(), '/', '\\');
+        EXPECT_EQ(platform::load_image(path), -1) << c.file;
+        EXPECT_NE(platform::last_error().find(c.why_part), std::string::npos)
+            << c.file << ": " << platform::last_error();
+    }
+    EXPECT_EQ(platform::load_sound("sound\\e.wav", 3), -1);
+    EXPECT_NE(platform::last_error().find("past the end"), std::string::npos);
+    EXPECT_NE(platform::make_image(8, 8), -1) << "still working";
     platform::shutdown();
     platform::unmount_data_root();
 }

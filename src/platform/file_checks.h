@@ -1,0 +1,20 @@
+// Checks of picture and sound files before they reach the decoders: some malformed headers
+// hang or overrun the system libraries (a PNG chunk longer than the file loops libpng for
+// ever; a picture side of 32768 or more overruns the renderer; a WAV data chunk can claim
+// gigabytes). Each check says why it refused.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+inline constexpr int kMaxPictureSide = 8192;
+
+// True when the bytes may go to the picture decoder (formats it does not recognise pass:
+// the decoder refuses them itself).
+bool picture_bytes_sound(std::string_view bytes, std::string& why);
+// True when the bytes may go to the sound decoder.
+bool sound_bytes_sound(std::string_view bytes, std::string& why);
+
+}  // namespace platform

@@ -1,0 +1,89 @@
+// Header checks that keep malformed pictures and sounds away from the system decoders.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/file_checks.h"
+
+namespace {
+
+std::string be32(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
+}
+std::string le32(std::uint32_t v) {
+    return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+            static_cast<char>(v >> 24)};
+}
+std::string chunk(const std::string& type, const std::string& data, std::uint32_t length) {
+    return be32(length) + type + data + be32(0);
+}
+std::string png(std::uint32_t w, std::uint32_t h, const std::string& middle) {
+    const std::string ihdr = be32(w) + be32(h) + std::string("\x08\x06\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr, 13) + middle +
+           chunk("IEND", "", 0);
+}
+std::string jpeg(std::uint16_t w, std::uint16_t h) {
+    std::string sof = std::string("\xFF\xC0\x00\x11\x08", 5);
+    sof += static_cast<char>(h >> 8);
+    sof += static_cast<char>(h);
+    sof += static_cast<char>(w >> 8);
+    sof += static_cast<char>(w);
+    sof += std::string(10, '\x01');
+    return std::string("\xFF\xD8", 2) + sof + std::string("\xFF\xD9", 2);
+}
+std::string bmp(std::int32_t w, std::int32_t h) {
+    std::string b = "BM" + std::string(16, '\0');
+    b += le32(static_cast<std::uint32_t>(w)) + le32(static_cast<std::uint32_t>(h));
+    return b + std::string(30, '\0');
+}
+
+TEST(FileChecks, Pictures) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool ok;
+        const char* why_part;
+    };
+    const std::vector<Case> cases = {
+        {"plain PNG", png(16, 16, chunk("IDAT", "xx", 2)), true, ""},
+        // A chunk claiming more than the file holds made the PNG reader loop for ever.
+        {"PNG chunk past the end", png(16, 16, chunk("bKGD", "", 13828102)), false, "runs past"},
+        {"PNG without its end", png(16, 16, "").substr(0, 33), false, "ends before"},
+        {"PNG too tall", png(54, 64923, ""), false, "outside"},
+        {"PNG zero wide", png(0, 4, ""), false, "outside"},
+        {"PNG first chunk not IHDR", std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IEND", "", 0),
+         false, "header"},
+        {"plain JPEG", jpeg(800, 600), true, ""},
+        {"JPEG too tall", jpeg(54, 64923), false, "outside"},
+        {"JPEG segment past the end", std::string("\xFF\xD8\xFF\xE0\x7F\xFF", 6), false, "past"},
+        {"JPEG without a frame", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), false, "frame"},
+        {"plain BMP", bmp(48, -48), true, ""},
+        {"BMP huge width", bmp(2000000000, 4), false, "outside"},
+        {"BMP cut short", std::string("BM\x01\x02", 4), false, "short"},
+        {"unknown format passes to the decoder", "GIF89a", true, ""},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_EQ(platform::picture_bytes_sound(c.bytes, why), c.ok) << c.name;
+        if (!c.ok) {
+            EXPECT_NE(why.find(c.why_part), std::string::npos) << c.name << ": " << why;
+        }
+    }
+}
+
+TEST(FileChecks, Sounds) {
+    const std::string fmt = "fmt " + le32(16) + std::string(16, '\x01');
+    const std::string good = "RIFF" + le32(36 + 8) + "WAVE" + fmt + "data" + le32(4) + "abcd";
+    std::string why;
+    EXPECT_TRUE(platform::sound_bytes_sound(good, why));
+    // A data chunk claiming gigabytes made the decoder allocate them.
+    const std::string huge = "RIFF" + le32(36) + "WAVE" + fmt + "data" + le32(3600000000u) + "ab";
+    EXPECT_FALSE(platform::sound_bytes_sound(huge, why));
+    EXPECT_NE(why.find("past the end"), std::string::npos);
+    EXPECT_TRUE(platform::sound_bytes_sound("ID3 mp3 data", why)) << "MP3 goes to its decoder";
+}
+
+}  // namespace
