@@ -252,36 +252,12 @@ TEST_F(StageScreen, AStageOutsideTheMapFailsAndAFailedRedrawIsAnError) {
     EXPECT_EQ(key(CommandCode::kDown), StageSelectController::kStatusError);
 }
 
-class PartialDataRoot {
-public:
-    explicit PartialDataRoot(const std::string& skip) {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("mosaiq-stage-test-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(dir_ / "graphic");
-        for (const auto f : view::kStageSelectFiles) {
-            if (f == skip) continue;
-            const std::string name(f.substr(f.find('\\') + 1));
-            std::filesystem::copy_file(std::filesystem::path(MOSAIQ_TEST_DATA_DIR) / "graphic" / name,
-                                       dir_ / "graphic" / name);
-        }
-        platform::mount_data_root(dir_.string());
-    }
-    ~PartialDataRoot() {
-        platform::mount_data_root(MOSAIQ_TEST_DATA_DIR);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    PartialDataRoot(const PartialDataRoot&) = delete;
-    PartialDataRoot& operator=(const PartialDataRoot&) = delete;
-
-private:
-    std::filesystem::path dir_;
-};
-
 TEST_F(StageScreen, AMissingPictureIsAnError) {
+    const std::vector<std::string> stage_files(view::kStageSelectFiles.begin(),
+                                               view::kStageSelectFiles.end());
     for (const auto missing : view::kStageSelectFiles) {
         SCOPED_TRACE(std::string(missing));
-        PartialDataRoot root{std::string(missing)};
+        screen_test::PartialDataRoot root(stage_files, std::string(missing));
         StageSelectController stage;
         EXPECT_EQ(stage.update(CommandCode::kNone, {}), StageSelectController::kStatusError);
         EXPECT_EQ(stage.view(), nullptr);

@@ -251,49 +251,18 @@ TEST_F(TitleScreen, AnItemOutsideTheMenuIsRefusedByTheView) {
 }
 
 // A data root holding only some of the title pictures.
-class PartialDataRoot {
-public:
-    explicit PartialDataRoot(const std::vector<std::string>& skip) {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("mosaiq-title-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(dir_ / "graphic");
-        std::vector<std::string> files{std::string(view::kTitleBackgroundFile)};
-        for (const auto f : view::kTitleItemFiles) files.emplace_back(f);
-        for (const auto& f : files) {
-            bool skipped = false;
-            for (const auto& s : skip) skipped = skipped || s == f;
-            if (skipped) continue;
-            const std::string name = f.substr(f.find('\\') + 1);
-            std::filesystem::copy_file(std::filesystem::path(MOSAIQ_TEST_DATA_DIR) / "graphic" / name,
-                                       dir_ / "graphic" / name);
-        }
-        platform::mount_data_root(dir_.string());
-    }
-    ~PartialDataRoot() {
-        platform::mount_data_root(MOSAIQ_TEST_DATA_DIR);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    PartialDataRoot(const PartialDataRoot&) = delete;
-    PartialDataRoot& operator=(const PartialDataRoot&) = delete;
-
-private:
-    std::filesystem::path dir_;
-};
-
 TEST_F(TitleScreen, AMissingPictureFailsTheEntry) {
     std::vector<std::string> files{std::string(view::kTitleBackgroundFile)};
     for (const auto f : view::kTitleItemFiles) files.emplace_back(f);
     for (const auto& missing : files) {
         SCOPED_TRACE(missing);
-        PartialDataRoot root({missing});
+        screen_test::PartialDataRoot root(files, missing);
         TitleController title;
         EXPECT_EQ(title.update(CommandCode::kNone, {}), TitleController::kStatusEnterFailed);
         EXPECT_EQ(title.view(), nullptr);
         EXPECT_EQ(title.state(), TitleController::kNotEntered);
     }
-    PartialDataRoot complete({});
+    screen_test::PartialDataRoot complete(files, "");
     TitleController title;
     EXPECT_EQ(title.update(CommandCode::kNone, {}), TitleController::kStatusRunning);
 }
