@@ -1,0 +1,662 @@
+// The match controller: construction, the per-frame entry point and its state
+// table, the waits, and the seat helpers the handlers share.
+#include "match/match_controller.h"
+
+#include "data/tile_wall.h"
+#include "players/seat_record.h"
+
+namespace match {
+namespace {
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+}  // namespace
+
+MatchController::MatchController(const MatchSettings& settings, view::MatchScreen& screen,
+                                 MatchObserver* observer)
+    : settings_(settings),
+      battle_kind_(settings.battle_kind),
+      stage_(settings.stage),
+      screen_(screen),
+      observer_(observer) {
+    quota_tiles_.fill(mosaiq::kNoTile);
+    played_cards_.fill(mosaiq::kEmptyCardSlot);
+}
+
+MatchController::~MatchController() {
+    // The table goes first, so a pending wait never calls back into a
+    // half-destroyed match.
+    actions_.reset();
+    screen_.release();
+    for (auto& seat : seats_) seat.reset();
+    yaku_.reset();
+}
+
+bool MatchController::reset_hand_state() {
+    discard_tile_ = mosaiq::kNoTile;
+    discard_index_ = 0;
+    discarder_ = 0;
+    can_tsumo_ = can_ron_ = can_pon_ = can_reach_ = 0;
+    input_area_ = kAreaNone;
+    button_cursor_ = kNoButton;
+    card_cursor_ = 0;
+    card_in_use_ = mosaiq::kEmptyCardSlot;
+    chosen_tile_ = 0;
+    card_target_seat_ = kNoSeat;
+    card_target_index_ = 0;
+    retry_yes_ = 1;
+    return true;
+}
+
+const std::array<MatchController::StateEntry, kStateCount>& MatchController::state_table() {
+    using M = MatchController;
+    static const std::array<StateEntry, kStateCount> table = [] {
+        std::array<StateEntry, kStateCount> t{};
+        t[kSetup] = {&M::st_setup, 0};
+        t[kHandStart] = {&M::st_hand_start, 0};
+        t[kQuotaPanel] = {&M::st_quota_panel, 0};
+        t[kCycleBanner] = {&M::st_cycle_banner, 0};
+        t[kDeal] = {&M::st_deal, 0};
+        t[kHumanPreDealCard] = {&M::st_human_pre_deal_card, 0};
+        for (int s = 1; s <= 3; ++s) {
+            t[at(kComPreDealCard + s - 1)] = {&M::st_com_pre_deal_card, s};
+            t[at(kComDraw + s - 1)] = {&M::st_com_draw, s};
+            t[at(kComTurn + s - 1)] = {&M::st_com_turn, s};
+            t[at(kComCallCheck + s - 1)] = {&M::st_com_call_check, s};
+            t[at(kComCall + s - 1)] = {&M::st_com_call, s};
+        }
+        t[kHumanDraw] = {&M::st_human_draw, 0};
+        t[kHumanTurn] = {&M::st_human_turn, 0};
+        t[kHumanCallCheck] = {&M::st_human_call_check, 0};
+        t[kHumanCallChoice] = {&M::st_human_call_choice, 0};
+        for (int s = 0; s <= 3; ++s) t[at(kPon + s)] = {&M::st_pon, s};
+        t[kReach] = {&M::st_reach, 0};
+        t[kSelfDrawnWin] = {&M::st_self_drawn_win, 0};
+        t[kDiscardWin] = {&M::st_discard_win, 0};
+        t[kWinCheck] = {&M::st_win_check, 0};
+        t[kHumanCardTarget] = {&M::st_human_card_target, 0};
+        t[kCardDeclaration] = {&M::st_card_declaration, 0};
+        t[kCardEffect] = {&M::st_card_effect, 0};
+        t[kRevealWinner] = {&M::st_reveal_winner, 0};
+        t[kRevealWinnerSecond] = {&M::st_reveal_winner_second, 0};
+        t[kShowYaku] = {&M::st_show_yaku, 0};
+        t[kSettlement] = {&M::st_settlement, 0};
+        t[kCollectCards] = {&M::st_collect_cards, 0};
+        t[kExhaustiveDraw] = {&M::st_exhaustive_draw, 0};
+        t[kFinalStandings] = {&M::st_final_standings, 0};
+        t[kQuotaResult] = {&M::st_quota_result, 0};
+        t[kQuotaVerdict] = {&M::st_quota_verdict, 0};
+        t[kRetryPrompt] = {&M::st_retry_prompt, 0};
+        t[kWaitClick] = {&M::st_wait_click, 0};
+        t[kWaitTimer] = {&M::st_wait_timer, 0};
+        // 31 and 37 have no handler; 50 is answered by update itself.
+        return t;
+    }();
+    return table;
+}
+
+int MatchController::update(const FrameInput& input) {
+    if (deferred_failure_) return kUpdateFailure;
+    const int s = state_;
+    if (s == kFinished) return kUpdateMatchOver;
+    if (s < 0 || s >= kStateCount) return kUpdateFailure;
+    const StateEntry& entry = state_table()[at(s)];
+    if (entry.handler == nullptr) return kUpdateFailure;
+    const int result = (this->*entry.handler)(input, entry.seat);
+    if (result == kFailed) return kUpdateFailure;
+    if (s == kRetryPrompt && result == kMatchOverResult) return kUpdateMatchOver;
+    return kUpdateContinue;
+}
+
+bool MatchController::quota_met() const { return quota_yaku_done_ == 1 && quota_rank_done_ == 1; }
+
+bool MatchController::set_state(int s) {
+    prev_state_ = state_;
+    state_ = s;
+    return true;
+}
+
+// ---- waits ----
+
+bool MatchController::is_go_on(const FrameInput& input) {
+    return input.command == CommandCode::kConfirm || input.command == CommandCode::kCancel ||
+           input.mouse.click == app::kClickLeft || input.mouse.click == app::kClickRight;
+}
+
+int MatchController::timed_wait(int ms) {
+    if (!actions_ || !actions_->add(ms, kWaitKey, this, &MatchController::on_delay_elapsed, {0}))
+        return kFailed;
+    set_state(kWaitTimer);
+    return kCarryOn;
+}
+
+int MatchController::click_wait() {
+    set_state(kWaitClick);
+    return kCarryOn;
+}
+
+int MatchController::st_wait_timer(const FrameInput& input, int) {
+    if (is_go_on(input) && actions_) actions_->expire_now(kWaitKey);
+    return kCarryOn;
+}
+
+int MatchController::st_wait_click(const FrameInput& input, int) {
+    if (!is_go_on(input)) return kCarryOn;
+    switch (prev_state_) {
+        case kQuotaPanel:
+        case kSettlement:
+        case kCollectCards:
+        case kFinalStandings:
+            if (!close_centre()) return kFailed;
+            break;
+        default:
+            break;
+    }
+    if (!screen_.present()) return kFailed;
+    // A click wait that leads nowhere would hold the match for ever.
+    return advance() ? kCarryOn : kFailed;
+}
+
+void MatchController::pause(int ms) { screen_.pause(ms); }
+
+bool MatchController::blink_instruction(std::string_view text) {
+    for (int step = 1; step <= kBlinkSteps; ++step) {
+        const bool ok =
+            (step % 2 == 1) ? screen_.show_instruction(text) : screen_.clear_instruction();
+        if (!ok || !screen_.present()) return false;
+        pause(kBlinkStepMs);
+    }
+    return true;
+}
+
+bool MatchController::on_delay_elapsed(std::int32_t, std::int32_t) {
+    bool ok = true;
+    const auto tidy_after_pon = [&] {
+        ok = ok && close_cutin() && highlight_button(kNoButton);
+        if (SeatRoles* d = roles(discarder_)) {
+            ok = ok && d->claims.set_river_cursor(discard_index_, 0) &&
+                 refresh_seat(discarder_, players::kAreaRiver);
+        }
+    };
+    switch (prev_state_) {
+        case kQuotaPanel:
+        case kCycleBanner:
+            ok = close_centre();
+            break;
+        case kHumanCallChoice:
+        case kComCall:
+        case kComCall + 1:
+        case kComCall + 2:
+        case kWinCheck:
+        case kRevealWinnerSecond:
+        case kCardDeclaration:
+            ok = close_cutin();
+            break;
+        case kReach:
+            ok = close_cutin();
+            if (ok && roles(0)->status.reach_state() == players::kReachAnnounced) {
+                SeatRoles* human = roles(0);
+                ok = human->cursor.move_cursor_to(human->cursor.cursor_position()) &&
+                     refresh_seat(0, players::kAreaHand);
+                input_area_ = kAreaHandTiles;
+            }
+            break;
+        case kDiscardWin:
+            if (in_force(winner(), mosaiq::card::kRainbowSnap)) tidy_after_pon();
+            break;
+        case kPon:
+        case kPon + 1:
+        case kPon + 2:
+        case kPon + 3:
+            tidy_after_pon();
+            break;
+        case kCardEffect:
+            ok = screen_.clear_instruction();
+            break;
+        case kShowYaku:
+            ok = close_yaku_area();
+            break;
+        default:
+            break;
+    }
+    ok = ok && screen_.present() && advance();
+    if (!ok) deferred_failure_ = true;
+    return ok;
+}
+
+bool MatchController::advance() {
+    const int p = prev_state_;
+    int next = -1;
+    switch (p) {
+        case kQuotaPanel:
+            next = kCycleBanner;
+            break;
+        case kCycleBanner:
+            next = kDeal;
+            break;
+        case kComCallCheck:
+        case kComCallCheck + 1:
+        case kComCallCheck + 2:
+            next = p + 4;
+            break;
+        case kHumanCallChoice:
+        case kComCall:
+        case kComCall + 1:
+        case kComCall + 2:
+            next = p + 4;
+            break;
+        case kPon:
+        case kPon + 1:
+        case kPon + 2:
+        case kPon + 3:
+            next = next_in_call_chain(p - kPon);
+            break;
+        case kReach: {
+            const int s = reaching_seat();
+            if (!players::valid_seat(s)) return false;
+            next = turn_state_of(s);
+            break;
+        }
+        case kSelfDrawnWin:
+            next = kRevealWinner;
+            break;
+        case kDiscardWin:
+            next = kWinCheck;
+            break;
+        case kWinCheck: {
+            const int w = winner();
+            const int l = loser();
+            if (!players::valid_seat(w)) return false;
+            next = next_in_call_chain(w);
+            roles(w)->status.set_hand_result(players::kHandResultNone);
+            if (players::valid_seat(l)) roles(l)->status.set_hand_result(players::kHandResultNone);
+            break;
+        }
+        case kCardDeclaration:
+            next = kCardEffect;
+            break;
+        case kCardEffect: {
+            const int s = active_seat();
+            if (!players::valid_seat(s)) return false;
+            next = draw_state_of(s);
+            break;
+        }
+        case kRevealWinner:
+            next = kRevealWinnerSecond;
+            break;
+        case kRevealWinnerSecond: {
+            const int w = winner();
+            if (!players::valid_seat(w)) return false;
+            next = roles(w)->hand.has_named_yaku() ? kShowYaku : kSettlement;
+            break;
+        }
+        case kShowYaku:
+            next = kSettlement;
+            break;
+        case kSettlement:
+            next = kCollectCards;
+            break;
+        case kCollectCards:
+            next = kHandStart;
+            break;
+        case kFinalStandings:
+            next = kQuotaResult;
+            break;
+        case kQuotaResult:
+            next = kQuotaVerdict;
+            break;
+        case kQuotaVerdict:
+            next =
+                (battle_kind_ >= 0 && battle_kind_ <= 4 && quota_met()) ? kFinished : kRetryPrompt;
+            break;
+        default:
+            return false;
+    }
+    set_state(next);
+    return true;
+}
+
+int MatchController::next_in_call_chain(int asked) const {
+    const int n = next_seat(asked);
+    if (n != discarder_ && !in_force(n, mosaiq::card::kRainbowSnap)) return call_check_state_of(n);
+    return draw_state_of(next_seat(discarder_));
+}
+
+// ---- seats ----
+
+int MatchController::prev_seat(int s) { return players::valid_seat(s) ? (s + 3) % 4 : kNoSeat; }
+int MatchController::next_seat(int s) { return players::valid_seat(s) ? (s + 1) % 4 : kNoSeat; }
+int MatchController::opposite_seat(int s) { return players::valid_seat(s) ? (s + 2) % 4 : kNoSeat; }
+
+SeatRoles* MatchController::roles(int seat) const {
+    return players::valid_seat(seat) ? seats_[at(seat)].get() : nullptr;
+}
+
+players::SeatRecord MatchController::record(int seat) const {
+    players::SeatRecord r;
+    if (SeatRoles* s = roles(seat)) s->status.copy_record(r);
+    return r;
+}
+
+bool MatchController::in_force(int seat, CardId card) const {
+    const SeatRoles* s = roles(seat);
+    return s != nullptr && s->status.card_state(card) == 1;
+}
+
+bool MatchController::in_force_anywhere(CardId card) const {
+    for (int s = 0; s < 4; ++s) {
+        if (in_force(s, card)) return true;
+    }
+    return false;
+}
+
+bool MatchController::in_force_on_others(int seat, CardId card) const {
+    for (int s = 0; s < 4; ++s) {
+        if (s != seat && in_force(s, card)) return true;
+    }
+    return false;
+}
+
+bool MatchController::set_dealer_seat(int s) {
+    for (int i = 0; i < 4; ++i) {
+        if (SeatRoles* r = roles(i)) r->status.set_dealer(i == s ? 1 : 0);
+    }
+    return true;
+}
+
+int MatchController::dealer_seat() const {
+    for (int i = 0; i < 4; ++i) {
+        if (const SeatRoles* r = roles(i); r && r->status.dealer() == 1) return i;
+    }
+    return kNoSeat;
+}
+
+bool MatchController::set_last_winner_seat(int s) {
+    for (int i = 0; i < 4; ++i) {
+        if (SeatRoles* r = roles(i)) r->status.set_last_winner(i == s ? 1 : 0);
+    }
+    return true;
+}
+
+int MatchController::last_winner_seat() const {
+    for (int i = 0; i < 4; ++i) {
+        if (const SeatRoles* r = roles(i); r && r->status.last_winner() == 1) return i;
+    }
+    return kNoSeat;
+}
+
+int MatchController::winner() const {
+    for (int i = 0; i < 4; ++i) {
+        const SeatRoles* r = roles(i);
+        if (r == nullptr) continue;
+        const int h = r->status.hand_result();
+        if (h == players::kWonOnDiscard || h == players::kWonBySelfDraw) return i;
+    }
+    return kNoSeat;
+}
+
+int MatchController::loser() const {
+    for (int i = 0; i < 4; ++i) {
+        if (const SeatRoles* r = roles(i); r && r->status.hand_result() == players::kDealtIn)
+            return i;
+    }
+    return kNoSeat;
+}
+
+int MatchController::reaching_seat() const {
+    for (int i = 0; i < 4; ++i) {
+        if (const SeatRoles* r = roles(i); r && r->status.reach_state() == players::kReachAnnounced)
+            return i;
+    }
+    return kNoSeat;
+}
+
+bool MatchController::one_shot() const {
+    const int w = winner();
+    if (!players::valid_seat(w)) return false;
+    const players::SeatRecord wr = record(w);
+    if (wr.reach_state != players::kReach && wr.reach_state != players::kDoubleReach) return false;
+    if (wr.reach_discard_index != wr.river_count - 1) return false;
+    const int l = loser();
+    int s = players::valid_seat(l) ? prev_seat(l) : prev_seat(w);
+    for (int step = 0; step < 4; ++step) {
+        const players::SeatRecord r = record(s);
+        if (r.river_count > 0 && r.river[at(r.river_count - 1)].claimed != 0) return false;
+        if (s == w) break;
+        s = prev_seat(s);
+    }
+    return true;
+}
+
+int MatchController::first_turn_bonus() const {
+    const int w = winner();
+    if (!players::valid_seat(w)) return mosaiq::kNoFirstTurnBonus;
+    const players::SeatRecord wr = record(w);
+    if (wr.river_count != 0) return mosaiq::kNoFirstTurnBonus;
+    const int l = loser();
+    if (!players::valid_seat(l)) {
+        for (int k = 0; k < 4; ++k) {
+            const players::SeatRecord r = record((w + k) % 4);
+            if (r.river_count > 0 && r.river[0].claimed != 0) return mosaiq::kNoFirstTurnBonus;
+        }
+        return wr.is_dealer == 1 ? mosaiq::kTenhou : mosaiq::kChiihou;
+    }
+    int s = prev_seat(l);
+    for (int step = 0; step < 4; ++step) {
+        const players::SeatRecord r = record(s);
+        if (r.river_count > 0 && r.river[at(r.river_count - 1)].claimed != 0)
+            return mosaiq::kNoFirstTurnBonus;
+        if (s == w) break;
+        s = prev_seat(s);
+    }
+    return wr.is_dealer == 1 ? mosaiq::kNoFirstTurnBonus : mosaiq::kRenhou;
+}
+
+bool MatchController::set_active_seat(int seat) {
+    if (seat < 0 || seat > 3) return false;
+    for (int i = 0; i < 4; ++i) {
+        SeatRoles* r = roles(i);
+        if (r == nullptr || !r->hand.set_acting_marker(i == seat ? 1 : 0)) return false;
+    }
+    return true;
+}
+
+int MatchController::active_seat() const {
+    for (int i = 0; i < 4; ++i) {
+        if (const SeatRoles* r = roles(i); r && r->hand.acting_marker() != 0) return i;
+    }
+    return kNoSeat;
+}
+
+bool MatchController::refresh_seat(int seat, int part, bool present) {
+    if (roles(seat) == nullptr) return false;
+    const players::SeatRecord r = record(seat);
+    bool ok = false;
+    switch (part) {
+        case players::kAreaHand:
+            ok = screen_.draw_seat_row(seat, part, r.hand, r.hand_count);
+            break;
+        case players::kAreaMelds:
+            ok = screen_.draw_seat_row(seat, part, r.melds, r.meld_count);
+            break;
+        case players::kAreaRiver:
+            ok = screen_.draw_seat_row(seat, part, r.river, r.river_count);
+            break;
+        default:
+            return false;
+    }
+    return ok && (!present || screen_.present());
+}
+
+bool MatchController::refresh_card_icons(int seat) {
+    if (roles(seat) == nullptr) return false;
+    return screen_.show_card_icons(seat, record(seat).card_state);
+}
+
+// ---- shared drawing helpers ----
+
+bool MatchController::button_enabled(int button) const {
+    return button >= 0 && button < 4 && buttons_enabled_[at(button)];
+}
+
+bool MatchController::enable_button(int button, bool enabled) {
+    if (button < 0 || button >= 4) return false;
+    buttons_enabled_[at(button)] = enabled;
+    return screen_.set_button_enabled(button, enabled);
+}
+
+bool MatchController::highlight_button(int button) {
+    for (int b = 0; b < 4; ++b) {
+        if (!screen_.highlight_button(b, b == button)) return false;
+    }
+    return true;
+}
+
+bool MatchController::show_points(int seat) {
+    const SeatRoles* r = roles(seat);
+    return r != nullptr && screen_.draw_points(seat, r->status.points());
+}
+
+bool MatchController::show_card_count(int seat) {
+    const SeatRoles* r = roles(seat);
+    return r != nullptr && screen_.draw_card_count(seat, r->status.deck_size());
+}
+
+bool MatchController::show_card_row(int selected) {
+    const players::SeatRecord r = record(0);
+    std::array<int, view::kMatchCardListSize> counts{};
+    for (int c = 0; c < view::kMatchCardListSize; ++c) counts[at(c)] = r.deck[at(c)];
+    return screen_.draw_card_row(counts, selected);
+}
+
+bool MatchController::show_played_cards() { return screen_.draw_cards_in_play(played_cards_); }
+
+bool MatchController::take_out_of_force(int seat, CardId card) {
+    SeatRoles* r = roles(seat);
+    if (r == nullptr) return false;
+    const bool was = r->status.card_state(card) == 1;
+    if (!r->status.set_card_state(card, 0)) return false;
+    if (was) events().on_expire(seat, card);
+    return true;
+}
+
+std::array<TileId, 9> MatchController::nine_tiles(int seat) const {
+    std::array<TileId, 9> out{};
+    out.fill(mosaiq::kNoTile);
+    const players::SeatRecord r = record(seat);
+    int k = 0;
+    for (int i = 0; i < r.meld_count && k < 9; ++i) out[at(k++)] = r.melds[at(i)].tile;
+    for (int i = 0; i < r.hand_count && k < 9; ++i) out[at(k++)] = r.hand[at(i)].tile;
+    return out;
+}
+
+std::array<int, 4> MatchController::all_points() const {
+    std::array<int, 4> p{};
+    for (int s = 0; s < 4; ++s) {
+        if (const SeatRoles* r = roles(s)) p[at(s)] = r->status.points();
+    }
+    return p;
+}
+
+bool MatchController::open_cutin() {
+    if (cutin_open_ && !screen_.restore_cutin_area()) return false;
+    cutin_open_ = screen_.save_cutin_area();
+    return cutin_open_;
+}
+
+bool MatchController::close_cutin() {
+    if (!cutin_open_) return true;
+    cutin_open_ = false;
+    return screen_.restore_cutin_area();
+}
+
+bool MatchController::open_centre() {
+    if (centre_open_ && !screen_.restore_centre()) return false;
+    centre_open_ = screen_.save_centre();
+    return centre_open_;
+}
+
+bool MatchController::close_centre() {
+    if (!centre_open_) return true;
+    centre_open_ = false;
+    return screen_.restore_centre();
+}
+
+bool MatchController::open_yaku_area() {
+    if (yaku_open_ && !screen_.restore_yaku_area()) return false;
+    yaku_open_ = screen_.save_yaku_area();
+    return yaku_open_;
+}
+
+bool MatchController::close_yaku_area() {
+    if (!yaku_open_) return true;
+    yaku_open_ = false;
+    return screen_.restore_yaku_area();
+}
+
+// ---- draws and discards, with the record told ----
+
+bool MatchController::draw_for(int seat, bool planned) {
+    SeatRoles* r = roles(seat);
+    if (r == nullptr) return false;
+    const players::SeatRecord before = record(seat);
+    const bool ok = planned ? r->actions.draw(kNoIndex, 1) : r->actions.draw_plain();
+    if (!ok) return false;
+    const players::SeatRecord after = record(seat);
+    if (after.hand_count <= before.hand_count) return true;  // a full hand draws nothing
+    const TileId tile = after.hand[at(after.hand_count - 1)].tile;
+    DrawSource source = DrawSource::kWall;
+    const TileId plan = before.hand_count >= 0 && before.hand_count < players::kHandSlots
+                            ? before.planned_draws[at(before.hand_count)]
+                            : mosaiq::kNoTile;
+    bool shaped = false;
+    for (CardId c : {mosaiq::card::kKourinShuu, mosaiq::card::kTileHarvest, mosaiq::card::kFateCall,
+                     mosaiq::card::kFutaiten}) {
+        if (before.card_state[at(c)] == 1 && after.card_state[at(c)] == 0 &&
+            c != mosaiq::card::kKourinShuu && c != mosaiq::card::kTileHarvest)
+            shaped = true;
+        if (c == mosaiq::card::kKourinShuu && before.card_state[at(c)] == 1 && tile == 1 &&
+            after.card_state[at(c)] == 1)
+            shaped = true;
+        if (c == mosaiq::card::kTileHarvest && before.card_state[at(c)] == 1 &&
+            after.card_state[at(c)] == 1)
+            shaped = true;
+    }
+    if (planned && plan != mosaiq::kNoTile && plan == tile)
+        source = DrawSource::kPlanned;
+    else if (shaped)
+        source = DrawSource::kCard;
+    events().on_draw(seat, tile, mosaiq::TileWall{}.remaining(), source);
+    for (int c = 0; c < mosaiq::kCardCount; ++c) {
+        if (before.card_state[at(c)] == 1 && after.card_state[at(c)] == 0)
+            events().on_expire(seat, c);
+    }
+    return true;
+}
+
+bool MatchController::discard_for(int seat, int position) {
+    SeatRoles* r = roles(seat);
+    if (r == nullptr) return false;
+    const int points_before = r->status.points();
+    const TileId tile = r->hand.hand_tile(position);
+    const int index = record(seat).river_count;
+    if (!r->actions.discard(position) || !refresh_seat(seat, players::kAreaHand) ||
+        !screen_.present())
+        return false;
+    pause(kTileStepMs);
+    if (!r->actions.after_discard() || !refresh_seat(seat, players::kAreaHand)) return false;
+    const int charge = points_before - r->status.points();
+    if (charge != 0 && !show_points(seat)) return false;
+    events().on_discard(seat, tile, index, charge);
+    return true;
+}
+
+bool MatchController::declare_reach_for(int seat) {
+    SeatRoles* r = roles(seat);
+    if (r == nullptr || !r->actions.declare_reach(discard_index_)) return false;
+    ++chip_pot_;
+    events().on_reach(seat, r->status.reach_state() == players::kDoubleReach, discard_index_);
+    return screen_.draw_reach_chips(chip_pot_) && show_points(seat);
+}
+
+}  // namespace match

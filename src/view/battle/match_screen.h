@@ -1,0 +1,112 @@
+// What the match asks of the battle screen. The battle view implements it; the
+// match also runs against a recording screen (tests) and a null one (self-play)
+// that draw and wait nothing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "data/score_settlement.h"
+#include "data/spell_card_catalogue.h"
+#include "data/tile_character_table.h"
+#include "players/seat_record.h"
+#include "view/battle/battle_view.h"
+
+namespace view {
+
+inline constexpr int kMatchSeatCount = 4;
+inline constexpr int kMatchCardListSize = 24;
+
+// Every operation answers false when it cannot do what it is asked; the match
+// treats that as fatal. Panels are opened with their save and closed with their
+// restore.
+class MatchScreen {
+public:
+    virtual ~MatchScreen() = default;
+
+    // Loads what the stage's table needs (the first match) or keeps what is
+    // loaded.
+    virtual bool prepare(int stage) = 0;
+    // Lets go of what prepare loaded; the match calls it when it is destroyed.
+    virtual bool release() = 0;
+
+    // Frame and time.
+    virtual bool present() = 0;
+    // A blocking animation pause; a screen that shows nothing waits nothing.
+    virtual void pause(int ms) = 0;
+
+    // The table at the start of a hand: background, frame and panels drawn
+    // afresh.
+    virtual bool reset_table() = 0;
+    virtual bool draw_seat_row(int seat, int row, std::span<const players::TileSlot> slots,
+                               int count) = 0;
+    virtual bool draw_points(int seat, int points) = 0;
+    virtual bool draw_card_count(int seat, int count) = 0;
+    virtual bool draw_face_icon(int seat, mosaiq::CharacterId character, bool show) = 0;
+    virtual bool frame_face_icon(int seat, bool lit) = 0;
+    virtual bool draw_dealer_mark(int seat, bool show) = 0;
+    // The first six cards in force on the seat, in card order; more than six
+    // never fails.
+    virtual bool show_card_icons(int seat,
+                                 const std::array<std::uint8_t, kMatchCardListSize>& in_force) = 0;
+    // The reach chips and the cards lying on the table; 0 or an empty list wipes
+    // them.
+    virtual bool draw_reach_chips(int count) = 0;
+    virtual bool draw_cards_in_play(
+        const std::array<mosaiq::CardId, kMatchCardListSize>& cards) = 0;
+    // The human's card row: copies per card id, `selected` the entry under the
+    // cursor (-1 none).
+    virtual bool draw_card_row(const std::array<int, kMatchCardListSize>& counts, int selected) = 0;
+    // The card's name and text beside the row; a card of 24 or more clears the
+    // area.
+    virtual bool show_card_info(mosaiq::CardId card) = 0;
+    // Instructions in the message area: the text replaces what was there; clear
+    // empties it.
+    virtual bool show_instruction(std::string_view text) = 0;
+    virtual bool clear_instruction() = 0;
+    // Action buttons 0..3: whether the player can press one, and which one is
+    // highlighted.
+    virtual bool set_button_enabled(int button, bool enabled) = 0;
+    virtual bool highlight_button(int button, bool lit) = 0;
+    // The forced-discard mark over a hand tile of the seat.
+    virtual bool draw_poppet(int seat, int position) = 0;
+
+    // Cut-ins: the area is saved before one is shown and restored to clear it.
+    virtual bool save_cutin_area() = 0;
+    virtual bool restore_cutin_area() = 0;
+    virtual bool show_action_cutin(mosaiq::CharacterId character, int action) = 0;
+    virtual bool show_card_cutin(int owner, mosaiq::CardId card) = 0;
+
+    // Centre panels.
+    virtual bool save_centre() = 0;
+    virtual bool restore_centre() = 0;
+    virtual bool show_quota(std::string_view first, std::string_view second) = 0;
+    virtual bool draw_quota_marks(bool first_met, bool second_met) = 0;
+    virtual bool draw_quota_mark(bool met) = 0;
+    virtual bool show_quota_cleared() = 0;
+    virtual bool show_quota_missed() = 0;
+    virtual bool show_cycle_banner(int cycle) = 0;
+    virtual bool show_exhaustive_draw() = 0;
+    virtual bool save_yaku_area() = 0;
+    virtual bool restore_yaku_area() = 0;
+    virtual bool show_yaku_panel(std::string_view text) = 0;
+    virtual bool show_hand_result(const HandResultView& v) = 0;  // from battle_view.h
+    virtual bool show_final_standings(
+        const std::array<mosaiq::CharacterId, kMatchSeatCount>& characters,
+        const std::array<int, kMatchSeatCount>& points) = 0;
+    virtual bool show_card_acquisition(
+        mosaiq::CharacterId character,
+        const std::array<mosaiq::CardId, kMatchCardListSize>& cards) = 0;
+    virtual bool show_retry(bool yes_focused) = 0;
+
+    // Card effects.
+    virtual bool flash_table(int colour) = 0;
+    virtual bool effect_absorb(int seat) = 0;
+    virtual bool effect_swap(int seat) = 0;
+    virtual bool effect_rainbow(int seat) = 0;
+    virtual bool effect_destruction(int duration_ms) = 0;
+};
+
+}  // namespace view
