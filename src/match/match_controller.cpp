@@ -181,6 +181,8 @@ bool MatchController::on_delay_elapsed(std::int32_t, std::int32_t) {
     switch (prev_state_) {
         case kQuotaPanel:
         case kCycleBanner:
+        case kQuotaResult:
+        case kQuotaVerdict:
             ok = close_centre();
             break;
         case kHumanCallChoice:

@@ -54,14 +54,4 @@ int MatchController::st_card_declaration(const FrameInput&, int) { return kFaile
 int MatchController::st_card_effect(const FrameInput&, int) { return kFailed; }
 int MatchController::st_collect_cards(const FrameInput&, int) { return kFailed; }
 
-// quota and end (match_end.cpp)
-void MatchController::set_up_quota() {}
-int MatchController::st_quota_panel(const FrameInput&, int) { return kFailed; }
-int MatchController::st_final_standings(const FrameInput&, int) { return kFailed; }
-int MatchController::st_quota_result(const FrameInput&, int) { return kFailed; }
-int MatchController::st_quota_verdict(const FrameInput&, int) { return kFailed; }
-std::string MatchController::quota_rank_text() const { return {}; }
-std::string MatchController::quota_yaku_line() const { return {}; }
-int MatchController::human_placing() const { return kFailed; }
-
 }  // namespace match
