@@ -1,0 +1,87 @@
+// The match record: every event at the table as one JSON line (RECORD.md).
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "match/match_events.h"
+
+namespace match {
+
+class MatchRecordWriter final : public MatchObserver {
+public:
+    // Writes into `out`, which must outlive the writer (tests, tools).
+    explicit MatchRecordWriter(std::ostream& out, std::uint32_t seed = 0);
+    // Opens `path` for writing, emptying it. Null when it cannot be opened; `error`
+    // then says why in one line.
+    static std::unique_ptr<MatchRecordWriter> open(const std::string& path, std::uint32_t seed,
+                                                   std::string& error);
+    // Writes out the lines of a hand still going on (a program closed mid-match).
+    ~MatchRecordWriter() override;
+    MatchRecordWriter(const MatchRecordWriter&) = delete;
+    MatchRecordWriter& operator=(const MatchRecordWriter&) = delete;
+
+    // The run's seed, written into every match line.
+    void set_seed(std::uint32_t seed) { seed_ = seed; }
+    // Matches begun so far in this file.
+    int matches() const { return match_count_; }
+    // False once a write failed; nothing more is written after that.
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+    // Writes out what is buffered; false when the write failed (now or before).
+    bool flush();
+
+    void on_match(int battle_kind, int stage, const std::array<int, 4>& characters,
+                  const std::array<std::array<int, mosaiq::kCardCount>, 4>& decks) override;
+    void on_hand(int cycle, int hand, int dealer, const std::array<int, 4>& points, int pot,
+                 std::span<const CardId> played) override;
+    void on_dealt(int seat, std::span<const TileId> hand) override;
+    void on_draw(int seat, TileId tile, int left, DrawSource source) override;
+    void on_discard(int seat, TileId tile, int index, int charge) override;
+    void on_reach(int seat, bool double_reach, int index) override;
+    void on_pon(int seat, int from, TileId tile, int index) override;
+    void on_broken(int seat, BrokenCall call, int from) override;
+    void on_card(int seat, CardId card, std::span<const int> targets,
+                 std::span<const int> absorbed_by, std::optional<RiverPlace> river) override;
+    void on_expire(int seat, CardId card) override;
+    void on_swap(int seat, int index, TileId out, TileId in, SwapSource source,
+                 std::optional<RiverPlace> river) override;
+    void on_win(int seat, int from, const std::array<TileId, 9>& held,
+                const std::array<TileId, 9>& tiles, std::string_view yaku, int value) override;
+    void on_settle(const SettleEvent& settle) override;
+    void on_exhaustive(const std::array<int, 4>& points, int pot) override;
+    void on_collect(int seat, std::span<const CardId> cards) override;
+    void on_end(const std::array<int, 4>& points, int placing, bool quota_met) override;
+
+private:
+    MatchRecordWriter(std::unique_ptr<std::ofstream> file, std::string path, std::uint32_t seed);
+
+    // One line: `{"ev":"<kind>"` is started by begin, fields are added, end closes it.
+    void begin(std::string_view kind);
+    void key(std::string_view name);
+    void field(std::string_view name, long long value);
+    void field_bool(std::string_view name, bool value);
+    void field_text(std::string_view name, std::string_view text);
+    void seat_field(std::string_view name, int seat);  // 5 for anything but 0..3
+    template <typename Range>
+    void field_list(std::string_view name, const Range& values);
+    void river_field(std::string_view name, const std::optional<RiverPlace>& river);
+    void end(bool flush_now);
+
+    std::unique_ptr<std::ofstream> file_;  // owned when the writer opened the file
+    std::ostream* out_ = nullptr;
+    std::string path_;
+    std::string buffer_;  // lines not yet handed to the stream
+    std::string error_;
+    std::uint32_t seed_ = 0;
+    int match_count_ = 0;
+};
+
+// A string as a JSON string literal: quotes, backslashes and control characters
+// escaped; bytes that are not UTF-8 become U+FFFD.
+void append_json_string(std::string& out, std::string_view text);
+
+}  // namespace match
