@@ -1,0 +1,437 @@
+// The record checker: the form of each line against the documented fields, then
+// the table replayed from the events.
+#include "match/record_check.h"
+
+#include <algorithm>
+#include <fstream>
+#include <initializer_list>
+#include <numeric>
+#include <sstream>
+
+#include "data/score_settlement.h"
+#include "data/spell_card_catalogue.h"
+#include "data/tile_wall.h"
+#include "match/record_check_table.h"
+#include "match/record_json.h"
+#include "players/seat_record.h"
+
+namespace match {
+
+using json::Value;
+using namespace record_check_detail;
+
+namespace {
+
+// What a field may hold.
+enum class F {
+    kInt,         // any integer
+    kCount,       // integer >= 0
+    kSeat,        // 0..3
+    kSeatOrNone,  // 0..3 or 5
+    kTile,        // 0..9
+    kTileOrNone,  // 0..9 or 255
+    kCard,        // 0..23
+    kBool,
+    kText,
+    kMultiplier,  // 0.5, 1.0 or 2.0 as written
+    kFour,        // 4 integers
+    kTiles,       // tiles 0..9
+    kNine,        // 9 tiles 0..9
+    kNineOrNone,  // 9 tiles 0..9 or 255
+    kCardList,    // card ids
+    kSeatList,    // seats 0..3
+    kRiver,       // null or [seat, index >= 0]
+    kDecks,       // 4 arrays of 24 counts >= 0
+    kDrawSource,  // "wall", "card", "planned"
+    kSwapSource,  // "river", "wall", "joker"
+    kCall,        // "pon", "win"
+};
+
+struct FieldSpec {
+    const char* name;
+    F type;
+};
+
+struct EventSpec {
+    const char* ev;
+    std::vector<FieldSpec> fields;
+};
+
+const std::vector<EventSpec>& event_specs() {
+    static const std::vector<EventSpec> specs = {
+        {"match",
+         {{"match", F::kCount},
+          {"seed", F::kCount},
+          {"battle_kind", F::kInt},
+          {"stage", F::kInt},
+          {"characters", F::kFour},
+          {"decks", F::kDecks}}},
+        {"hand",
+         {{"cycle", F::kInt},
+          {"hand", F::kInt},
+          {"dealer", F::kSeat},
+          {"points", F::kFour},
+          {"pot", F::kCount},
+          {"played", F::kCardList}}},
+        {"dealt", {{"seat", F::kSeat}, {"hand", F::kTiles}}},
+        {"draw",
+         {{"seat", F::kSeat}, {"tile", F::kTile}, {"left", F::kCount}, {"source", F::kDrawSource}}},
+        {"discard",
+         {{"seat", F::kSeat}, {"tile", F::kTile}, {"index", F::kCount}, {"charge", F::kCount}}},
+        {"reach", {{"seat", F::kSeat}, {"double", F::kBool}, {"index", F::kCount}}},
+        {"pon", {{"seat", F::kSeat}, {"from", F::kSeat}, {"tile", F::kTile}, {"index", F::kCount}}},
+        {"broken", {{"seat", F::kSeat}, {"call", F::kCall}, {"from", F::kSeat}}},
+        {"card",
+         {{"seat", F::kSeat},
+          {"card", F::kCard},
+          {"targets", F::kSeatList},
+          {"absorbed_by", F::kSeatList},
+          {"river", F::kRiver}}},
+        {"expire", {{"seat", F::kSeat}, {"card", F::kCard}}},
+        {"swap",
+         {{"seat", F::kSeat},
+          {"index", F::kCount},
+          {"out", F::kTile},
+          {"in", F::kTile},
+          {"source", F::kSwapSource},
+          {"river", F::kRiver}}},
+        {"win",
+         {{"seat", F::kSeat},
+          {"from", F::kSeatOrNone},
+          {"held", F::kNine},
+          {"tiles", F::kNineOrNone},
+          {"yaku", F::kText},
+          {"value", F::kCount}}},
+        {"settle",
+         {{"winner", F::kSeat},
+          {"loser", F::kSeatOrNone},
+          {"dealer", F::kSeat},
+          {"kind", F::kInt},
+          {"hand_points", F::kCount},
+          {"open", F::kInt},
+          {"one_shot", F::kInt},
+          {"double_reach", F::kInt},
+          {"chips", F::kCount},
+          {"bonus", F::kInt},
+          {"multiplier", F::kMultiplier},
+          {"delta", F::kFour},
+          {"points", F::kFour}}},
+        {"exhaustive", {{"points", F::kFour}, {"pot", F::kCount}}},
+        {"collect", {{"seat", F::kSeat}, {"cards", F::kCardList}}},
+        {"end", {{"points", F::kFour}, {"placing", F::kInt}, {"quota_met", F::kBool}}},
+    };
+    return specs;
+}
+
+const EventSpec* spec_of(std::string_view ev) {
+    for (const EventSpec& s : event_specs()) {
+        if (ev == s.ev) return &s;
+    }
+    return nullptr;
+}
+
+bool int_in(const Value& v, long long lo, long long hi) {
+    if (!v.is_integer()) return false;
+    const long long n = std::strtoll(v.text.c_str(), nullptr, 10);
+    return n >= lo && n <= hi;
+}
+
+bool all_items(const Value& v, long long lo, long long hi, bool or_none = false) {
+    if (v.kind != Value::Kind::kArray) return false;
+    return std::all_of(v.items.begin(), v.items.end(), [&](const Value& i) {
+        return int_in(i, lo, hi) || (or_none && int_in(i, mosaiq::kNoTile, mosaiq::kNoTile));
+    });
+}
+
+bool one_of(const Value& v, std::initializer_list<std::string_view> words) {
+    return v.kind == Value::Kind::kString &&
+           std::find(words.begin(), words.end(), v.text) != words.end();
+}
+
+bool fits(const Value& v, F type) {
+    constexpr long long kBig = 1LL << 40;
+    switch (type) {
+        case F::kInt:
+            return int_in(v, -kBig, kBig);
+        case F::kCount:
+            return int_in(v, 0, kBig);
+        case F::kSeat:
+            return int_in(v, 0, 3);
+        case F::kSeatOrNone:
+            return int_in(v, 0, 3) || int_in(v, kNone, kNone);
+        case F::kTile:
+            return int_in(v, 0, 9);
+        case F::kTileOrNone:
+            return int_in(v, 0, 9) || int_in(v, mosaiq::kNoTile, mosaiq::kNoTile);
+        case F::kCard:
+            return int_in(v, 0, kCards - 1);
+        case F::kBool:
+            return v.kind == Value::Kind::kBool;
+        case F::kText:
+            return v.kind == Value::Kind::kString;
+        case F::kMultiplier:
+            return v.kind == Value::Kind::kNumber &&
+                   (v.text == "0.5" || v.text == "1.0" || v.text == "2.0");
+        case F::kFour:
+            return all_items(v, -kBig, kBig) && v.items.size() == 4;
+        case F::kTiles:
+            return all_items(v, 0, 9);
+        case F::kNine:
+            return all_items(v, 0, 9) && v.items.size() == 9;
+        case F::kNineOrNone:
+            return all_items(v, 0, 9, true) && v.items.size() == 9;
+        case F::kCardList:
+            return all_items(v, 0, kCards - 1);
+        case F::kSeatList:
+            return all_items(v, 0, 3);
+        case F::kRiver:
+            return v.kind == Value::Kind::kNull ||
+                   (v.kind == Value::Kind::kArray && v.items.size() == 2 &&
+                    int_in(v.items[0], 0, 3) && int_in(v.items[1], 0, kBig));
+        case F::kDecks:
+            return v.kind == Value::Kind::kArray && v.items.size() == 4 &&
+                   std::all_of(v.items.begin(), v.items.end(), [&](const Value& d) {
+                       return all_items(d, 0, kBig) && d.items.size() == at(kCards);
+                   });
+        case F::kDrawSource:
+            return one_of(v, {"wall", "card", "planned"});
+        case F::kSwapSource:
+            return one_of(v, {"river", "wall", "joker"});
+        case F::kCall:
+            return one_of(v, {"pon", "win"});
+    }
+    return false;
+}
+
+bool valid_utf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t n = 0;
+        if (c < 0x80)
+            n = 1;
+        else if (c >= 0xC2 && c <= 0xDF)
+            n = 2;
+        else if (c >= 0xE0 && c <= 0xEF)
+            n = 3;
+        else if (c >= 0xF0 && c <= 0xF4)
+            n = 4;
+        else
+            return false;
+        if (i + n > s.size()) return false;
+        for (std::size_t k = 1; k < n; ++k) {
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0u) != 0x80u) return false;
+        }
+        i += n;
+    }
+    return true;
+}
+
+// The placing the quota chapters ask for; 0 for a battle without a quota.
+int quota_rank(int battle_kind) {
+    constexpr std::array<int, 5> kRanks{3, 3, 2, 2, 1};
+    return battle_kind >= 0 && battle_kind <= 4 ? kRanks[at(battle_kind)] : 0;
+}
+
+}  // namespace
+
+std::string describe(const RecordViolation& v) {
+    return "line " + std::to_string(v.line) + ": " + v.what;
+}
+
+RecordChecker::RecordChecker() : t_(std::make_unique<Table>()) {}
+RecordChecker::~RecordChecker() = default;
+
+void RecordChecker::violation(std::string what) {
+    violations_.push_back({line_no_, std::move(what)});
+}
+
+void RecordChecker::line(std::string_view text_line) {
+    ++line_no_;
+    if (text_line.empty()) {
+        violation("blank line");
+        return;
+    }
+    if (!valid_utf8(text_line)) {
+        violation("not UTF-8");
+        return;
+    }
+    std::string error;
+    const std::optional<Value> v = json::parse(text_line, error);
+    if (!v) {
+        violation("not JSON: " + error);
+        return;
+    }
+    if (v->kind != Value::Kind::kObject || v->members.empty() || v->members[0].first != "ev" ||
+        v->members[0].second.kind != Value::Kind::kString) {
+        violation("not an object starting with \"ev\"");
+        return;
+    }
+    const std::string ev = v->members[0].second.text;
+    // Event kinds added later are not this checker's business.
+    if (spec_of(ev) == nullptr) return;
+    if (!form_ok(ev, *v)) return;
+    event(ev, *v);
+    t_->prev_ev = ev;
+}
+
+bool RecordChecker::form_ok(std::string_view ev, const Value& v) {
+    const EventSpec& spec = *spec_of(ev);
+    bool ok = true;
+    for (std::size_t i = 0; i < spec.fields.size(); ++i) {
+        const FieldSpec& f = spec.fields[i];
+        const std::size_t m = i + 1;
+        if (m >= v.members.size() || v.members[m].first != f.name) {
+            violation(std::string(ev) + ": field " + std::to_string(m + 1) + " should be \"" +
+                      f.name + "\"");
+            return false;
+        }
+        if (!fits(v.members[m].second, f.type)) {
+            violation(std::string(ev) + ": \"" + f.name + "\" holds a value out of its range");
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+void RecordChecker::event(std::string_view ev, const Value& v) {
+    using Handler = void (RecordChecker::*)(const Value&);
+    static const std::array<std::pair<std::string_view, Handler>, 16> kHandlers{{
+        {"match", &RecordChecker::on_match},
+        {"hand", &RecordChecker::on_hand},
+        {"dealt", &RecordChecker::on_dealt},
+        {"draw", &RecordChecker::on_draw},
+        {"discard", &RecordChecker::on_discard},
+        {"reach", &RecordChecker::on_reach},
+        {"pon", &RecordChecker::on_pon},
+        {"broken", &RecordChecker::on_broken},
+        {"card", &RecordChecker::on_card},
+        {"expire", &RecordChecker::on_expire},
+        {"swap", &RecordChecker::on_swap},
+        {"win", &RecordChecker::on_win},
+        {"settle", &RecordChecker::on_settle},
+        {"exhaustive", &RecordChecker::on_exhaustive},
+        {"collect", &RecordChecker::on_collect},
+        {"end", &RecordChecker::on_end},
+    }};
+    using P = Table::Phase;
+    const P phase = t_->phase;
+    if (ev != "match" && phase == P::kBeforeMatch) {
+        violation(std::string(ev) + " before the first match line");
+        return;
+    }
+    if (ev != "match" && phase == P::kEnded) {
+        violation(std::string(ev) + " after the match ended");
+        return;
+    }
+    const bool in_hand = phase == P::kPlay;
+    const bool ok_here = [&] {
+        if (ev == "match") return true;
+        if (ev == "hand") return phase == P::kMatchSet || phase == P::kHandOver;
+        if (ev == "dealt") return phase == P::kPreDeal || phase == P::kDealing;
+        if (ev == "card") return phase == P::kPreDeal || in_hand;
+        if (ev == "expire") return phase == P::kPreDeal || in_hand;
+        if (ev == "settle") return phase == P::kWon;
+        if (ev == "collect") return phase == P::kHandOver && t_->prev_ev == "settle";
+        if (ev == "end") return phase == P::kHandOver;
+        return in_hand;
+    }();
+    if (!ok_here) {
+        violation(std::string(ev) + " out of place (after \"" + t_->prev_ev + "\")");
+        return;
+    }
+    for (const auto& [name, handler] : kHandlers) {
+        if (name == ev) (this->*handler)(v);
+    }
+}
+
+void RecordChecker::finish(bool terminated) {
+    if (!terminated) violation("the last line has no line end");
+    if (line_no_ == 0) violation("empty record");
+}
+
+// ---- match structure ----
+
+void RecordChecker::on_match(const Value& v) {
+    Table& t = *t_;
+    using P = Table::Phase;
+    if (t.phase != P::kBeforeMatch && t.phase != P::kEnded)
+        violation("match " + std::to_string(num(v, "match")) + " began before the last one ended");
+    ++matches_;
+    if (num(v, "match") != matches_)
+        violation("match number " + std::to_string(num(v, "match")) + ", expected " +
+                  std::to_string(matches_));
+    const long long seed = std::strtoll(v.find("seed")->text.c_str(), nullptr, 10);
+    if (t.seed >= 0 && seed != t.seed) violation("the seed changed within the file");
+    t.seed = seed;
+    t.battle_kind = num(v, "battle_kind");
+    t.reset_match();
+    const Value& decks = *v.find("decks");
+    for (int s = 0; s < 4; ++s) {
+        for (int c = 0; c < kCards; ++c)
+            t.seats[at(s)].deck[at(c)] = static_cast<int>(
+                std::strtoll(decks.items[at(s)].items[at(c)].text.c_str(), nullptr, 10));
+    }
+    for (const int c : list(v, "characters")) {
+        if (c < 1 || c > 10) violation("character " + std::to_string(c) + " is not 1..10");
+    }
+    t.phase = P::kMatchSet;
+}
+
+void RecordChecker::on_hand(const Value& v) {
+    Table& t = *t_;
+    ++hands_;
+    if (num(v, "cycle") < 1 || num(v, "hand") < 1) violation("hand: cycle and hand count from 1");
+    if (four(v, "points") != t.points())
+        violation("hand: points " + join(four(v, "points")) + ", expected " + join(t.points()));
+    if (num(v, "pot") != t.pot)
+        violation("hand: pot " + std::to_string(num(v, "pot")) + ", expected " +
+                  std::to_string(t.pot));
+    if (list(v, "played") != t.played)
+        violation("hand: played " + join(list(v, "played")) + ", expected " + join(t.played));
+    t.reset_hand();
+    t.dealer = num(v, "dealer");
+    t.phase = Table::Phase::kPreDeal;
+}
+
+void RecordChecker::on_end(const Value& v) {
+    Table& t = *t_;
+    const std::array<int, 4> p = four(v, "points");
+    if (p != t.points()) violation("end: points " + join(p) + ", expected " + join(t.points()));
+    int placing = 1;
+    for (int s = 1; s < 4; ++s) placing += p[at(s)] > p[0] ? 1 : 0;
+    if (num(v, "placing") != placing)
+        violation("end: placing " + std::to_string(num(v, "placing")) + ", the points say " +
+                  std::to_string(placing));
+    const int rank = quota_rank(t.battle_kind);
+    if (rank == 0 && !flag(v, "quota_met")) violation("end: a battle without a quota missed it");
+    if (rank != 0 && flag(v, "quota_met") && placing > rank)
+        violation("end: quota met at placing " + std::to_string(placing));
+    t.phase = Table::Phase::kEnded;
+}
+
+std::vector<RecordViolation> check_record(std::string_view text_in) {
+    RecordChecker checker;
+    std::size_t start = 0;
+    while (start < text_in.size()) {
+        const std::size_t end = text_in.find('\n', start);
+        if (end == std::string_view::npos) {
+            checker.line(text_in.substr(start));
+            checker.finish(false);
+            return checker.violations();
+        }
+        checker.line(text_in.substr(start, end - start));
+        start = end + 1;
+    }
+    checker.finish(true);
+    return checker.violations();
+}
+
+std::vector<RecordViolation> check_record_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    if (in) content << in.rdbuf();
+    if (!in || in.bad()) return {{0, "cannot read " + path}};
+    return check_record(content.str());
+}
+
+}  // namespace match

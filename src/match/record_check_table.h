@@ -1,0 +1,165 @@
+// What the record checker's files share: readers for checked fields and the
+// table as the record has told it so far.
+#pragma once
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "data/spell_card_catalogue.h"
+#include "data/tile_character_table.h"
+#include "data/tile_wall.h"
+#include "match/record_check.h"
+#include "match/record_json.h"
+#include "players/seat_record.h"
+
+namespace match::record_check_detail {
+
+using json::Value;
+
+inline constexpr int kNone = 5;
+inline constexpr int kCards = mosaiq::kCardCount;
+inline constexpr int kKinds = mosaiq::kTileKindCount;
+
+inline std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+// Readers for fields whose form was checked.
+inline int num(const Value& v, std::string_view key) {
+    const Value* f = v.find(key);
+    return f != nullptr ? static_cast<int>(std::strtoll(f->text.c_str(), nullptr, 10)) : 0;
+}
+inline bool flag(const Value& v, std::string_view key) {
+    const Value* f = v.find(key);
+    return f != nullptr && f->boolean;
+}
+inline std::string text(const Value& v, std::string_view key) {
+    const Value* f = v.find(key);
+    return f != nullptr ? f->text : std::string();
+}
+inline std::vector<int> list(const Value& v, std::string_view key) {
+    std::vector<int> out;
+    if (const Value* f = v.find(key); f != nullptr && f->kind == Value::Kind::kArray) {
+        for (const Value& i : f->items)
+            out.push_back(static_cast<int>(std::strtoll(i.text.c_str(), nullptr, 10)));
+    }
+    return out;
+}
+inline std::array<int, 4> four(const Value& v, std::string_view key) {
+    std::array<int, 4> out{};
+    const std::vector<int> l = list(v, key);
+    for (std::size_t i = 0; i < 4 && i < l.size(); ++i) out[i] = l[i];
+    return out;
+}
+inline std::optional<std::pair<int, int>> river_of(const Value& v) {
+    const std::vector<int> l = list(v, "river");
+    if (l.size() != 2) return std::nullopt;
+    return std::make_pair(l[0], l[1]);
+}
+
+inline std::string join(const std::vector<int>& l) {
+    std::string s = "[";
+    for (std::size_t i = 0; i < l.size(); ++i) s += (i ? "," : "") + std::to_string(l[i]);
+    return s + "]";
+}
+inline std::string join(const std::array<int, 4>& a) {
+    return join(std::vector<int>(a.begin(), a.end()));
+}
+
+}  // namespace match::record_check_detail
+
+namespace match {
+
+// The table as the record has told it so far.
+struct RecordChecker::Table {
+    static constexpr int kNone = record_check_detail::kNone;
+    static constexpr int kCards = record_check_detail::kCards;
+    static constexpr int kKinds = record_check_detail::kKinds;
+
+    enum class Phase {
+        kBeforeMatch,
+        kMatchSet,
+        kPreDeal,
+        kDealing,
+        kPlay,
+        kWon,
+        kHandOver,
+        kEnded
+    };
+
+    struct RiverTile {
+        int tile = 0;
+        bool claimed = false;
+    };
+    struct Seat {
+        int points = players::kStartingPoints;
+        std::array<int, kCards> deck{};
+        std::array<bool, kCards> in_force{};
+        std::array<int, kKinds> hand{};  // tiles per kind
+        int hand_n = 0;
+        std::array<int, kKinds> melds{};
+        int meld_n = 0;
+        std::vector<RiverTile> river;
+        int reach = 0;  // 0 none, 1 reach, 2 double reach
+        int total() const { return hand_n + meld_n; }
+    };
+
+    Phase phase = Phase::kBeforeMatch;
+    long long seed = -1;
+    int battle_kind = 0;
+    std::array<Seat, 4> seats{};
+    int pot = 0;
+    std::vector<int> played;
+    // per hand
+    int dealer = 0;
+    int next_dealt = 0;
+    std::array<int, kKinds> taken{};  // tiles of each kind out of the wall
+    std::array<bool, kKinds> over_limit{};
+    int left = mosaiq::kWallSize;
+    int actor = kNone;        // the seat that may discard
+    int discards_due = 0;     // discards it still owes
+    int next_drawer = kNone;  // the seat whose draw comes next
+    int last_discarder = kNone;
+    int last_index = 0;
+    int last_tile = 0;
+    bool discard_live = false;                       // the last discard can still be called
+    std::optional<std::pair<int, int>> card4_river;  // a pon the card 4 just asked for
+    int winner = kNone;
+    int win_from = kNone;
+    int win_value = 0;
+    std::string prev_ev;
+
+    void reset_match() {
+        for (Seat& s : seats) s = Seat{};
+        pot = 0;
+        played.clear();
+    }
+    void reset_hand() {
+        for (Seat& s : seats) {
+            s.in_force.fill(false);
+            s.hand.fill(0);
+            s.melds.fill(0);
+            s.hand_n = s.meld_n = 0;
+            s.river.clear();
+            s.reach = 0;
+        }
+        taken.fill(0);
+        over_limit.fill(false);
+        left = mosaiq::kWallSize;
+        actor = next_drawer = last_discarder = kNone;
+        discard_live = false;
+        discards_due = 0;
+        card4_river.reset();
+        winner = win_from = kNone;
+        next_dealt = 0;
+    }
+    std::array<int, 4> points() const {
+        return {seats[0].points, seats[1].points, seats[2].points, seats[3].points};
+    }
+};
+
+}  // namespace match

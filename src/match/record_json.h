@@ -1,0 +1,32 @@
+// A small JSON reader for the match record's lines: values keep their key order
+// and numbers keep their text, so the record's form can be checked, not only its
+// content.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace match::json {
+
+struct Value {
+    enum class Kind { kNull, kBool, kNumber, kString, kArray, kObject };
+    Kind kind = Kind::kNull;
+    bool boolean = false;
+    double number = 0.0;
+    std::string text;  // a string's content, or a number as written
+    std::vector<Value> items;
+    std::vector<std::pair<std::string, Value>> members;  // in the order written
+
+    bool is_integer() const;  // a number written as digits only, with an optional minus
+    // The member `key`; null when absent or not an object.
+    const Value* find(std::string_view key) const;
+};
+
+// One complete JSON text (surrounding blanks allowed). On failure `error` names
+// the fault and its byte offset.
+std::optional<Value> parse(std::string_view text, std::string& error);
+
+}  // namespace match::json
