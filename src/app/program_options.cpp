@@ -30,6 +30,7 @@ const char* usage_text() {
            "  --frames N          end normally after N frames\n"
            "  --screenshot FILE   write the screen as PNG when the game ends\n"
            "  --battle-preview FILE  draw a sample battle table, write it as PNG and end\n"
+           "  --record FILE       write the match record (JSON Lines) to FILE\n"
            "  --help              show this help\n"
            "  --version           show the version\n";
 }
@@ -85,6 +86,13 @@ ParseOutcome parse_command_line(const std::vector<std::string>& args, ProgramOpt
                 return ParseOutcome::kError;
             }
             out.battle_preview = v;
+        } else if (a == "--record") {
+            if (!value(v)) return ParseOutcome::kError;
+            if (v.empty()) {
+                error = "option --record needs a file name";
+                return ParseOutcome::kError;
+            }
+            out.record = v;
         } else if (a == "--screenshot") {
             if (!value(v)) return ParseOutcome::kError;
             if (v.empty()) {

@@ -16,6 +16,7 @@ struct ProgramOptions {
     long frames = -1;                  // --frames: shut down normally after this many; -1 never
     std::string screenshot;            // --screenshot: PNG of the back buffer at exit
     std::string battle_preview;        // --battle-preview: draw a sample table to this PNG, end
+    std::string record;                // --record: the match record (JSON Lines)
 };
 
 enum class ParseOutcome { kRun, kHelp, kVersion, kError };

@@ -11,6 +11,7 @@
 #include "app/timer_table.h"
 #include "data/tile_character_table.h"
 #include "flow/flow_controller.h"
+#include "match/match_record.h"
 #include "platform/data_root.h"
 #include "platform/platform.h"
 #include "view/scene_tables.h"
@@ -27,6 +28,8 @@ struct Shell {
     std::unique_ptr<flow::FlowController> flow;
     bool toggle_requested = false;
     std::function<void(long)> frame_hook;
+    std::unique_ptr<match::MatchRecordWriter> record;
+    bool record_failure_told = false;
 };
 
 Shell& shell() {
@@ -135,11 +138,41 @@ bool window_mode() { return shell().windowed; }
 
 view::SceneView* common_scene() { return shell().common_scene.get(); }
 
+match::MatchRecordWriter* match_record() { return shell().record.get(); }
+
 void set_frame_hook(std::function<void(long frame)> hook) { shell().frame_hook = std::move(hook); }
+
+namespace {
+
+// A record that stopped being written is told once; the run then ends with
+// kExitRecordFailed.
+void tell_record_failure() {
+    Shell& s = shell();
+    if (s.record && !s.record->ok() && !s.record_failure_told) {
+        s.record_failure_told = true;
+        fail(s.record->error());
+    }
+}
+
+}  // namespace
 
 int run_game(const ProgramOptions& options, const char* argv0) {
     Shell& s = shell();
     s.windowed = options.windowed;
+    const std::uint32_t seed = options.seed ? *options.seed : std::random_device{}();
+
+    // The record is opened first, so a file that cannot be written ends the start-up before
+    // anything else happens.
+    s.record.reset();
+    s.record_failure_told = false;
+    if (!options.record.empty()) {
+        std::string error;
+        s.record = match::MatchRecordWriter::open(options.record, seed, error);
+        if (!s.record) {
+            fail(error);
+            return kExitRecordFailed;
+        }
+    }
 
     // Whole-run objects first; nothing is loaded yet.
     MusicManager music;
@@ -160,7 +193,7 @@ int run_game(const ProgramOptions& options, const char* argv0) {
         fail("data folder " + root + ": " + platform::last_error());
         return kExitStartupFailed;
     }
-    platform::seed_random(options.seed ? *options.seed : std::random_device{}());
+    platform::seed_random(seed);
 
     platform::set_window_caption(kWindowCaption);
     platform::set_window_icon("graphic\\face_icon_player.bmp");
@@ -221,9 +254,17 @@ int run_game(const ProgramOptions& options, const char* argv0) {
         if (platform::process_messages() == -1) break;
         timer_table().poll();
         view::poll_scene_tables();
+        tell_record_failure();
     }
 
     shut_down(options);
+    if (s.record) {
+        s.record->flush();
+        tell_record_failure();
+        const bool written = s.record->ok();
+        s.record.reset();
+        if (!written) return kExitRecordFailed;
+    }
     return kExitNormal;
 }
 

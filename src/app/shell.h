@@ -9,11 +9,16 @@
 namespace view {
 class SceneView;
 }
+namespace match {
+class MatchRecordWriter;
+}
 
 namespace app {
 
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitStartupFailed = -1;
+// The match record named on the command line cannot be opened or written.
+inline constexpr int kExitRecordFailed = 2;
 
 // First line "other\dummy.dat" must carry for the data set to belong to this program.
 inline constexpr const char* kDataSetMarker = "MOSAIQ DATA 1.04";
@@ -34,6 +39,10 @@ bool window_mode();   // true while windowed
 
 // The process-wide common scene; null outside the frame loop.
 view::SceneView* common_scene();
+
+// The match record asked for with --record, for the flow to hand to each match as
+// its observer; null without --record or outside run_game.
+match::MatchRecordWriter* match_record();
 
 // Called at the start of every frame with its number, before the input is read: lets a
 // driver (tests, scripted players) produce the frame's keys and mouse.

@@ -29,6 +29,8 @@ TEST(ProgramOptions, OutcomesAndErrors) {
         {{"--seed", "4294967296"}, ParseOutcome::kError, "--seed needs a number"},
         {{"--frames", "12x"}, ParseOutcome::kError, "--frames needs a number"},
         {{"--screenshot"}, ParseOutcome::kError, "needs a value"},
+        {{"--record"}, ParseOutcome::kError, "needs a value"},
+        {{"--record", ""}, ParseOutcome::kError, "--record needs a file name"},
         {{"game.exe"}, ParseOutcome::kError, "unknown option 'game.exe'"},
     };
     for (const auto& c : cases) {
@@ -46,7 +48,8 @@ TEST(ProgramOptions, ValuesLand) {
     app::ProgramOptions o;
     std::string error;
     ASSERT_EQ(app::parse_command_line({"--data", "/d", "--fullscreen", "--seed", "4294967295",
-                                       "--headless", "--frames", "60", "--screenshot", "s.png"},
+                                       "--headless", "--frames", "60", "--screenshot", "s.png",
+                                       "--record", "r.jsonl"},
                                       o, error),
               ParseOutcome::kRun);
     EXPECT_EQ(o.data_root, "/d");
@@ -56,6 +59,7 @@ TEST(ProgramOptions, ValuesLand) {
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 60);
     EXPECT_EQ(o.screenshot, "s.png");
+    EXPECT_EQ(o.record, "r.jsonl");
     ASSERT_EQ(app::parse_command_line({"--windowed"}, o, error), ParseOutcome::kRun);
     EXPECT_TRUE(o.windowed) << "the last of --windowed / --fullscreen wins";
 }

@@ -64,6 +64,22 @@ TEST(Program, StartUpFailuresExitWith255AndOneLine) {
     }
 }
 
+TEST(Program, ARecordThatCannotBeOpenedEndsTheStartUpWithStatus2) {
+    testutil::TempDir out;
+    const ProcessResult bad = run_game(std::string("--headless --data ") + MOSAIQ_TEST_DATA_DIR +
+                                       " --frames 1 --record " + out.str() + "/no/such/dir/r.jsonl");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(line_count(bad.err), 1) << bad.err;
+    EXPECT_NE(bad.err.find("r.jsonl"), std::string::npos) << bad.err;
+
+    // A record that opens is created at start-up, even before any match is played.
+    const std::string good = out.str() + "/r.jsonl";
+    const ProcessResult ok = run_game(std::string("--headless --data ") + MOSAIQ_TEST_DATA_DIR +
+                                      " --frames 1 --record " + good);
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_TRUE(std::filesystem::exists(good));
+}
+
 TEST(Program, HelpAndVersion) {
     EXPECT_EQ(run_game("--help").status, 0);
     EXPECT_EQ(run_game("--version").status, 0);
