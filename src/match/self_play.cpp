@@ -1,0 +1,118 @@
+// The self-play loop and its helpers.
+#include "match/self_play.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "match/default_decks.h"
+#include "match/match_controller.h"
+#include "platform/platform.h"
+#include "view/scene_tables.h"
+
+namespace match {
+
+void ObserverList::on_match(int battle_kind, int stage, const std::array<int, 4>& characters,
+                            const std::array<std::array<int, mosaiq::kCardCount>, 4>& decks) {
+    for (MatchObserver* o : list_) o->on_match(battle_kind, stage, characters, decks);
+}
+void ObserverList::on_hand(int cycle, int hand, int dealer, const std::array<int, 4>& points,
+                           int pot, std::span<const CardId> played) {
+    for (MatchObserver* o : list_) o->on_hand(cycle, hand, dealer, points, pot, played);
+}
+void ObserverList::on_dealt(int seat, std::span<const TileId> hand) {
+    for (MatchObserver* o : list_) o->on_dealt(seat, hand);
+}
+void ObserverList::on_draw(int seat, TileId tile, int left, DrawSource source) {
+    for (MatchObserver* o : list_) o->on_draw(seat, tile, left, source);
+}
+void ObserverList::on_discard(int seat, TileId tile, int index, int charge) {
+    for (MatchObserver* o : list_) o->on_discard(seat, tile, index, charge);
+}
+void ObserverList::on_reach(int seat, bool double_reach, int index) {
+    for (MatchObserver* o : list_) o->on_reach(seat, double_reach, index);
+}
+void ObserverList::on_pon(int seat, int from, TileId tile, int index) {
+    for (MatchObserver* o : list_) o->on_pon(seat, from, tile, index);
+}
+void ObserverList::on_broken(int seat, BrokenCall call, int from) {
+    for (MatchObserver* o : list_) o->on_broken(seat, call, from);
+}
+void ObserverList::on_card(int seat, CardId card, std::span<const int> targets,
+                           std::span<const int> absorbed_by, std::optional<RiverPlace> river) {
+    for (MatchObserver* o : list_) o->on_card(seat, card, targets, absorbed_by, river);
+}
+void ObserverList::on_expire(int seat, CardId card) {
+    for (MatchObserver* o : list_) o->on_expire(seat, card);
+}
+void ObserverList::on_swap(int seat, int index, TileId out, TileId in, SwapSource source,
+                           std::optional<RiverPlace> river) {
+    for (MatchObserver* o : list_) o->on_swap(seat, index, out, in, source, river);
+}
+void ObserverList::on_win(int seat, int from, const std::array<TileId, 9>& held,
+                          const std::array<TileId, 9>& tiles, std::string_view yaku, int value) {
+    for (MatchObserver* o : list_) o->on_win(seat, from, held, tiles, yaku, value);
+}
+void ObserverList::on_settle(const SettleEvent& settle) {
+    for (MatchObserver* o : list_) o->on_settle(settle);
+}
+void ObserverList::on_exhaustive(const std::array<int, 4>& points, int pot) {
+    for (MatchObserver* o : list_) o->on_exhaustive(points, pot);
+}
+void ObserverList::on_collect(int seat, std::span<const CardId> cards) {
+    for (MatchObserver* o : list_) o->on_collect(seat, cards);
+}
+void ObserverList::on_end(const std::array<int, 4>& points, int placing, bool quota_met) {
+    for (MatchObserver* o : list_) o->on_end(points, placing, quota_met);
+}
+
+MatchSettings draw_settings(const SelfPlayChoice& choice) {
+    MatchSettings s;
+    for (std::size_t i = 0; i < s.seats.size(); ++i) {
+        s.seats[i].character =
+            choice.characters ? (*choice.characters)[i] : 1 + platform::random(9);
+    }
+    s.stage = choice.stage ? *choice.stage : platform::random(3);
+    s.battle_kind = choice.battle_kind;
+    assign_default_decks(s);
+    return s;
+}
+
+std::uint32_t match_seed(std::uint32_t run_seed, long n) {
+    return run_seed + static_cast<std::uint32_t>(n - 1);
+}
+
+namespace {
+
+// Milliseconds until the match's earliest timed wait comes due; 0 when none waits.
+int until_next_due(const MatchController& m) {
+    const MatchActionTable* table = m.delayed_actions();
+    if (table == nullptr || table->count() == 0) return 0;
+    int due = INT_MAX;
+    for (int i = 0; i < table->count(); ++i) due = std::min(due, table->entry(i).due);
+    return std::max(0, due - platform::now_ms());
+}
+
+}  // namespace
+
+SelfPlayOutcome play_match(const MatchSettings& settings, view::MatchScreen& screen,
+                           Autopilot& pilot, MatchObserver* observer, long frame_limit) {
+    // Each match starts its clock from the beginning, so a long run never reaches the
+    // end of the 31-bit millisecond counter.
+    platform::testing::set_clock(0);
+    MatchController match(settings, screen, observer);
+    SelfPlayOutcome out;
+    while (out.frames < frame_limit) {
+        const app::FrameInput input = pilot.next(match);
+        out.state = match.state();
+        out.prev_state = match.prev_state();
+        ++out.frames;
+        out.result = match.update(input);
+        if (out.result != kUpdateContinue) break;
+        // No waiting: the clock jumps to the next timed wait.
+        platform::wait_ms(until_next_due(match));
+        view::poll_scene_tables();
+    }
+    return out;
+}
+
+}  // namespace match

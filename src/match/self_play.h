@@ -1,0 +1,84 @@
+// Whole matches engine-only: the real match controller on a screen that draws and
+// waits nothing, seat 0 played by the autopilot, time moved on as far as the next
+// timed wait at every frame.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "match/autopilot.h"
+#include "match/match_events.h"
+#include "match/match_settings.h"
+
+namespace view {
+class MatchScreen;
+}
+
+namespace match {
+
+// Tells every observer in the list, in order.
+class ObserverList final : public MatchObserver {
+public:
+    void add(MatchObserver* o) {
+        if (o != nullptr) list_.push_back(o);
+    }
+
+    void on_match(int battle_kind, int stage, const std::array<int, 4>& characters,
+                  const std::array<std::array<int, mosaiq::kCardCount>, 4>& decks) override;
+    void on_hand(int cycle, int hand, int dealer, const std::array<int, 4>& points, int pot,
+                 std::span<const CardId> played) override;
+    void on_dealt(int seat, std::span<const TileId> hand) override;
+    void on_draw(int seat, TileId tile, int left, DrawSource source) override;
+    void on_discard(int seat, TileId tile, int index, int charge) override;
+    void on_reach(int seat, bool double_reach, int index) override;
+    void on_pon(int seat, int from, TileId tile, int index) override;
+    void on_broken(int seat, BrokenCall call, int from) override;
+    void on_card(int seat, CardId card, std::span<const int> targets,
+                 std::span<const int> absorbed_by, std::optional<RiverPlace> river) override;
+    void on_expire(int seat, CardId card) override;
+    void on_swap(int seat, int index, TileId out, TileId in, SwapSource source,
+                 std::optional<RiverPlace> river) override;
+    void on_win(int seat, int from, const std::array<TileId, 9>& held,
+                const std::array<TileId, 9>& tiles, std::string_view yaku, int value) override;
+    void on_settle(const SettleEvent& settle) override;
+    void on_exhaustive(const std::array<int, 4>& points, int pot) override;
+    void on_collect(int seat, std::span<const CardId> cards) override;
+    void on_end(const std::array<int, 4>& points, int placing, bool quota_met) override;
+
+private:
+    std::vector<MatchObserver*> list_;
+};
+
+// What a self-play match is made of; an empty choice is drawn at random.
+struct SelfPlayChoice {
+    int battle_kind = kFreeBattle;
+    std::optional<int> stage;                      // 0..3
+    std::optional<std::array<int, 4>> characters;  // 1..10 each
+};
+
+// The match settings of a choice, random parts drawn from the platform's source:
+// characters 1..10 each, stage 0..3; every seat with its default deck.
+MatchSettings draw_settings(const SelfPlayChoice& choice);
+
+struct SelfPlayOutcome {
+    int result = 0;      // kUpdateMatchOver, kUpdateFailure, or kUpdateContinue when frames ran out
+    int state = 0;       // the state the last update ran
+    int prev_state = 0;  // and the state before it
+    long frames = 0;     // updates made
+};
+
+inline constexpr long kSelfPlayFrameLimit = 1'000'000;
+
+// Plays one match from set-up to its end (the pilot answers the retry prompt).
+// The platform must be up headless with the tile table loaded. The virtual clock
+// starts afresh for each match.
+SelfPlayOutcome play_match(const MatchSettings& settings, view::MatchScreen& screen,
+                           Autopilot& pilot, MatchObserver* observer,
+                           long frame_limit = kSelfPlayFrameLimit);
+
+// The seed of match n (1-based) of a run: alone with this seed, the match plays
+// the same.
+std::uint32_t match_seed(std::uint32_t run_seed, long n);
+
+}  // namespace match
