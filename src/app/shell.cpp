@@ -150,8 +150,6 @@ bool window_mode() { return shell().windowed; }
 
 view::SceneView* common_scene() { return shell().common_scene.get(); }
 
-match::MatchRecordWriter* match_record() { return shell().record.get(); }
-
 void set_frame_hook(std::function<void(long frame)> hook) { shell().frame_hook = std::move(hook); }
 
 namespace {
@@ -185,6 +183,8 @@ int run_game(const ProgramOptions& options, const char* argv0) {
             return kExitRecordFailed;
         }
     }
+    // Every match the flow creates tells the record what happens at its table.
+    s.observer = s.record.get();
 
     // Whole-run objects first; nothing is loaded yet.
     MusicManager music;
@@ -277,6 +277,7 @@ int run_game(const ProgramOptions& options, const char* argv0) {
         s.record->flush();
         tell_record_failure();
         const bool written = s.record->ok();
+        s.observer = nullptr;
         s.record.reset();
         if (!written) return kExitRecordFailed;
     }

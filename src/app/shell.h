@@ -9,9 +9,6 @@
 namespace view {
 class SceneView;
 }
-namespace match {
-class MatchRecordWriter;
-}
 
 namespace app {
 
@@ -39,10 +36,6 @@ bool window_mode();   // true while windowed
 
 // The process-wide common scene; null outside the frame loop.
 view::SceneView* common_scene();
-
-// The match record asked for with --record, for the flow to hand to each match as
-// its observer; null without --record or outside run_game.
-match::MatchRecordWriter* match_record();
 
 // Called at the start of every frame with its number, before the input is read: lets a
 // driver (tests, scripted players) produce the frame's keys and mouse.

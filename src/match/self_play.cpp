@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "match/default_decks.h"
 #include "match/match_controller.h"
 #include "platform/platform.h"
 #include "view/scene_tables.h"
@@ -73,7 +72,7 @@ MatchSettings draw_settings(const SelfPlayChoice& choice) {
     }
     s.stage = choice.stage ? *choice.stage : platform::random(3);
     s.battle_kind = choice.battle_kind;
-    assign_default_decks(s);
+    for (SeatSettings& seat : s.seats) seat.deck_size = kDefaultDeckSize;
     return s;
 }
 

@@ -58,7 +58,8 @@ struct SelfPlayChoice {
 };
 
 // The match settings of a choice, random parts drawn from the platform's source:
-// characters 1..10 each, stage 0..3; every seat with its default deck.
+// characters 1..10 each, stage 0..3. The decks are left empty with their size set;
+// the caller fills them (the flow's default decks).
 MatchSettings draw_settings(const SelfPlayChoice& choice);
 
 struct SelfPlayOutcome {

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "data/tile_character_table.h"
+#include "flow/flow_controller.h"
 #include "match/autopilot.h"
 #include "match/match_controller.h"
 #include "match/match_record.h"
@@ -89,7 +90,9 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
     for (long n = 1; n <= o.matches; ++n) {
         const std::uint32_t match_seed = match::match_seed(seed, n);
         platform::seed_random(match_seed);
-        const match::MatchSettings settings = match::draw_settings(choice);
+        match::MatchSettings settings = match::draw_settings(choice);
+        for (match::SeatSettings& seat : settings.seats)
+            flow::default_deck(seat.character, seat.card_count);
         match::Autopilot pilot;
         const match::SelfPlayOutcome r = match::play_match(settings, screen, pilot, &observers);
         if (r.result != match::kUpdateMatchOver) {
