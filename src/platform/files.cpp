@@ -143,6 +143,8 @@ int file_open(std::string_view path) {
     const std::string v = to_virtual_path(path);
     PHYSFS_File* f = PHYSFS_openRead(v.c_str());
     if (f == nullptr) return 0;
+    // Lines are read a byte at a time; without a buffer each byte is a system call.
+    PHYSFS_setBuffer(f, 4096);
     const int handle = s.next_handle++;
     if (s.next_handle <= 0) s.next_handle = 1;
     s.open[handle] = OpenFile{f, false};
