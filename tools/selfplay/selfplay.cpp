@@ -12,6 +12,7 @@
 #include "match/match_controller.h"
 #include "match/match_record.h"
 #include "match/match_screens.h"
+#include "match/record_check.h"
 #include "match/self_play.h"
 #include "match/self_play_stats.h"
 #include "platform/data_root.h"
@@ -59,9 +60,25 @@ bool start_platform(const Options& o, const char* argv0, std::ostream& err) {
     return true;
 }
 
+// Prints the first violations of a record; 0 when there are none.
+int check(const std::string& path, std::ostream& out, std::ostream& err) {
+    constexpr std::size_t kShown = 20;
+    const std::vector<match::RecordViolation> v = match::check_record_file(path);
+    if (v.size() == 1 && v[0].line == 0) {
+        err << kProgram << v[0].what << "\n";
+        return kExitBadInput;
+    }
+    for (std::size_t i = 0; i < v.size() && i < kShown; ++i)
+        out << path << ":" << match::describe(v[i]) << "\n";
+    if (v.size() > kShown) out << "... " << v.size() - kShown << " more\n";
+    if (v.empty()) out << path << ": sound\n";
+    return v.empty() ? kExitDone : kExitMatchFailed;
+}
+
 }  // namespace
 
 int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& err) {
+    if (!o.check.empty()) return check(o.check, out, err);
     const std::uint32_t seed = o.seed ? *o.seed : std::random_device{}();
 
     std::unique_ptr<match::MatchRecordWriter> record;

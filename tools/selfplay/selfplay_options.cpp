@@ -45,6 +45,7 @@ const char* usage() {
            "  --stage S           stage 0..3 (default: drawn per match)\n"
            "  --characters A,B,C,D  characters 1..10 of seats 0..3 (default: drawn per match)\n"
            "  --json              print the summary as one JSON object\n"
+           "  --check FILE        check a match record's bookkeeping instead of playing\n"
            "  --help              show this help\n";
 }
 
@@ -89,13 +90,13 @@ Parse parse(const std::vector<std::string>& args, Options& out, std::string& err
             std::array<int, 4> c{};
             if (!characters(v, c)) return bad("four characters 1..10 separated by commas");
             out.characters = c;
-        } else if (a == "--record" || a == "--data") {
+        } else if (a == "--record" || a == "--data" || a == "--check") {
             if (!value()) return Parse::kError;
             if (v.empty()) {
                 error = "option " + a + (a == "--data" ? " needs a folder" : " needs a file name");
                 return Parse::kError;
             }
-            (a == "--record" ? out.record : out.data_root) = v;
+            (a == "--record" ? out.record : a == "--data" ? out.data_root : out.check) = v;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return Parse::kError;
