@@ -1,0 +1,76 @@
+// Engine-only self-play of whole matches on one core: the real match controller, the
+// autopilot on seat 0, the null screen, no waiting. Uses the data set named by MOSAIQ_DATA or
+// the one beside the program.
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+#include "data/tile_character_table.h"
+#include "flow/flow_controller.h"
+#include "match/match_controller.h"
+#include "match/match_record.h"
+#include "match/match_screens.h"
+#include "match/self_play.h"
+#include "match/self_play_stats.h"
+#include "platform/data_root.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct SelfPlayBench {
+    bool ready = false;
+    SelfPlayBench() {
+        const std::string root = platform::find_data_root("", nullptr);
+        if (root.empty()) return;
+        platform::Options o;
+        o.headless = true;
+        o.data_root = root;
+        if (!platform::configure(o) || platform::init() != 0) return;
+        ready = mosaiq::TileCharacterTable{}.load();
+    }
+};
+
+SelfPlayBench& bench() {
+    static SelfPlayBench b;
+    return b;
+}
+
+// Whole matches one after the other, each from its own seed; `recorded` also writes the
+// match record into memory.
+void play(benchmark::State& state, bool recorded) {
+    if (!bench().ready) {
+        state.SkipWithError(("set-up failed: " + platform::last_error()).c_str());
+        return;
+    }
+    match::NullMatchScreen screen;
+    match::SelfPlayStats stats;
+    std::ostringstream out;
+    match::MatchRecordWriter writer(out, 1);
+    match::ObserverList observers;
+    observers.add(&stats);
+    if (recorded) observers.add(&writer);
+    long n = 0;
+    long failed = 0;
+    for (auto _ : state) {
+        platform::seed_random(match::match_seed(1, ++n));
+        match::MatchSettings settings = match::draw_settings({});
+        for (match::SeatSettings& seat : settings.seats)
+            flow::default_deck(seat.character, seat.card_count);
+        match::Autopilot pilot;
+        const match::SelfPlayOutcome r = match::play_match(settings, screen, pilot, &observers);
+        if (r.result != match::kUpdateMatchOver) ++failed;
+        if (recorded && out.tellp() > (64 << 20)) out.str({});
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["hands/match"] =
+        benchmark::Counter(static_cast<double>(stats.hands) / static_cast<double>(n));
+    if (failed > 0) state.SkipWithError((std::to_string(failed) + " matches failed").c_str());
+}
+
+void BM_SelfPlayMatch(benchmark::State& state) { play(state, false); }
+void BM_SelfPlayMatchRecorded(benchmark::State& state) { play(state, true); }
+
+BENCHMARK(BM_SelfPlayMatch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelfPlayMatchRecorded)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
