@@ -222,9 +222,14 @@ void RecordChecker::on_card(const Value& v) {
     }
     if (card == mosaiq::card::kSiltDrift && targets != std::vector<int>{s})
         violation("card: card 4 is put in force on its player");
+    // Card 4 lies in force on its player but is aimed at the seat whose river tile it takes.
+    std::vector<int> aimed_at = targets;
+    if (card == mosaiq::card::kSiltDrift && river) aimed_at = {river->first};
     for (const int a : absorbed) {
-        if (a == s || std::find(targets.begin(), targets.end(), a) == targets.end())
+        if (a == s || std::find(aimed_at.begin(), aimed_at.end(), a) == aimed_at.end())
             violation("card: seat " + std::to_string(a) + " absorbs a card not aimed at it");
+        else if (!t.seats[at(a)].in_force[mosaiq::card::kBloodSiphon])
+            violation("card: seat " + std::to_string(a) + " absorbs without card 8 in force");
     }
     for (const int target : targets) t.seats[at(target)].in_force[at(card)] = true;
     t.played.push_back(card);

@@ -149,7 +149,7 @@ TEST(RecordCheck, EachPlantedFaultIsFoundOnItsLine) {
          R"({"ev":"card","seat":0,"card":23,"targets":[1],"absorbed_by":[],"river":[1,0]})", 30,
          "card 23 with a river tile"},
         {"absorbed by a seat it was not aimed at", 11,
-         R"({"ev":"card","seat":1,"card":10,"targets":[2],"absorbed_by":[2,3],"river":null})", 11,
+         R"({"ev":"card","seat":1,"card":10,"targets":[2],"absorbed_by":[3],"river":null})", 11,
          "absorbs a card not aimed at it"},
         {"expire of a card not in force", 11, R"({"ev":"expire","seat":1,"card":10})", 11,
          "was not in force"},
@@ -206,6 +206,68 @@ TEST(RecordCheck, EachPlantedFaultIsFoundOnItsLine) {
             lines.erase(at);
         else
             *at = c.replacement;
+        const std::vector<RecordViolation> v = match::check_record(join_lines(lines));
+        ASSERT_FALSE(v.empty()) << c.name;
+        EXPECT_EQ(v.front().line, c.found_on) << c.name << "\n" << show(v);
+        EXPECT_NE(v.front().what.find(c.what), std::string::npos) << c.name << "\n" << show(v);
+    }
+}
+
+// Card 8 on seat 0 takes in the card 4 aimed at its river; seat 1's pon by the card is
+// followed by two discards, the second after card 4 ends.
+const std::vector<std::string> kAbsorbed = {
+    /* 1 */
+    R"({"ev":"match","match":1,"seed":2,"battle_kind":5,"stage":0,"characters":[4,2,1,3],"decks":[[0,0,0,0,0,0,0,0,3,3,0,0,0,0,0,0,0,0,0,0,0,0,0,0],[0,0,0,0,3,3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],[0,0,3,3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,3,3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]]})",
+    /* 2 */
+    R"({"ev":"hand","cycle":1,"hand":1,"dealer":0,"points":[300,300,300,300],"pot":0,"played":[]})",
+    /* 3 */ R"({"ev":"dealt","seat":0,"hand":[1,1,2,2,3,3,4,4]})",
+    /* 4 */ R"({"ev":"dealt","seat":1,"hand":[5,5,6,6,7,7,8,8]})",
+    /* 5 */ R"({"ev":"dealt","seat":2,"hand":[1,2,3,4,5,6,7,8]})",
+    /* 6 */ R"({"ev":"dealt","seat":3,"hand":[1,2,3,4,5,9,9,9]})",
+    /* 7 */ R"({"ev":"draw","seat":0,"tile":5,"left":49,"source":"wall"})",
+    /* 8 */ R"({"ev":"card","seat":0,"card":8,"targets":[0],"absorbed_by":[],"river":null})",
+    /* 9 */ R"({"ev":"discard","seat":0,"tile":5,"index":0,"charge":0})",
+    /* 10 */ R"({"ev":"draw","seat":1,"tile":9,"left":48,"source":"wall"})",
+    /* 11 */ R"({"ev":"card","seat":1,"card":4,"targets":[1],"absorbed_by":[0],"river":[0,0]})",
+    /* 12 */ R"({"ev":"expire","seat":0,"card":8})",
+    /* 13 */ R"({"ev":"pon","seat":1,"from":0,"tile":5,"index":0})",
+    /* 14 */ R"({"ev":"discard","seat":1,"tile":9,"index":0,"charge":0})",
+    /* 15 */ R"({"ev":"expire","seat":1,"card":4})",
+    /* 16 */ R"({"ev":"discard","seat":1,"tile":8,"index":1,"charge":0})",
+    /* 17 */ R"({"ev":"exhaustive","points":[300,300,300,300],"pot":0})",
+    /* 18 */
+    R"({"ev":"hand","cycle":1,"hand":2,"dealer":1,"points":[300,300,300,300],"pot":0,"played":[8]})",
+};
+
+TEST(RecordCheck, CardFourAbsorbedAndItsSecondDiscard) {
+    EXPECT_TRUE(match::check_record(join_lines(kAbsorbed)).empty())
+        << show(match::check_record(join_lines(kAbsorbed)));
+    struct Case {
+        const char* name;
+        int line;
+        const char* replacement;
+        int found_on;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"absorbed without card 8", 8, nullptr, 10, "without card 8 in force"},
+        {"absorbed by the player", 11,
+         R"({"ev":"card","seat":1,"card":4,"targets":[1],"absorbed_by":[1],"river":[0,0]})", 11,
+         "absorbs a card not aimed at it"},
+        {"a second discard without card 4 ending", 15, nullptr, 15, "discards out of turn"},
+        {"absorbed card left on the table", 18,
+         R"({"ev":"hand","cycle":1,"hand":2,"dealer":1,"points":[300,300,300,300],"pot":0,"played":[8,4]})",
+         18, "expected [8]"},
+        {"pon of another tile than card 4 aimed at", 11,
+         R"({"ev":"card","seat":1,"card":4,"targets":[1],"absorbed_by":[0],"river":[0,1]})", 11,
+         "river place 1 of seat 0 is empty"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = kAbsorbed;
+        if (c.replacement == nullptr)
+            lines.erase(lines.begin() + (c.line - 1));
+        else
+            lines[static_cast<std::size_t>(c.line - 1)] = c.replacement;
         const std::vector<RecordViolation> v = match::check_record(join_lines(lines));
         ASSERT_FALSE(v.empty()) << c.name;
         EXPECT_EQ(v.front().line, c.found_on) << c.name << "\n" << show(v);
