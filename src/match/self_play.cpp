@@ -94,12 +94,14 @@ int until_next_due(const MatchController& m) {
 }  // namespace
 
 SelfPlayOutcome play_match(const MatchSettings& settings, view::MatchScreen& screen,
-                           Autopilot& pilot, MatchObserver* observer, long frame_limit) {
+                           Autopilot& pilot, MatchObserver* observer, int replays,
+                           long frame_limit) {
     // Each match starts its clock from the beginning, so a long run never reaches the
     // end of the 31-bit millisecond counter.
     platform::testing::set_clock(0);
     MatchController match(settings, screen, observer);
     SelfPlayOutcome out;
+    pilot.set_retry(replays > 0);
     while (out.frames < frame_limit) {
         const app::FrameInput input = pilot.next(match);
         out.state = match.state();
@@ -107,6 +109,10 @@ SelfPlayOutcome play_match(const MatchSettings& settings, view::MatchScreen& scr
         ++out.frames;
         out.result = match.update(input);
         if (out.result != kUpdateContinue) break;
+        if (out.state == kRetryPrompt && match.state() == kSetup) {
+            ++out.replays;
+            pilot.set_retry(out.replays < replays);
+        }
         // No waiting: the clock jumps to the next timed wait.
         platform::wait_ms(until_next_due(match));
         view::poll_scene_tables();

@@ -67,15 +67,16 @@ struct SelfPlayOutcome {
     int state = 0;       // the state the last update ran
     int prev_state = 0;  // and the state before it
     long frames = 0;     // updates made
+    int replays = 0;     // times the match was played again from the retry prompt
 };
 
 inline constexpr long kSelfPlayFrameLimit = 1'000'000;
 
-// Plays one match from set-up to its end (the pilot answers the retry prompt).
-// The platform must be up headless with the tile table loaded. The virtual clock
-// starts afresh for each match.
+// Plays one match from set-up to its end; the pilot answers yes at the retry
+// prompt `replays` times, then no. The platform must be up headless with the tile
+// table loaded. The virtual clock starts afresh for each match.
 SelfPlayOutcome play_match(const MatchSettings& settings, view::MatchScreen& screen,
-                           Autopilot& pilot, MatchObserver* observer,
+                           Autopilot& pilot, MatchObserver* observer, int replays = 0,
                            long frame_limit = kSelfPlayFrameLimit);
 
 // The seed of match n (1-based) of a run: alone with this seed, the match plays
