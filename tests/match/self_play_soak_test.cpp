@@ -35,6 +35,7 @@ TEST(SelfPlaySoak, EveryCharacterStageAndBattleKindPlaysToTheEndWithASoundRecord
     match::NullMatchScreen screen;
     std::set<std::string> seen;
     int matches = 0;
+    int replayed = 0;
     for (int kind = 0; kind <= match::kFreeBattle; ++kind) {
         for (int stage = 0; stage < 4; ++stage) {
             for (int turn = 0; turn < 10; ++turn) {
@@ -59,6 +60,7 @@ TEST(SelfPlaySoak, EveryCharacterStageAndBattleKindPlaysToTheEndWithASoundRecord
                 const match::SelfPlayOutcome r =
                     match::play_match(settings, screen, pilot, &writer, replays);
                 ++matches;
+                replayed += r.replays;
                 const std::string where = "seed " + std::to_string(seed) + " kind " +
                                           std::to_string(kind) + " stage " + std::to_string(stage);
                 ASSERT_EQ(r.result, match::kUpdateMatchOver)
@@ -73,6 +75,7 @@ TEST(SelfPlaySoak, EveryCharacterStageAndBattleKindPlaysToTheEndWithASoundRecord
         }
     }
     EXPECT_EQ(matches, 240);
+    EXPECT_GT(replayed, 0);
     EXPECT_EQ(seen, kEventKinds);
 }
 
