@@ -230,11 +230,22 @@ TileMask record_waits(const YakuPlan& plan, const Counts& have) {
     return mask;
 }
 
+// The same rows as `before`: loading a table again unchanged keeps what was worked out.
+bool same_rows(const RulesState& state, const std::vector<YakuRecord>& before) {
+    if (state.yaku_count != static_cast<int>(before.size())) return false;
+    for (int i = 0; i < state.yaku_count; ++i) {
+        const YakuRecord& a = state.yaku[i];
+        const YakuRecord& b = before[static_cast<std::size_t>(i)];
+        if (!(a.name == b.name) || a.points != b.points || a.pattern != b.pattern) return false;
+    }
+    return true;
+}
+
 LoadReport parse_yaku(csv::LineSource& lines) {
     LoadReport report;
     RulesState& state = rules_state();
+    const std::vector<YakuRecord> before(state.yaku.begin(), state.yaku.begin() + state.yaku_count);
     state.yaku_count = 0;
-    bump_rules_generation();
     const TileCharacterTable tiles;
     std::string line;
     int line_number = 0;
@@ -299,7 +310,7 @@ LoadReport parse_yaku(csv::LineSource& lines) {
     if (!lines.close()) report.problems.push_back({0, "close failed"});
     report.ok = report.problems.empty();
     state.yaku_count = report.ok ? stored : 0;
-    bump_rules_generation();
+    if (!same_rows(state, before)) bump_rules_generation();
     report.rows = state.yaku_count;
     return report;
 }

@@ -221,6 +221,45 @@ TEST_F(YakuTableTest, JudgementFollowsEveryChangeOfTheTables) {
     EXPECT_EQ(yaku.evaluate(hand9("111222333")).complete, 1);
 }
 
+// A match loads the table at every set-up: the same rows keep what was worked out, any
+// changed row is judged afresh.
+TEST_F(YakuTableTest, ReloadingTheSameRowsKeepsTheJudgementsAndAnyChangeDropsThem) {
+    const std::initializer_list<std::string_view> rows = {
+        "三,30,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,TSUBAKI,TSUBAKI,TSUBAKI",
+        "七,7,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,NINA,NINA,HONOKA"};
+    ASSERT_TRUE(load(rows).ok);
+    EXPECT_EQ(yaku.evaluate(hand9("111222333")).name, "三");
+    const std::uint64_t worked_out = rules_generation();
+    ASSERT_TRUE(load(rows).ok);
+    EXPECT_EQ(rules_generation(), worked_out);
+    EXPECT_EQ(yaku.evaluate(hand9("111222333")).name, "三");
+
+    struct Case {
+        const char* what;
+        std::initializer_list<std::string_view> rows;
+        const char* name;
+        int value;
+    };
+    const Case cases[] = {
+        {"renamed", {"参,30,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,TSUBAKI,TSUBAKI,TSUBAKI"}, "参", 30},
+        {"repriced", {"参,40,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,TSUBAKI,TSUBAKI,TSUBAKI"}, "参", 40},
+        {"another pattern", {"参,40,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,NINA,NINA,NINA"},
+         kNoYakuName, -1},
+        {"a row first",
+         {"前,5,AOI,AOI,AOI,-,-,-,-,-,-", "参,40,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,NINA,NINA,NINA"},
+         "前", 5},
+        {"a row less", {"前,5,AOI,AOI,AOI,-,-,-,-,-,-"}, "前", 5},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(load(c.rows).ok) << c.what;
+        const YakuResult r = yaku.evaluate(hand9("111222333"));
+        EXPECT_EQ(r.name, c.name) << c.what;
+        if (c.value >= 0) {
+            EXPECT_EQ(r.value, c.value) << c.what;
+        }
+    }
+}
+
 TEST_F(YakuTableTest, FailedLoadEmptiesTheTable) {
     ASSERT_TRUE(load({"良,1,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI"}).ok);
     EXPECT_FALSE(load({"良,1,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI", "悪,1,AOI"}).ok);
