@@ -1,0 +1,198 @@
+// mosaiq-selfplay: its command line, and the program run as a whole process: exit statuses,
+// the summary, identical records from one seed, the record check.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../platform/temp_dir.h"
+#include "match/record_check.h"
+#include "match/record_json.h"
+#include "selfplay_options.h"
+
+namespace {
+
+struct ProcessResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+ProcessResult run_tool(const std::string& args) {
+    testutil::TempDir dir;
+    const std::string out = dir.str() + "/out.txt";
+    const std::string err = dir.str() + "/err.txt";
+    const std::string cmd = std::string("env -u MOSAIQ_DATA ") + MOSAIQ_BINARY_DIR +
+                            "/mosaiq-selfplay " + args + " > " + out + " 2> " + err;
+    const int rc = std::system(cmd.c_str());
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, read_file(out), read_file(err)};
+}
+
+int lines_in(const std::string& text) {
+    int n = 0;
+    for (char c : text) n += c == '\n' ? 1 : 0;
+    return n;
+}
+
+const std::string kData = std::string(" --data ") + MOSAIQ_TEST_DATA_DIR;
+
+TEST(SelfPlayOptions, ValuesAndOneLineErrors) {
+    selfplay::Options o;
+    std::string error;
+    ASSERT_EQ(selfplay::parse(
+                  {"--matches", "7", "--seed", "4294967295", "--record", "r.jsonl", "--data", "/d",
+                   "--battle-kind", "0", "--stage", "3", "--characters", "10,1,9,5", "--json"},
+                  o, error),
+              selfplay::Parse::kRun)
+        << error;
+    EXPECT_EQ(o.matches, 7);
+    EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_EQ(o.record, "r.jsonl");
+    EXPECT_EQ(o.data_root, "/d");
+    EXPECT_EQ(o.battle_kind, 0);
+    EXPECT_EQ(o.stage, 3);
+    EXPECT_EQ(o.characters, (std::array<int, 4>{10, 1, 9, 5}));
+    EXPECT_TRUE(o.json);
+
+    selfplay::Options d;
+    ASSERT_EQ(selfplay::parse({}, d, error), selfplay::Parse::kRun);
+    EXPECT_EQ(d.matches, 100);
+    EXPECT_EQ(d.battle_kind, 5);
+    EXPECT_FALSE(d.seed || d.stage || d.characters);
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* part;
+    };
+    const Case cases[] = {
+        {{"--matches", "0"}, "--matches needs a number from 1"},
+        {{"--matches", "12x"}, "--matches needs a number"},
+        {{"--matches"}, "needs a value"},
+        {{"--seed", "-1"}, "--seed needs a number"},
+        {{"--seed", "4294967296"}, "--seed needs a number"},
+        {{"--battle-kind", "6"}, "--battle-kind needs a number from 0 to 5"},
+        {{"--stage", "4"}, "--stage needs a number from 0 to 3"},
+        {{"--characters", "1,2,3"}, "--characters needs four characters"},
+        {{"--characters", "1,2,3,4,5"}, "--characters needs four characters"},
+        {{"--characters", "0,2,3,4"}, "--characters needs four characters"},
+        {{"--characters", "1,2,,4"}, "--characters needs four characters"},
+        {{"--characters", "1,2,3,11"}, "--characters needs four characters"},
+        {{"--record", ""}, "--record needs a file name"},
+        {{"--data", ""}, "--data needs a folder"},
+        {{"--frames", "3"}, "unknown option '--frames'"},
+    };
+    for (const Case& c : cases) {
+        selfplay::Options x;
+        error.clear();
+        EXPECT_EQ(selfplay::parse(c.args, x, error), selfplay::Parse::kError) << c.part;
+        EXPECT_NE(error.find(c.part), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+    EXPECT_EQ(selfplay::parse({"--stage", "9", "--help"}, o, error), selfplay::Parse::kError);
+    EXPECT_EQ(selfplay::parse({"--help"}, o, error), selfplay::Parse::kHelp);
+}
+
+TEST(SelfPlayProgram, BadInputEndsWithStatus2AndOneLine) {
+    testutil::TempDir dir;
+    const std::vector<std::string> cases = {
+        "--matches nine",
+        "--battle-kind 7",
+        "--record " + dir.str() + "/no/such/folder/r.jsonl" + kData,
+        "--check " + dir.str() + "/missing.jsonl",
+    };
+    for (const std::string& args : cases) {
+        const ProcessResult r = run_tool(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(lines_in(r.err), 1) << args << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("mosaiq-selfplay: ", 0), 0u) << r.err;
+    }
+    const ProcessResult no_data = run_tool("--matches 1 --data " + dir.str() + "/none");
+    EXPECT_EQ(no_data.status, 255);
+    EXPECT_EQ(lines_in(no_data.err), 1) << no_data.err;
+    EXPECT_EQ(run_tool("--help").status, 0);
+}
+
+TEST(SelfPlayProgram, OneSeedGivesTheSameRecordAndTheRecordIsSound) {
+    testutil::TempDir dir;
+    const std::string a = dir.str() + "/a.jsonl";
+    const std::string b = dir.str() + "/b.jsonl";
+    const ProcessResult first = run_tool("--matches 12 --seed 5 --record " + a + kData);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.err, "");
+    const ProcessResult second = run_tool("--matches 12 --seed 5 --record " + b + kData);
+    ASSERT_EQ(second.status, 0) << second.err;
+    const std::string record = read_file(a);
+    ASSERT_FALSE(record.empty());
+    EXPECT_TRUE(record == read_file(b)) << "the same seed must give a byte-identical record";
+    const std::vector<match::RecordViolation> v = match::check_record(record);
+    EXPECT_TRUE(v.empty()) << match::describe(v.front());
+    match::RecordChecker c;
+    std::istringstream lines(record);
+    for (std::string l; std::getline(lines, l);) c.line(l);
+    EXPECT_EQ(c.matches(), 12);
+
+    // Match n of a run plays alone as the run's seed + n - 1 does.
+    const std::string alone = dir.str() + "/alone.jsonl";
+    ASSERT_EQ(run_tool("--matches 1 --seed 7 --record " + alone + kData).status, 0);
+    const std::string third_match = record.substr(record.find("{\"ev\":\"match\",\"match\":3,"));
+    const std::string alone_record = read_file(alone);
+    const std::string body = third_match.substr(third_match.find('\n'));
+    const std::string alone_body = alone_record.substr(alone_record.find('\n'));
+    EXPECT_EQ(body.substr(0, body.find("{\"ev\":\"match\"")), alone_body);
+
+    EXPECT_EQ(run_tool("--check " + a).status, 0);
+    std::string broken = record;
+    broken.replace(broken.find("\"pot\":0"), 7, "\"pot\":3");
+    std::ofstream(dir.str() + "/broken.jsonl") << broken;
+    const ProcessResult check = run_tool("--check " + dir.str() + "/broken.jsonl");
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.out.find("hand: pot 3, expected 0"), std::string::npos) << check.out;
+}
+
+TEST(SelfPlayProgram, TheSummaryAsTextAndAsJson) {
+    const ProcessResult text =
+        run_tool("--matches 6 --seed 2 --battle-kind 4 --stage 1 --characters 9,8,7,6" + kData);
+    ASSERT_EQ(text.status, 0) << text.err;
+    for (const char* part :
+         {"seed 2\n", "matches 6, hands ", "matches/s", "exhaustive draws ", "character",
+          "9 オーキッド", "yaku", "share", "card", "played", "quota met\n  chapter 4: "})
+        EXPECT_NE(text.out.find(part), std::string::npos) << part << "\n" << text.out;
+    EXPECT_EQ(text.out.find("1 アオイ"), std::string::npos) << "only the four characters play";
+
+    const ProcessResult json = run_tool("--matches 6 --seed 2 --json --characters 1,2,3,4" + kData);
+    ASSERT_EQ(json.status, 0) << json.err;
+    std::string error;
+    const std::optional<match::json::Value> v = match::json::parse(json.out, error);
+    ASSERT_TRUE(v.has_value()) << error << "\n" << json.out;
+    ASSERT_NE(v->find("matches"), nullptr);
+    EXPECT_EQ(v->find("matches")->text, "6");
+    for (const char* key : {"hands", "seconds", "matches_per_second", "exhaustive_rate",
+                            "characters", "yaku", "cards_played", "quota"})
+        EXPECT_NE(v->find(key), nullptr) << key;
+    const match::json::Value& characters = *v->find("characters");
+    ASSERT_EQ(characters.items.size(), 4u);
+    long seats = 0;
+    for (const match::json::Value& c : characters.items) {
+        for (const char* key : {"id", "name", "seats", "hands", "win_rate", "deal_in_rate",
+                                "reach_rate", "pon_rate", "average_points", "average_placing"})
+            EXPECT_NE(c.find(key), nullptr) << key;
+        seats += std::strtol(c.find("seats")->text.c_str(), nullptr, 10);
+    }
+    EXPECT_EQ(seats, 24) << "four seats in each of six matches";
+    double share = 0;
+    for (const match::json::Value& y : v->find("yaku")->items) share += y.find("share")->number;
+    EXPECT_NEAR(share, 1.0, 0.01);
+}
+
+}  // namespace
