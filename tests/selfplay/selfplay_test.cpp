@@ -110,6 +110,7 @@ TEST(SelfPlayProgram, BadInputEndsWithStatus2AndOneLine) {
         "--battle-kind 7",
         "--record " + dir.str() + "/no/such/folder/r.jsonl" + kData,
         "--check " + dir.str() + "/missing.jsonl",
+        "--matches 3 --record /dev/full" + kData,  // opens, but takes nothing
     };
     for (const std::string& args : cases) {
         const ProcessResult r = run_tool(args);
