@@ -16,12 +16,12 @@ constexpr TileRect half_open(int x0, int x1, int y0, int y1) { return {x0, y0, x
 constexpr int kHandLeft = 167;
 constexpr int kTileWidth = 38;
 constexpr int kRowLeft = 146;
-constexpr int kRowWidth = 374;   // shared by all entries of the card row
-constexpr int kCardWidth = 60;   // an entry shown whole
+constexpr int kRowWidth = 374;    // shared by all entries of the card row
+constexpr int kCardWidth = 60;    // an entry shown whole
 constexpr int kPlayedWidth = 30;  // a played card covered by the next one
 
 constexpr std::array<TileRect, 4> kFaces{
-    TileRect{},                           // seat 0 picks no face
+    TileRect{},  // seat 0 picks no face
     half_open(737, 785, 263, 311),
     half_open(698, 746, 13, 61),
     half_open(659, 707, 263, 311),
@@ -113,8 +113,7 @@ int retry_answer_at(int x, int y) {
 }
 
 int played_card_at(int x, int y, int played_count) {
-    return first_hit(x, y, played_count,
-                     [&](int i) { return played_card_rect(i, played_count); });
+    return first_hit(x, y, played_count, [&](int i) { return played_card_rect(i, played_count); });
 }
 
 int river_tile_at(int seat, const players::SeatRecord& record, int x, int y) {

@@ -37,7 +37,7 @@ int hand_tile_at(int x, int y, int hand_count);
 int button_at(int x, int y);  // the lower button on a shared border
 int turn_card_at(int x, int y, int card_total);
 int pre_deal_card_at(int x, int y, int card_total);
-int target_face_at(int x, int y);  // the seat 1..3
+int target_face_at(int x, int y);   // the seat 1..3
 int retry_answer_at(int x, int y);  // 1 yes, 0 no
 int played_card_at(int x, int y, int played_count);
 int river_tile_at(int seat, const players::SeatRecord& record, int x, int y);

@@ -36,7 +36,7 @@ public:
     void add(int i, int x, int y, bool partial) {
         if (out_.count >= kMaxRiverDraws) return;
         out_.draws[static_cast<std::size_t>(out_.count++)] = {i, body_rect(x, y, shape(i), partial),
-                                                                partial};
+                                                              partial};
     }
 
 private:
@@ -108,16 +108,23 @@ RiverDraws river_draws(int seat, std::span<const players::TileSlot> river, int c
     const int n = std::min({count, players::kRiverSlots, static_cast<int>(river.size())});
     Builder b(river, out);
     switch (seat) {
-        case 0: seat0(b, n); break;
-        case 1: seat1(b, n); break;
-        case 2: seat2(b, n); break;
-        default: seat3(b, n); break;
+        case 0:
+            seat0(b, n);
+            break;
+        case 1:
+            seat1(b, n);
+            break;
+        case 2:
+            seat2(b, n);
+            break;
+        default:
+            seat3(b, n);
+            break;
     }
     return out;
 }
 
-TileRect river_tile_rect(int seat, std::span<const players::TileSlot> river, int count,
-                         int index) {
+TileRect river_tile_rect(int seat, std::span<const players::TileSlot> river, int count, int index) {
     const RiverDraws d = river_draws(seat, river, count);
     TileRect rect;
     for (int k = 0; k < d.count; ++k) {
