@@ -306,7 +306,8 @@ private:
     // The next state of the call chain after `asked` passed on the discard.
     int chain_after(int asked) const;
 
-    // ---- the human's input (match_human_input.cpp)
+    // ---- the human's input (match_human_input.cpp; card targets in
+    // match_card_targets.cpp)
     int st_human_pre_deal_card(const FrameInput&, int);
     int st_human_turn(const FrameInput&, int);
     int st_human_call_choice(const FrameInput&, int);

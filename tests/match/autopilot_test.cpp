@@ -140,4 +140,34 @@ TEST_F(AutopilotTest, PlaysWholeFreeBattlesToTheRetryPromptAndEnds) {
         EXPECT_TRUE(states.count(s)) << "never in state " << s;
 }
 
+class DiscardLog : public match::MatchObserver {
+public:
+    void on_discard(int seat, mosaiq::TileId tile, int index, int) override {
+        log.push_back(seat * 10000 + tile * 100 + index);
+    }
+    std::vector<int> log;
+};
+
+TEST_F(AutopilotTest, TheSameSeedPlaysTheSameMatch) {
+    std::array<DiscardLog, 2> runs;
+    std::array<std::array<int, 4>, 2> points{};
+    for (std::size_t run = 0; run < 2; ++run) {
+        players::reset_seat_records();
+        platform::seed_random(7);
+        screen.record = false;
+        start(match_test::free_battle(4, 5, 6, 7), &runs[run]);
+        Autopilot pilot;
+        int result = match::kUpdateContinue;
+        for (int i = 0; i < 400000 && result == match::kUpdateContinue; ++i)
+            result = frame(pilot.next(*controller));
+        ASSERT_EQ(result, match::kUpdateMatchOver);
+        for (int s = 0; s < 4; ++s)
+            points[run][static_cast<std::size_t>(s)] = controller->record(s).points;
+        controller.reset();
+    }
+    EXPECT_FALSE(runs[0].log.empty());
+    EXPECT_EQ(runs[0].log, runs[1].log);
+    EXPECT_EQ(points[0], points[1]);
+}
+
 }  // namespace
