@@ -301,6 +301,10 @@ private:
     void test_calls(int seat, bool computer);
     // A broken call (card 17): cut-in, sound, effect, timed wait.
     int break_call(int seat, int action);
+    // The pon cut-in and its sound, then a timed wait that leads to the pon.
+    int announce_pon(int seat);
+    // The next state of the call chain after `asked` passed on the discard.
+    int chain_after(int asked) const;
 
     // ---- the human's input (match_human_input.cpp)
     int st_human_pre_deal_card(const FrameInput&, int);
@@ -399,6 +403,7 @@ private:
     // A timed wait's callback runs outside update; a failure there ends the next
     // update.
     bool deferred_failure_ = false;
+    bool exhaustive_told_ = false;   // the drawn hand has been told to the observer
     view::MatchScreen& screen_;
     MatchObserver* observer_ = nullptr;
     MatchObserver null_observer_;

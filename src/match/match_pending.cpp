@@ -4,30 +4,6 @@
 
 namespace match {
 
-// state handlers: set-up and hand flow (match_hand_flow.cpp)
-int MatchController::st_setup(const FrameInput&, int) { return kFailed; }
-int MatchController::st_hand_start(const FrameInput&, int) { return kFailed; }
-int MatchController::st_cycle_banner(const FrameInput&, int) { return kFailed; }
-int MatchController::st_deal(const FrameInput&, int) { return kFailed; }
-int MatchController::st_human_draw(const FrameInput&, int) { return kFailed; }
-int MatchController::st_com_draw(const FrameInput&, int) { return kFailed; }
-int MatchController::st_com_turn(const FrameInput&, int) { return kFailed; }
-int MatchController::st_human_call_check(const FrameInput&, int) { return kFailed; }
-int MatchController::st_com_call_check(const FrameInput&, int) { return kFailed; }
-int MatchController::st_com_call(const FrameInput&, int) { return kFailed; }
-int MatchController::st_pon(const FrameInput&, int) { return kFailed; }
-int MatchController::st_reach(const FrameInput&, int) { return kFailed; }
-int MatchController::st_self_drawn_win(const FrameInput&, int) { return kFailed; }
-int MatchController::st_discard_win(const FrameInput&, int) { return kFailed; }
-int MatchController::st_win_check(const FrameInput&, int) { return kFailed; }
-int MatchController::st_reveal_winner(const FrameInput&, int) { return kFailed; }
-int MatchController::st_reveal_winner_second(const FrameInput&, int) { return kFailed; }
-int MatchController::st_show_yaku(const FrameInput&, int) { return kFailed; }
-int MatchController::st_settlement(const FrameInput&, int) { return kFailed; }
-int MatchController::st_exhaustive_draw(const FrameInput&, int) { return kFailed; }
-void MatchController::test_calls(int, bool) {}
-int MatchController::break_call(int, int) { return kFailed; }
-
 // the human's input (match_human_input.cpp)
 int MatchController::st_human_pre_deal_card(const FrameInput&, int) { return kFailed; }
 int MatchController::st_human_turn(const FrameInput&, int) { return kFailed; }

@@ -1,0 +1,686 @@
+// Set-up and the flow of one hand: start, deal, draws and turns, the call chain, pon, reach,
+// the two kinds of win, showing the win, the settlement and the exhaustive draw.
+#include <algorithm>
+
+#include "data/score_settlement.h"
+#include "data/tile_wall.h"
+#include "match/match_controller.h"
+#include "players/seat_sounds.h"
+#include "view/scene_tables.h"
+
+namespace match {
+namespace {
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+bool in_reach(int reach_state) {
+    return reach_state == players::kReach || reach_state == players::kDoubleReach;
+}
+
+// The six orders of the three computer blocks, chosen by a roll of 0..5.
+constexpr std::array<std::array<int, 3>, 6> kComputerOrders{{
+    {1, 2, 3},
+    {1, 3, 2},
+    {2, 1, 3},
+    {2, 3, 1},
+    {3, 1, 2},
+    {3, 2, 1},
+}};
+
+constexpr const char* kGatherQuestion = "『光輪結界 ～集～』を\n宣言しますか？";
+constexpr const char* kChooseAction = "アクションボタンを\n選択してください";
+
+}  // namespace
+
+// ---- set-up ----
+
+int MatchController::st_setup(const FrameInput&, int) {
+    if (!actions_)
+        actions_ = std::make_unique<MatchActionTable>(view::SceneTableSlot::kMatchController);
+    if (!screen_.prepare(stage_)) return kFailed;
+    // A replay starts from a table with no panel left open.
+    if (!close_centre() || !close_cutin() || !close_yaku_area()) return kFailed;
+
+    for (auto& seat : seats_) seat.reset();
+
+    cycle_ = 1;
+    hand_in_cycle_ = 0;
+    hand_started_ = 1;
+    chip_pot_ = 0;
+    played_cards_.fill(mosaiq::kEmptyCardSlot);
+    played_count_ = 0;
+    exhaustive_told_ = false;
+
+    std::array<int, 4> blocks{0, 1, 2, 3};
+    if (battle_kind_ >= 0 && battle_kind_ <= 4) {
+        const auto& order = kComputerOrders[at(std::clamp(platform::random(5), 0, 5))];
+        for (int s = 1; s <= 3; ++s) blocks[at(s)] = order[at(s - 1)];
+    }
+    std::array<int, 4> characters{};
+    std::array<std::array<int, mosaiq::kCardCount>, 4> decks{};
+    for (int j = 0; j < 4; ++j) {
+        const SeatSettings& block = settings_.seats[at(blocks[at(j)])];
+        players::SeatSetup setup;
+        setup.seat = j;
+        setup.character = block.character;
+        setup.is_dealer = j == 0 ? 1 : 0;
+        for (int c = 0; c < mosaiq::kCardCount; ++c) setup.deck[at(c)] = block.card_count[at(c)];
+        setup.extra = block.deck_size;
+        seats_[at(j)] = std::make_unique<SeatRoles>(setup);
+        characters[at(j)] = block.character;
+        decks[at(j)] = setup.deck;
+    }
+    for (auto& seat : seats_) {
+        if (!seat->reset_all()) return kFailed;
+    }
+    if (!yaku_) {
+        yaku_ = std::make_unique<mosaiq::YakuTable>();
+        if (!yaku_->load()) {
+            yaku_.reset();
+            return kFailed;
+        }
+    }
+    set_up_quota();
+    events().on_match(battle_kind_, stage_, characters, decks);
+    set_state(kHandStart);
+    return kCarryOn;
+}
+
+// ---- hand start ----
+
+int MatchController::st_hand_start(const FrameInput&, int) {
+    for (int s = 0; s < 4; ++s) {
+        if (roles(s)->status.points() <= 0) {
+            set_state(kFinalStandings);
+            return kCarryOn;
+        }
+    }
+    for (auto& seat : seats_) {
+        if (!seat->reset_all()) return kFailed;
+    }
+    if (quota_yaku_done_ == 0) {
+        for (int i = 0; i < 6; ++i) {
+            if (!roles(0)->status.set_planned_draw(quota_tiles_[at(i)], i)) return kFailed;
+        }
+    }
+    reset_hand_state();
+    exhaustive_told_ = false;
+
+    const int d = dealer_seat();
+    const int r = last_winner_seat();
+    set_last_winner_seat(kNoSeat);
+    bool starts_cycle = false;
+    if (hand_in_cycle_ == 0) {
+        hand_in_cycle_ = 1;
+        starts_cycle = true;
+        set_dealer_seat(0);
+    } else if (d == r) {
+        // The dealer won and keeps the deal.
+    } else if (d == 3) {
+        ++cycle_;
+        hand_in_cycle_ = 1;
+        starts_cycle = true;
+        if (cycle_ > 2) {
+            set_state(kFinalStandings);
+            return kCarryOn;
+        }
+        set_dealer_seat(next_seat(3));
+    } else {
+        ++hand_in_cycle_;
+        set_dealer_seat(next_seat(d));
+    }
+    hand_started_ = 1;
+    chosen_tile_ = 0;
+
+    const int dealer = dealer_seat();
+    if (!screen_.reset_table()) return kFailed;
+    for (int s = 0; s < 4; ++s) {
+        if (!screen_.draw_face_icon(s, roles(s)->status.character(), true) || !show_points(s) ||
+            !show_card_count(s) || !screen_.draw_dealer_mark(s, s == dealer) ||
+            !refresh_card_icons(s))
+            return kFailed;
+    }
+    if (!show_card_row(-1)) return kFailed;
+    for (int b = 0; b < 4; ++b) {
+        if (!enable_button(b, false)) return kFailed;
+    }
+    if (!highlight_button(kNoButton) || !screen_.present()) return kFailed;
+
+    events().on_hand(cycle_, hand_in_cycle_, dealer, all_points(), chip_pot_,
+                     std::span<const CardId>(played_cards_.data(), at(played_count_)));
+
+    if (starts_cycle && cycle_ == 1)
+        set_state(kQuotaPanel);
+    else if (starts_cycle && cycle_ == 2)
+        set_state(kCycleBanner);
+    else
+        set_state(kDeal);
+    return kCarryOn;
+}
+
+int MatchController::st_cycle_banner(const FrameInput&, int) {
+    if (!open_centre() || !screen_.show_cycle_banner(cycle_) || !screen_.present()) return kFailed;
+    return timed_wait(kTimedWaitMs);
+}
+
+// ---- the deal ----
+
+int MatchController::st_deal(const FrameInput&, int) {
+    const int d = dealer_seat();
+    if (!players::valid_seat(d)) return kFailed;
+    const int prev = prev_state_;
+    const int x = platform::random(99);
+
+    if (chip_pot_ > 0 && !screen_.draw_reach_chips(chip_pot_)) return kFailed;
+    if (!show_played_cards() || !screen_.present()) return kFailed;
+
+    // Who is asked about the gathering card before the deal.
+    int start = kNoSeat;
+    for (int k = 0; k < 4; ++k) {
+        const int s = (d + k) % 4;
+        if (roles(s)->status.deal_offer_done() == 0) {
+            roles(s)->status.set_deal_offer_done(1);
+            start = s;
+            break;
+        }
+    }
+    if (start == kNoSeat) start = x;
+    if (prev != kCardEffect && players::valid_seat(start)) {
+        for (int s = start;; s = next_seat(s)) {
+            if (record(s).deck[at(mosaiq::card::kKourinShuu)] >= 1) {
+                if (!set_active_seat(s)) return kFailed;
+                roles(s)->status.set_deal_offer_done(1);
+                if (s == 0) {
+                    if (prev == kHumanPreDealCard) return kCarryOn;
+                    input_area_ = kAreaButtons;
+                    button_cursor_ = 0;
+                    if (!highlight_button(0) || !enable_button(0, true) ||
+                        !screen_.show_instruction(kGatherQuestion))
+                        return kFailed;
+                    card_cursor_ = roles(0)->status.deck_size() - 1;
+                    if (!screen_.present()) return kFailed;
+                    set_state(kHumanPreDealCard);
+                } else {
+                    set_state(kComPreDealCard + s - 1);
+                }
+                return kCarryOn;
+            }
+            if (next_seat(s) == d) break;
+        }
+    }
+
+    if (!mosaiq::TileWall{}.reset()) return kFailed;
+    const bool planned = x < 50 && quota_yaku_done_ == 0;
+    for (int pass = 0; pass < 8; ++pass) {
+        for (int k = 0; k < 4; ++k) {
+            const int s = (d + k) % 4;
+            if (!set_active_seat(s)) return kFailed;
+            SeatRoles* r = roles(s);
+            const bool ok =
+                (s == 0 && planned) ? r->actions.draw(kNoIndex, 1) : r->actions.draw_plain();
+            if (!ok || !refresh_seat(s, players::kAreaHand) || !screen_.present()) return kFailed;
+            pause(kTileStepMs);
+        }
+    }
+    for (int s = 0; s < 4; ++s) {
+        if (!roles(s)->hand.sort_hand() || !refresh_seat(s, players::kAreaHand)) return kFailed;
+        const players::SeatRecord rec = record(s);
+        std::array<TileId, players::kHandSlots> tiles{};
+        for (int i = 0; i < rec.hand_count; ++i) tiles[at(i)] = rec.hand[at(i)].tile;
+        events().on_dealt(s, std::span<const TileId>(tiles.data(), at(rec.hand_count)));
+    }
+    if (!screen_.present()) return kFailed;
+    set_state(draw_state_of(d));
+    return kCarryOn;
+}
+
+// ---- draws ----
+
+int MatchController::st_human_draw(const FrameInput&, int) {
+    SeatRoles* me = roles(0);
+    const int reach = me->status.reach_state();
+    const bool forced = in_force(0, mosaiq::card::kStringDance);
+    if (!set_active_seat(0)) return kFailed;
+    if (!refresh_card_icons(3)) return kCarryOn;
+
+    const int prev = prev_state_;
+    if (prev != kCardEffect && prev != kHumanCardTarget && prev != kReach) {
+        if (in_force(0, mosaiq::card::kSiltDrift)) {
+            if (!take_out_of_force(0, mosaiq::card::kSiltDrift)) return kFailed;
+        } else if (!draw_for(0, false)) {
+            set_state(kExhaustiveDraw);
+            return kCarryOn;
+        }
+    }
+    const int last = record(0).hand_count - 1;
+    if (!in_reach(reach)) {
+        if (forced) chosen_tile_ = platform::random(last);
+        const int target = chosen_tile_ != 0 ? std::min(chosen_tile_, last) : last;
+        chosen_tile_ = 0;
+        if (!me->cursor.move_cursor_to(target)) return kFailed;
+    }
+    if (!refresh_seat(0, players::kAreaHand)) return kFailed;
+    can_tsumo_ = can_ron_ = can_pon_ = can_reach_ = 0;
+    can_tsumo_ = me->actions.is_complete() ? 1 : 0;
+    if (!enable_button(1, can_tsumo_ != 0)) return kFailed;
+    if (!in_reach(reach)) {
+        mosaiq::TileMask waits = 0;
+        can_reach_ = me->actions.tenpai_discard_mask(waits, 1) != kNoIndex ? 1 : 0;
+        if (!enable_button(3, can_reach_ != 0)) return kFailed;
+        input_area_ = kAreaHandTiles;
+    } else if (can_tsumo_) {
+        input_area_ = kAreaButtons;
+    }
+    button_cursor_ = 0;
+    if (!in_reach(reach)) {
+        if (!enable_button(0, false)) return kFailed;
+    } else if (can_tsumo_) {
+        button_cursor_ = 1;
+        if (!enable_button(0, true) || !me->cursor.move_cursor_to(last) ||
+            !refresh_seat(0, players::kAreaHand) || !highlight_button(1))
+            return kFailed;
+    }
+    if (!enable_button(2, false)) return kFailed;
+    card_cursor_ = me->status.deck_size() - 1;
+    if (prev == kReach) {
+        input_area_ = kAreaButtons;
+        button_cursor_ = 3;
+        if (!me->cursor.clear_cursors() || !refresh_seat(0, players::kAreaHand) ||
+            !highlight_button(3))
+            return kFailed;
+    }
+    if (!screen_.present()) return kFailed;
+    set_state(kHumanTurn);
+    return kCarryOn;
+}
+
+int MatchController::st_com_draw(const FrameInput&, int s) {
+    SeatRoles* me = roles(s);
+    const int reach = me->status.reach_state();
+    const bool forced = in_force(s, mosaiq::card::kStringDance);
+    if (!set_active_seat(s)) return kFailed;
+    if (!refresh_card_icons(prev_seat(s))) return kCarryOn;
+
+    if (prev_state_ != kCardEffect) {
+        if (in_force(s, mosaiq::card::kSiltDrift)) {
+            if (!take_out_of_force(s, mosaiq::card::kSiltDrift)) return kFailed;
+        } else if (!draw_for(s, false)) {
+            set_state(kExhaustiveDraw);
+            return kCarryOn;
+        }
+    }
+    const bool chose = in_reach(reach) ? me->chooser.choose_last()
+                       : forced        ? me->chooser.choose_random()
+                                       : me->chooser.choose_discard();
+    if (!chose || !refresh_seat(s, players::kAreaHand) || !screen_.present()) return kFailed;
+    pause(kTileStepMs);
+
+    can_tsumo_ = can_ron_ = can_pon_ = can_reach_ = 0;
+    if (forced) {
+        if (!screen_.draw_poppet(s, me->chooser.cursor_position()) || !screen_.present())
+            return kFailed;
+        pause(kForcedMarkMs);
+    } else {
+        can_tsumo_ = me->actions.is_complete() ? 1 : 0;
+        if (!in_reach(reach)) {
+            mosaiq::TileMask waits = 0;
+            can_reach_ = me->actions.tenpai_discard_mask(waits, 0) != kNoIndex &&
+                                 !in_force_anywhere(mosaiq::card::kFateCall) &&
+                                 !in_force_anywhere(mosaiq::card::kFutaiten)
+                             ? 1
+                             : 0;
+        }
+    }
+    if (!screen_.present()) return kFailed;
+    set_state(turn_state_of(s));
+    return kCarryOn;
+}
+
+// ---- a computer seat's turn ----
+
+int MatchController::st_com_turn(const FrameInput&, int s) {
+    SeatRoles* me = roles(s);
+    const int reach = me->status.reach_state();
+    const int prev = prev_state_;
+    const bool after_call_or_card = (prev >= kPon + 1 && prev <= kPon + 3) || prev == kCardEffect;
+
+    if (reach == players::kNoReach && !after_call_or_card && can_tsumo_ == 0) {
+        const CardId k = pick_any_card(s);
+        if (k < 0) return kFailed;
+        if (k < mosaiq::kCardCount) {
+            if (k == mosaiq::card::kFateCall || k == mosaiq::card::kFutaiten) {
+                chosen_tile_ = me->actions.first_tenpai_discard();
+                discarder_ = s;
+                discard_tile_ = me->hand.hand_tile(chosen_tile_);
+                discard_index_ = record(s).river_count;
+            }
+            card_in_use_ = k;
+            set_state(kCardDeclaration);
+            return kCarryOn;
+        }
+    }
+    if (can_tsumo_) {
+        for (int i = 0; i < 4; ++i) {
+            roles(i)->status.set_hand_result(i == s ? players::kWonBySelfDraw
+                                                    : players::kPaidForSelfDraw);
+        }
+        set_state(kSelfDrawnWin);
+        return kCarryOn;
+    }
+    if (can_reach_) {
+        if (!highlight_button(kNoButton) || !screen_.present()) return kFailed;
+        me->status.set_reach_state(players::kReachAnnounced);
+        set_state(kReach);
+        return kCarryOn;
+    }
+
+    int c = me->chooser.cursor_position();
+    if (reach == players::kReachAnnounced) {
+        c = me->actions.first_tenpai_discard();
+        if (c == kNoIndex) return kFailed;
+    }
+    discard_index_ = record(s).river_count;
+    discarder_ = s;
+    discard_tile_ = me->hand.hand_tile(c);
+    if (!discard_for(s, c)) return kFailed;
+    if (reach == players::kReachAnnounced && !declare_reach_for(s)) return kFailed;
+    if (!refresh_seat(s, players::kAreaRiver)) return kFailed;
+    if (in_force(s, mosaiq::card::kStringDance)) {
+        if (!take_out_of_force(s, mosaiq::card::kStringDance) || !refresh_card_icons(s))
+            return kFailed;
+    }
+    if (!screen_.present()) return kFailed;
+    pause(kTileStepMs);
+    if (in_force(s, mosaiq::card::kSiltDrift))
+        set_state(draw_state_of(s));
+    else
+        set_state(call_check_state_of(next_seat(s)));
+    return kCarryOn;
+}
+
+// ---- calls on a discard ----
+
+void MatchController::test_calls(int seat, bool computer) {
+    SeatRoles* me = roles(seat);
+    can_ron_ = can_pon_ = 0;
+    if (in_force(discarder_, mosaiq::card::kLockdown)) return;
+    can_ron_ = me->claims.can_ron(discard_tile_) ? 1 : 0;
+    const bool pon = me->claims.can_pon(discard_tile_) && !in_reach(me->status.reach_state());
+    can_pon_ = pon && (!computer || can_ron_ || me->decider.wants_pon()) ? 1 : 0;
+}
+
+int MatchController::chain_after(int asked) const {
+    const int n = next_seat(asked);
+    if (n != discarder_) return call_check_state_of(n);
+    return draw_state_of(next_seat(discarder_));
+}
+
+int MatchController::st_com_call_check(const FrameInput&, int s) {
+    test_calls(s, true);
+    if (can_ron_ || can_pon_) {
+        if (!roles(discarder_)->claims.set_river_cursor(discard_index_, 1) ||
+            !refresh_seat(discarder_, players::kAreaRiver) || !screen_.present())
+            return kFailed;
+        set_state(kComCall + s - 1);
+        return kCarryOn;
+    }
+    set_state(chain_after(s));
+    return kCarryOn;
+}
+
+int MatchController::st_human_call_check(const FrameInput&, int) {
+    test_calls(0, false);
+    if (!enable_button(1, can_ron_ != 0) || !enable_button(2, can_pon_ != 0) ||
+        !enable_button(3, false))
+        return kFailed;
+    if (!can_ron_ && !can_pon_) {
+        set_state(chain_after(0));
+        return kCarryOn;
+    }
+    input_area_ = kAreaButtons;
+    button_cursor_ = can_ron_ ? 1 : 0;
+    if (!roles(discarder_)->claims.set_river_cursor(discard_index_, 1) ||
+        !refresh_seat(discarder_, players::kAreaRiver) || !enable_button(0, true) ||
+        !highlight_button(button_cursor_) || !screen_.present() ||
+        !blink_instruction(kChooseAction))
+        return kFailed;
+    set_state(kHumanCallChoice);
+    return kCarryOn;
+}
+
+int MatchController::st_com_call(const FrameInput&, int s) {
+    if (can_ron_) {
+        roles(s)->status.set_hand_result(players::kWonOnDiscard);
+        roles(discarder_)->status.set_hand_result(players::kDealtIn);
+        set_state(kDiscardWin);
+        return kCarryOn;
+    }
+    if (!can_pon_) return kFailed;
+    return announce_pon(s);
+}
+
+int MatchController::announce_pon(int s) {
+    if (!open_cutin() || !screen_.show_action_cutin(roles(s)->status.character(), view::kActionPon))
+        return kFailed;
+    players::play_effect(app::kEffectPon);
+    if (!screen_.present()) return kFailed;
+    return timed_wait(kTimedWaitMs);
+}
+
+int MatchController::break_call(int seat, int action) {
+    if (!open_cutin() || !screen_.show_action_cutin(roles(seat)->status.character(), action))
+        return kFailed;
+    players::play_effect(app::kEffectRainbow);
+    if (!screen_.effect_rainbow(seat) || !screen_.present()) return kFailed;
+    events().on_broken(seat, action == view::kActionPonBroken ? BrokenCall::kPon : BrokenCall::kWin,
+                       discarder_);
+    return timed_wait(kTimedWaitMs);
+}
+
+int MatchController::st_pon(const FrameInput&, int s) {
+    if (in_force(s, mosaiq::card::kRainbowSnap)) return break_call(s, view::kActionPonBroken);
+    SeatRoles* me = roles(s);
+    if (!roles(discarder_)->claims.unmark_and_mark_called(discard_index_) ||
+        !refresh_seat(discarder_, players::kAreaRiver) || !me->claims.pon(discard_tile_))
+        return kFailed;
+    events().on_pon(s, discarder_, discard_tile_, discard_index_);
+    if (!refresh_seat(s, players::kAreaHand) || !refresh_seat(s, players::kAreaMelds))
+        return kFailed;
+    can_tsumo_ = can_ron_ = can_pon_ = can_reach_ = 0;
+    for (int b = 0; b < 4; ++b) {
+        if (!enable_button(b, false)) return kFailed;
+    }
+    input_area_ = kAreaHandTiles;
+    if (s == 0) {
+        if (!me->cursor.move_cursor_to(record(0).hand_count - 1) ||
+            !refresh_seat(0, players::kAreaHand))
+            return kFailed;
+    } else if (in_force(s, mosaiq::card::kStringDance)) {
+        if (!me->chooser.choose_random() ||
+            !screen_.draw_poppet(s, me->chooser.cursor_position()) || !screen_.present())
+            return kFailed;
+        pause(kForcedMarkMs);
+    } else if (!me->chooser.choose_discard()) {
+        return kFailed;
+    }
+    if (!screen_.present()) return kFailed;
+    set_state(turn_state_of(s));
+    return kCarryOn;
+}
+
+// ---- reach and wins ----
+
+int MatchController::st_reach(const FrameInput&, int) {
+    const int s = reaching_seat();
+    if (!players::valid_seat(s)) return kFailed;
+    can_reach_ = 0;
+    if (!open_cutin() ||
+        !screen_.show_action_cutin(roles(s)->status.character(), view::kActionReach))
+        return kFailed;
+    players::play_effect(app::kEffectReach);
+    if (!screen_.present()) return kFailed;
+    return timed_wait(kTimedWaitMs);
+}
+
+int MatchController::st_self_drawn_win(const FrameInput&, int) {
+    const int s = winner();
+    if (!players::valid_seat(s)) return kFailed;
+    if (!roles(s)->actions.clear_cursor_and_show() || !refresh_seat(s, players::kAreaHand))
+        return kFailed;
+    set_last_winner_seat(s);
+    if (!screen_.present() || !open_cutin() ||
+        !screen_.show_action_cutin(roles(s)->status.character(), view::kActionTsumo) ||
+        !screen_.present())
+        return kFailed;
+    return timed_wait(kTimedWaitMs);
+}
+
+int MatchController::st_discard_win(const FrameInput&, int) {
+    const int w = winner();
+    const int l = loser();
+    if (!players::valid_seat(w) || !players::valid_seat(l)) return kFailed;
+    SeatRoles* me = roles(w);
+    if (in_force(w, mosaiq::card::kRainbowSnap)) {
+        if (!open_cutin() || !screen_.show_action_cutin(me->status.character(), view::kActionRon) ||
+            !screen_.present())
+            return kFailed;
+        players::play_effect(app::kEffectTileOpen);
+        return timed_wait(kTimedWaitMs);
+    }
+    if (!me->claims.show_hand_for_call() || !refresh_seat(w, players::kAreaHand) ||
+        !screen_.present() || !me->claims.add_won_tile(discard_tile_) ||
+        !refresh_seat(w, players::kAreaHand))
+        return kFailed;
+    set_last_winner_seat(w);
+    if (!roles(l)->claims.mark_called(discard_index_) || !refresh_seat(l, players::kAreaRiver) ||
+        !screen_.present() || !open_cutin() ||
+        !screen_.show_action_cutin(me->status.character(), view::kActionRon) || !screen_.present())
+        return kFailed;
+    return timed_wait(kTimedWaitMs);
+}
+
+int MatchController::st_win_check(const FrameInput&, int) {
+    const int w = winner();
+    if (!players::valid_seat(w)) return kFailed;
+    if (!in_force(w, mosaiq::card::kRainbowSnap)) {
+        set_state(kRevealWinner);
+        return kCarryOn;
+    }
+    return break_call(w, view::kActionRonBroken);
+}
+
+// ---- showing the win ----
+
+int MatchController::st_reveal_winner(const FrameInput&, int) {
+    const int w = winner();
+    if (!players::valid_seat(w)) return kFailed;
+    SeatRoles* me = roles(w);
+    const std::array<TileId, 9> held = nine_tiles(w);
+    if (!me->hand.hide_hand() || !me->hand.resolve_jokers() || !me->hand.sort_hand() ||
+        !refresh_seat(w, players::kAreaHand) || !screen_.present())
+        return kFailed;
+    const std::array<TileId, 9> tiles = nine_tiles(w);
+    const mosaiq::YakuResult result = yaku_->evaluate(tiles);
+    const int from = loser();
+    events().on_win(w, players::valid_seat(from) ? from : kNoSeat, held, tiles, result.name.view(),
+                    result.value);
+    return timed_wait(kShortTimedWaitMs);
+}
+
+int MatchController::st_reveal_winner_second(const FrameInput&, int) {
+    const int w = winner();
+    if (!players::valid_seat(w)) return kFailed;
+    if (!roles(w)->hand.show_hand() || !refresh_seat(w, players::kAreaHand) || !screen_.present())
+        return kFailed;
+    return timed_wait(kShortTimedWaitMs);
+}
+
+int MatchController::st_show_yaku(const FrameInput&, int) {
+    const int w = winner();
+    if (!players::valid_seat(w)) return kFailed;
+    const mosaiq::YakuResult result = yaku_->evaluate(nine_tiles(w));
+    if (result.complete != 1) return kFailed;
+    if (!open_yaku_area() || !screen_.show_yaku_panel(result.name.view())) return kFailed;
+    players::play_effect(app::kEffectYaku);
+    if (!screen_.present()) return kFailed;
+    return timed_wait(kTimedWaitMs);
+}
+
+int MatchController::st_settlement(const FrameInput&, int) {
+    const int w = winner();
+    if (!players::valid_seat(w)) return kFailed;
+    const mosaiq::YakuResult result = yaku_->evaluate(nine_tiles(w));
+    const players::SeatRecord wr = record(w);
+
+    mosaiq::SettlementInput in;
+    in.winner_seat = w;
+    in.loser_seat = loser();
+    in.dealer_seat = dealer_seat();
+    in.win_kind =
+        wr.hand_result == players::kWonBySelfDraw ? mosaiq::kWinSelfDrawn : mosaiq::kWinOnDiscard;
+    in.hand_points = result.value;
+    in.open_hand = wr.meld_count > 0 ? 1 : 0;
+    in.one_shot = one_shot() ? 1 : 0;
+    in.double_reach = wr.reach_state == players::kDoubleReach ? 1 : 0;
+    in.chip_count = 0;
+    if (in_reach(wr.reach_state)) {
+        in.chip_count = chip_pot_;
+        chip_pot_ = 0;
+        if (!screen_.draw_reach_chips(0)) return kFailed;
+    }
+    in.first_turn_bonus = first_turn_bonus();
+    const bool half = in_force(w, mosaiq::card::kMelancholia);
+    const bool twice = in_force(w, mosaiq::card::kDoubleHorn);
+    in.multiplier = half && !twice ? 0.5 : (twice && !half ? 2.0 : 1.0);
+
+    const mosaiq::SettlementResult paid = mosaiq::ScoreSettlement{}.settle(in);
+    for (int s = 0; s < 4; ++s) {
+        const int delta = paid.seat_delta[at(s)];
+        const bool ok =
+            delta >= 0 ? roles(s)->status.add_points(delta) : roles(s)->status.sub_points(-delta);
+        if (!ok || !show_points(s)) return kFailed;
+    }
+    SettleEvent settled{in, paid.seat_delta, {}};
+    const std::array<int, 4> points = all_points();
+    for (int s = 0; s < 4; ++s) settled.points[at(s)] = points[at(s)];
+    events().on_settle(settled);
+
+    view::HandResultView panel;
+    panel.title = result.name.view();
+    panel.result = paid;
+    panel.dealer_won = w == in.dealer_seat ? 1 : 0;
+    for (int s = 0; s < 4; ++s) panel.characters[at(s)] = roles(s)->status.character();
+    if (!open_centre() || !screen_.show_hand_result(panel)) return kFailed;
+    players::play_effect(app::kEffectScoreCount);
+    if (!screen_.present()) return kFailed;
+
+    if (quota_yaku_done_ == 0 && w == 0 && result.name.view() == quota_yaku_name_) {
+        quota_yaku_done_ = 1;
+        for (int i = 0; i < 6; ++i) roles(0)->status.set_planned_draw(mosaiq::kNoTile, i);
+    }
+    return click_wait();
+}
+
+// ---- exhaustive draw ----
+
+int MatchController::st_exhaustive_draw(const FrameInput& input, int) {
+    if (!exhaustive_told_) {
+        exhaustive_told_ = true;
+        events().on_exhaustive(all_points(), chip_pot_);
+    }
+    if (!centre_open_ && !open_centre()) return kFailed;
+    if (!screen_.show_exhaustive_draw()) return kFailed;
+    if (!in_force_anywhere(mosaiq::card::kCatastrophe)) {
+        for (int s = 0; s < 4; ++s) {
+            if (!roles(s)->hand.show_hand() || !refresh_seat(s, players::kAreaHand)) return kFailed;
+        }
+    }
+    if (!screen_.present()) return kFailed;
+    if (is_go_on(input)) {
+        if (!close_centre()) return kFailed;
+        set_state(kHandStart);
+    }
+    return kCarryOn;
+}
+
+}  // namespace match
