@@ -18,6 +18,7 @@ namespace card = mosaiq::card;
 using mosaiq::kEmptyCardSlot;
 using mosaiq::kNoTile;
 using mosaiq::TargetKind;
+using mosaiq::TileMask;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
@@ -25,6 +26,8 @@ constexpr int kRandomSeatDraws = 5;  // tries at a random seat for cards 12, 13 
 constexpr int kOtherSeatDraws = 64;  // tries at a random other seat before taking the next one
 constexpr int kDestructionMs = 1000;
 constexpr const char* kDangerText = "捨てるな危険！";
+// pick_card's answer for a card that cannot be played by anyone.
+constexpr CardId kInvalidChoice = -1;
 
 bool in_reach(const players::SeatRecord& r) {
     return r.reach_state == players::kReach || r.reach_state == players::kDoubleReach;
@@ -118,7 +121,7 @@ CardId MatchController::pick_card(int seat, CardId wanted) {
         return kEmptyCardSlot;
     }
     const TargetKind kind = mosaiq::SpellCardCatalogue{}.target_kind_by_id(chosen);
-    if (kind == TargetKind::kNone) return mosaiq::kNoCard;
+    if (kind == TargetKind::kNone) return kInvalidChoice;
     if (kind == TargetKind::kOneOther && card_target_seat_ == kNoSeat) {
         int t = seat;
         for (int n = 0; n < kOtherSeatDraws && t == seat; ++n) t = platform::random(3);
@@ -163,8 +166,8 @@ bool MatchController::com_wants_card(int seat, CardId k) {
             int s_count = 0;
             for (int s = 0; s < 4; ++s) {
                 if (s == seat) continue;
-                for (CardId c : {card::kTileHarvest, card::kBloodSiphon, card::kLockdown,
-                                 card::kDoubleHorn}) {
+                for (CardId c :
+                     {card::kTileHarvest, card::kBloodSiphon, card::kLockdown, card::kDoubleHorn}) {
                     if (in_force(s, c)) ++s_count;
                 }
             }
@@ -475,7 +478,7 @@ int MatchController::card_action(int u, CardId k, int aimed_seat) {
             TileMask waits = 0;
             if (r->actions.tenpai_discard_mask(waits, 1) != kNoIndex) {
                 const mosaiq::TileCharacterTable tiles;
-                for (TileId kind = 0; kind < mosaiq::kTileKindCount; ++kind) {
+                for (TileId kind = mosaiq::kFirstKind; kind <= mosaiq::kLastKind; ++kind) {
                     if (!tiles.tile_in_mask(kind, waits)) continue;
                     for (int s = 0; s < 4; ++s) {
                         if (s != u && !roles(s)->status.set_discard_lock(kind, 1)) return kFailed;
@@ -508,8 +511,8 @@ int MatchController::resume_turn_after_card(int u) {
     if (u == 0) {
         const int last = record(0).hand_count - 1;
         const int p = std::min(r->cursor.cursor_position(), last);
-        if (last >= 0 && (!r->cursor.move_cursor_to(p < 0 ? last : p) ||
-                          !refresh_seat(0, players::kAreaHand)))
+        if (last >= 0 &&
+            (!r->cursor.move_cursor_to(p < 0 ? last : p) || !refresh_seat(0, players::kAreaHand)))
             return kFailed;
     }
     if (!screen_.present()) return kFailed;
@@ -575,7 +578,8 @@ int MatchController::card_puppet_eye(int u) {
     for (int t = 0; t < 4; ++t) {
         TileMask waits = 0;
         if (t == u || roles(t)->actions.tenpai_discard_mask(waits, 1) == kNoIndex) continue;
-        for (TileId kind = 0; kind < mosaiq::kTileKindCount; ++kind) {
+        // Nobody wins on a discarded joker, so it is never locked.
+        for (TileId kind = mosaiq::kFirstKind; kind <= mosaiq::kLastKind; ++kind) {
             if (!tiles.tile_in_mask(kind, waits) || r->hand.count_in_hand(kind) == 0) continue;
             if (!r->status.set_discard_lock(kind, 1)) return kFailed;
             marked = true;
