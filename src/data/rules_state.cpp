@@ -22,6 +22,16 @@ RulesState& rules_state() {
     return state;
 }
 
-void reset_rules_state() { rules_state() = make_initial_state(); }
+namespace {
+std::uint64_t generation = 1;
+}  // namespace
+
+std::uint64_t rules_generation() { return generation; }
+void bump_rules_generation() { ++generation; }
+
+void reset_rules_state() {
+    rules_state() = make_initial_state();
+    bump_rules_generation();
+}
 
 }  // namespace mosaiq

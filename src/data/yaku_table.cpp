@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <vector>
 
 #include "data/csv_text.h"
 #include "data/rules_state.h"
@@ -104,6 +105,72 @@ Counts count_tiles(std::span<const TileId, N> hand) {
     return have;
 }
 
+// Every judgement depends only on the per-kind counts, and there are few of them: 48,620 ways
+// to count nine tiles over ten kinds and 24,310 for eight. Answers are kept by the rank of the
+// counts and forgotten when the tables change.
+constexpr int kBinomialRows = kPlaces + kTileKindCount;
+constexpr auto kBinomial = [] {
+    std::array<std::array<std::int32_t, kPlaces + 1>, kBinomialRows> c{};
+    for (int n = 0; n < kBinomialRows; ++n) {
+        c[n][0] = 1;
+        for (int k = 1; k <= kPlaces && k <= n; ++k) c[n][k] = c[n - 1][k - 1] + (k <= n - 1 ? c[n - 1][k] : 0);
+    }
+    return c;
+}();
+
+// Rank of counts with the given total among all counts of that total (combinatorial number
+// system over the sorted tiles, tile i of kind t at position t + i).
+int counts_rank(const Counts& have) {
+    int rank = 0;
+    int i = 0;
+    for (int kind = 0; kind < kTileKindCount; ++kind) {
+        for (int n = 0; n < have[kind]; ++n) {
+            ++i;
+            rank += kBinomial[kind + i - 1][i];
+        }
+    }
+    return rank;
+}
+
+struct MemoKey {
+    std::uint64_t generation = 0;
+    std::array<std::int32_t, kTileKindCount> values{};
+    bool operator==(const MemoKey&) const = default;
+};
+
+MemoKey memo_key() {
+    MemoKey key;
+    key.generation = rules_generation();
+    const RulesState& state = rules_state();
+    for (int t = 0; t < kTileKindCount; ++t) key.values[t] = state.tiles[t].value;
+    return key;
+}
+
+constexpr std::int16_t kNotKnown = -3;
+constexpr std::int16_t kNotComplete = -2;
+constexpr std::int16_t kPlainHand = -1;
+
+struct EvaluationMemo {
+    MemoKey key;
+    std::vector<std::int16_t> record;   // yaku index, or one of the three values above
+    std::vector<std::int32_t> value;
+    std::vector<std::int32_t> waits;    // -1 unknown, else the WaitResult's mask
+};
+
+TileMask work_out_waits(Counts have);
+
+EvaluationMemo& memo() {
+    static EvaluationMemo m;
+    const MemoKey key = memo_key();
+    if (m.record.empty() || !(m.key == key)) {
+        m.key = key;
+        m.record.assign(static_cast<std::size_t>(kBinomial[kBinomialRows - 1][kPlaces]), kNotKnown);
+        m.value.assign(m.record.size(), 0);
+        m.waits.assign(static_cast<std::size_t>(kBinomial[kBinomialRows - 2][kPlaces - 1]), -1);
+    }
+    return m;
+}
+
 // Kinds 1..9 that make an eight-tile hand fit the record. The added tile either fills a
 // fixed place that is short (one joker fewer needed there) or joins the leftovers.
 TileMask record_waits(const YakuPlan& plan, const Counts& have) {
@@ -167,6 +234,7 @@ LoadReport parse_yaku(csv::LineSource& lines) {
     LoadReport report;
     RulesState& state = rules_state();
     state.yaku_count = 0;
+    bump_rules_generation();
     const TileCharacterTable tiles;
     std::string line;
     int line_number = 0;
@@ -231,6 +299,7 @@ LoadReport parse_yaku(csv::LineSource& lines) {
     if (!lines.close()) report.problems.push_back({0, "close failed"});
     report.ok = report.problems.empty();
     state.yaku_count = report.ok ? stored : 0;
+    bump_rules_generation();
     report.rows = state.yaku_count;
     return report;
 }
@@ -284,6 +353,7 @@ void YakuTable::clear() {
     state.yaku.fill(YakuRecord{});
     state.plans.fill(YakuPlan{});
     state.yaku_count = 0;
+    bump_rules_generation();
 }
 
 int YakuTable::count() const { return rules_state().yaku_count; }
@@ -297,17 +367,29 @@ YakuResult YakuTable::evaluate(std::span<const TileId, 9> hand) const {
     result.name = kNoYaku;
     if (counted_total(have) != kPlaces) return result;
     const RulesState& state = rules_state();
-    for (int i = 0; i < state.yaku_count; ++i) {
-        if (fits(state.plans[i], have)) {
-            result.name = state.yaku[i].name;
-            result.value = state.yaku[i].points;
-            result.complete = 1;
-            return result;
+    EvaluationMemo& m = memo();
+    const auto rank = static_cast<std::size_t>(counts_rank(have));
+    if (m.record[rank] == kNotKnown) {
+        m.record[rank] = kNotComplete;
+        for (int i = 0; i < state.yaku_count; ++i) {
+            if (fits(state.plans[i], have)) {
+                m.record[rank] = static_cast<std::int16_t>(i);
+                break;
+            }
+        }
+        std::int64_t value = 0;
+        if (m.record[rank] == kNotComplete && plain_hand(have, &value)) {
+            m.record[rank] = kPlainHand;
+            m.value[rank] = saturate(value);
         }
     }
-    std::int64_t value = 0;
-    if (plain_hand(have, &value)) {
-        result.value = saturate(value);
+    const std::int16_t found = m.record[rank];
+    if (found >= 0) {
+        result.name = state.yaku[found].name;
+        result.value = state.yaku[found].points;
+        result.complete = 1;
+    } else if (found == kPlainHand) {
+        result.value = m.value[rank];
         result.complete = 1;
     }
     return result;
@@ -317,6 +399,19 @@ WaitResult YakuTable::analyse_waits(std::span<const TileId, 8> hand) const {
     Counts have = count_tiles(hand);
     WaitResult result;
     if (counted_total(have) != kPlaces - 1) return result;
+    EvaluationMemo& m = memo();
+    const auto rank = static_cast<std::size_t>(counts_rank(have));
+    if (m.waits[rank] < 0) m.waits[rank] = work_out_waits(have);
+    if (m.waits[rank] != 0) {
+        result.waits = static_cast<TileMask>(m.waits[rank]);
+        result.tenpai = 1;
+    }
+    return result;
+}
+
+namespace {
+
+TileMask work_out_waits(Counts have) {
     const RulesState& state = rules_state();
     TileMask waits = 0;
     for (int i = 0; i < state.yaku_count && waits != kAllKindsMask; ++i) {
@@ -330,11 +425,9 @@ WaitResult YakuTable::analyse_waits(std::span<const TileId, 8> hand) const {
         --have[d];
     }
     // A joker completes whatever any kind completes, in the same place.
-    if (waits != 0) {
-        result.waits = static_cast<TileMask>(waits | kJokerMask);
-        result.tenpai = 1;
-    }
-    return result;
+    return waits != 0 ? static_cast<TileMask>(waits | kJokerMask) : TileMask{0};
 }
+
+}  // namespace
 
 }  // namespace mosaiq

@@ -223,6 +223,9 @@ public:
     MatchActionTable* delayed_actions() const { return actions_.get(); }
 
 private:
+    // Tests set up scenarios through it (tests/match/match_test_support.h).
+    friend struct MatchTestAccess;
+
     using Handler = int (MatchController::*)(const FrameInput&, int seat);
     struct StateEntry {
         Handler handler = nullptr;

@@ -197,6 +197,30 @@ TEST_F(YakuTableTest, OneShortOfAPatternDoesNotHideOtherWaits) {
     EXPECT_EQ(yaku.evaluate(hand9("111222336")).name, "後");
 }
 
+// Answers are remembered per hand; each change of the tables must be seen at once.
+TEST_F(YakuTableTest, JudgementFollowsEveryChangeOfTheTables) {
+    const YakuResult plain = yaku.evaluate(hand9("111222333"));
+    ASSERT_EQ(plain.complete, 1);
+    EXPECT_EQ(plain.name, kNoYakuName);
+    EXPECT_EQ(yaku.analyse_waits(hand8("11122276")).waits, 0);
+
+    ASSERT_TRUE(load({"三,30,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,TSUBAKI,TSUBAKI,TSUBAKI",
+                      "七,7,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,NINA,NINA,HONOKA"}).ok);
+    EXPECT_EQ(yaku.evaluate(hand9("111222333")).name, "三");
+    EXPECT_EQ(yaku.analyse_waits(hand8("11122276")).waits, 0x1020) << "NINA now completes 七";
+
+    ASSERT_TRUE(TileCharacterTable().load_bytes(
+        "AOI,5\r\nKURUMI,5\r\nTSUBAKI,5\r\nROSALIE,5\r\nSHIORI,5\r\nNINA,5\r\nHONOKA,5\r\n"
+        "ELISE,5\r\nORCHID,5\r\n").ok);
+    yaku.clear();
+    const YakuResult repriced = yaku.evaluate(hand9("111222333"));
+    EXPECT_EQ(repriced.name, kNoYakuName);
+    EXPECT_NE(repriced.value, plain.value) << "tile values changed";
+
+    reset_rules_state();
+    EXPECT_EQ(yaku.evaluate(hand9("111222333")).complete, 1);
+}
+
 TEST_F(YakuTableTest, FailedLoadEmptiesTheTable) {
     ASSERT_TRUE(load({"良,1,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI"}).ok);
     EXPECT_FALSE(load({"良,1,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI", "悪,1,AOI"}).ok);

@@ -8,15 +8,41 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/frame_input.h"
 #include "data/rules_state.h"
 #include "data/tile_character_table.h"
+#include "data/tile_wall.h"
 #include "match/match_controller.h"
 #include "match/match_screens.h"
 #include "platform/platform.h"
 #include "players/seat_record.h"
 #include "view/scene_tables.h"
+
+namespace match {
+
+// Pokes the per-hand fields a scenario starts from.
+struct MatchTestAccess {
+    static void set_discard(MatchController& m, int seat, TileId tile, int index) {
+        m.discarder_ = seat;
+        m.discard_tile_ = tile;
+        m.discard_index_ = index;
+    }
+    static void set_chip_pot(MatchController& m, int pot) { m.chip_pot_ = pot; }
+    static void set_can(MatchController& m, bool tsumo, bool reach) {
+        m.can_tsumo_ = tsumo ? 1 : 0;
+        m.can_reach_ = reach ? 1 : 0;
+    }
+    static void set_quota_yaku(MatchController& m, bool done, std::string name) {
+        m.quota_yaku_done_ = done ? 1 : 0;
+        m.quota_yaku_name_ = std::move(name);
+    }
+};
+
+}  // namespace match
 
 namespace match_test {
 
@@ -60,6 +86,81 @@ inline app::FrameInput click_at(int x, int y, int click = app::kClickLeft) {
 }
 inline app::FrameInput mouse_at(int x, int y) { return click_at(x, y, app::kClickNone); }
 
+// Tiles from a compact text: digits 1..9 are kinds, J the joker.
+inline std::vector<mosaiq::TileId> tiles(std::string_view text) {
+    std::vector<mosaiq::TileId> out;
+    for (char c : text) {
+        if (c >= '1' && c <= '9') out.push_back(c - '0');
+        if (c == 'J') out.push_back(mosaiq::kJoker);
+    }
+    return out;
+}
+
+// Writes a seat's concealed hand (and called sets) straight into its record.
+inline void give(int seat, std::string_view hand, std::string_view melds = "") {
+    players::SeatRecord* r = players::seat_record(seat);
+    const auto h = tiles(hand);
+    const auto m = tiles(melds);
+    for (auto& slot : r->hand) slot.tile = mosaiq::kNoTile;
+    for (auto& slot : r->melds) slot.tile = mosaiq::kNoTile;
+    for (std::size_t i = 0; i < h.size(); ++i) r->hand[i].tile = h[i];
+    for (std::size_t i = 0; i < m.size(); ++i) r->melds[i].tile = m[i];
+    r->hand_count = static_cast<int>(h.size());
+    r->meld_count = static_cast<int>(m.size());
+}
+
+// Keeps the events as short lines: "discard 1 5", "draw 2 7", "pon 3 from 2", ...
+class EventLog : public match::MatchObserver {
+public:
+    void on_hand(int cycle, int hand, int dealer, const std::array<int, 4>&, int pot,
+                 std::span<const mosaiq::CardId>) override {
+        add("hand " + std::to_string(cycle) + " " + std::to_string(hand) + " dealer " +
+            std::to_string(dealer) + " pot " + std::to_string(pot));
+    }
+    void on_draw(int seat, mosaiq::TileId tile, int, match::DrawSource) override {
+        add("draw " + std::to_string(seat) + " " + std::to_string(tile));
+    }
+    void on_discard(int seat, mosaiq::TileId tile, int index, int) override {
+        add("discard " + std::to_string(seat) + " " + std::to_string(tile) + " at " +
+            std::to_string(index));
+    }
+    void on_reach(int seat, bool, int) override { add("reach " + std::to_string(seat)); }
+    void on_pon(int seat, int from, mosaiq::TileId tile, int) override {
+        add("pon " + std::to_string(seat) + " " + std::to_string(tile) + " from " +
+            std::to_string(from));
+    }
+    void on_broken(int seat, match::BrokenCall call, int) override {
+        add(std::string("broken ") + (call == match::BrokenCall::kPon ? "pon " : "win ") +
+            std::to_string(seat));
+    }
+    void on_win(int seat, int from, const std::array<mosaiq::TileId, 9>&,
+                const std::array<mosaiq::TileId, 9>&, std::string_view, int) override {
+        add("win " + std::to_string(seat) + " from " + std::to_string(from));
+    }
+    void on_settle(const match::SettleEvent& e) override {
+        settles.push_back(e);
+        add("settle " + std::to_string(e.input.winner_seat));
+    }
+    void on_exhaustive(const std::array<int, 4>&, int pot) override {
+        add("exhaustive pot " + std::to_string(pot));
+    }
+    void on_expire(int seat, mosaiq::CardId card) override {
+        add("expire " + std::to_string(seat) + " " + std::to_string(card));
+    }
+
+    bool has(const std::string& line) const {
+        for (const auto& l : lines) {
+            if (l == line) return true;
+        }
+        return false;
+    }
+    std::vector<std::string> lines;
+    std::vector<match::SettleEvent> settles;
+
+private:
+    void add(std::string line) { lines.push_back(std::move(line)); }
+};
+
 class MatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -91,6 +192,15 @@ protected:
             if (frame(input) != match::kUpdateContinue) return controller->state() == target;
         }
         return false;
+    }
+
+    match::MatchController& m() { return *controller; }
+    // A free battle set up and standing at its first hand start, the wall full.
+    void start_at_hand_start(match::MatchObserver* observer = nullptr) {
+        start(free_battle(), observer);
+        ASSERT_EQ(frame(), match::kUpdateContinue);
+        ASSERT_EQ(controller->state(), match::kHandStart);
+        mosaiq::TileWall{}.reset();
     }
 
     match::RecordingMatchScreen screen;
