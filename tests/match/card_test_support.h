@@ -126,16 +126,6 @@ public:
     std::vector<CardId> collected;
 };
 
-// Tiles from a compact text: digits 1..9 are kinds, J the joker.
-inline std::vector<TileId> tiles(std::string_view text) {
-    std::vector<TileId> out;
-    for (char c : text) {
-        if (c >= '1' && c <= '9') out.push_back(c - '0');
-        if (c == 'J') out.push_back(mosaiq::kJoker);
-    }
-    return out;
-}
-
 class CardTest : public MatchTest {
 protected:
     void SetUp() override {
@@ -168,17 +158,6 @@ protected:
 
     static players::SeatRecord& rec(int seat) { return *players::seat_record(seat); }
 
-    static void give(int seat, std::string_view hand, std::string_view melds = "") {
-        players::SeatRecord& r = rec(seat);
-        const auto h = tiles(hand);
-        const auto m = tiles(melds);
-        for (std::size_t i = 0; i < r.hand.size(); ++i)
-            r.hand[i].tile = i < h.size() ? h[i] : mosaiq::kNoTile;
-        for (std::size_t i = 0; i < r.melds.size(); ++i)
-            r.melds[i].tile = i < m.size() ? m[i] : mosaiq::kNoTile;
-        r.hand_count = static_cast<int>(h.size());
-        r.meld_count = static_cast<int>(m.size());
-    }
     static void give_river(int seat, std::string_view river) {
         players::SeatRecord& r = rec(seat);
         const auto t = tiles(river);
