@@ -119,6 +119,19 @@ TEST_F(CardRulesTest, WhenACardIsUsable) {
     }
 }
 
+TEST_F(CardRulesTest, StringDanceOrNoiseCanonOnTheSeatBlocksEveryCard) {
+    for (CardId blocker : {card::kStringDance, card::kNoiseCanon}) {
+        table();
+        give(1, "1 1 1 7 2 2 2 4 4");
+        give_river(2, "4");
+        put_in_force(1, blocker);
+        controller->set_state(match::kComPreDealCard);
+        for (CardId c = 0; c < mosaiq::kCardCount; ++c)
+            EXPECT_FALSE(controller->card_usable(1, c)) << "blocker " << blocker << " card " << c;
+        EXPECT_TRUE(controller->card_usable(2, card::kKourinShuu)) << "blocker " << blocker;
+    }
+}
+
 TEST_F(CardRulesTest, ComputerThresholdsScaledByTheCycle) {
     struct Case {
         const char* name;
