@@ -328,7 +328,8 @@ private:
     // declared.
     int human_discard(int position, bool reach_step);
 
-    // ---- spell cards (match_cards.cpp)
+    // ---- spell cards (match_cards.cpp; usability and the computer's choice in
+    // match_card_choice.cpp)
     int st_com_pre_deal_card(const FrameInput&, int seat);
     int st_card_declaration(const FrameInput&, int);
     int st_card_effect(const FrameInput&, int);
