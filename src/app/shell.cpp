@@ -21,11 +21,19 @@ namespace app {
 
 namespace {
 
+// The shell as the flow sees it: the window toggle happens after the frame that asked for it.
+class ShellHost final : public flow::FlowHost {
+public:
+    void request_window_toggle() override { requested = true; }
+    bool requested = false;
+};
+
 struct Shell {
     bool windowed = true;   // the window-mode flag; lives only in memory
+    ShellHost host;
+    match::MatchObserver* observer = nullptr;
     std::unique_ptr<view::SceneView> common_scene;
     std::unique_ptr<flow::FlowController> flow;
-    bool toggle_requested = false;
     std::function<void(long)> frame_hook;
 };
 
@@ -53,7 +61,7 @@ int initialise() {
     if (platform::init() != 0) return kExitStartupFailed;
     timer_table().reset();
     s.common_scene = std::make_unique<view::SceneView>();
-    s.flow = std::make_unique<flow::FlowController>();
+    s.flow = std::make_unique<flow::FlowController>(&s.host, s.observer);
     platform::clear_last_error();
     warn_unless(s.common_scene->load(), "cannot load the shared pictures");
     platform::show_mouse(true);
@@ -63,14 +71,18 @@ int initialise() {
     return kExitNormal;
 }
 
-void apply_pending_toggle() {
+// False when the screen could not be set up again: the program then ends, since there is no
+// flow left to run.
+bool apply_pending_toggle() {
     Shell& s = shell();
-    if (!s.toggle_requested) return;
-    s.toggle_requested = false;
+    if (!s.host.requested) return true;
+    s.host.requested = false;
     s.windowed = !s.windowed;
     s.common_scene.reset();
     s.flow.reset();
-    initialise();
+    if (initialise() == kExitNormal && s.flow) return true;
+    fail("cannot switch between window and full screen: " + platform::last_error());
+    return false;
 }
 
 void shut_down(const ProgramOptions& options) {
@@ -127,7 +139,7 @@ bool check_data_set(std::string& what_failed) {
 }
 
 int toggle_window_mode() {
-    shell().toggle_requested = true;
+    shell().host.request_window_toggle();
     return 0;
 }
 
@@ -216,7 +228,10 @@ int run_game(const ProgramOptions& options, const char* argv0) {
         if (s.frame_hook) s.frame_hook(frame);
         const FrameInput input = read_frame_input();
         const bool go_on = s.flow->update(input);
-        apply_pending_toggle();
+        if (!apply_pending_toggle()) {
+            shut_down(options);
+            return kExitStartupFailed;
+        }
         if (!go_on) break;
         if (platform::process_messages() == -1) break;
         timer_table().poll();

@@ -1,30 +1,171 @@
-// Until the screens exist: shows the loading picture with the title music, ends on cancel,
-// and switches window / full screen on Tab.
+// The modes: title, character select, stage select, deck assignment and the match.
 #include "flow/flow_controller.h"
 
 #include "app/music_manager.h"
-#include "app/shell.h"
-#include "view/scene_view.h"
+#include "flow/character_select_controller.h"
+#include "flow/stage_select_controller.h"
+#include "flow/title_controller.h"
 
 namespace flow {
+namespace {
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+struct DeckEntry {
+    mosaiq::CardId card;
+    std::int32_t count;
+};
+
+// Per character 1..10 the cards of its default deck; cards 0, 1 and 21 are in none.
+constexpr std::array<std::array<DeckEntry, 3>, 10> kDefaultDecks{{
+    {{{2, 3}, {3, 3}, {0, 0}}},
+    {{{4, 3}, {5, 3}, {0, 0}}},
+    {{{6, 3}, {7, 3}, {0, 0}}},
+    {{{8, 3}, {9, 3}, {0, 0}}},
+    {{{10, 3}, {11, 3}, {0, 0}}},
+    {{{12, 3}, {13, 3}, {0, 0}}},
+    {{{14, 3}, {15, 3}, {0, 0}}},
+    {{{16, 3}, {17, 3}, {0, 0}}},
+    {{{18, 2}, {19, 2}, {20, 2}}},
+    {{{22, 3}, {23, 3}, {0, 0}}},
+}};
+
+}  // namespace
+
+bool default_deck(int character, std::array<std::int32_t, mosaiq::kCardCount>& counts) {
+    counts.fill(0);
+    if (character < 1 || character > 10) return false;
+    for (const DeckEntry& e : kDefaultDecks[at(character - 1)]) {
+        if (e.count > 0) counts[at(e.card)] = e.count;
+    }
+    return true;
+}
+
+FlowController::FlowController(FlowHost* host, match::MatchObserver* observer)
+    : host_(host), observer_(observer) {}
+
+FlowController::~FlowController() {
+    // The match goes before the screen it draws on.
+    match_.reset();
+}
 
 bool FlowController::init() { return true; }
 
 bool FlowController::update(const app::FrameInput& input) {
+    switch (mode_) {
+        case kModeTitle:
+            if (!title_) {
+                title_ = std::make_unique<TitleController>();
+                if (!title_->init()) return false;
+            }
+            return update_title(input);
+        case kModeCharacterSelect:
+            if (!characters_) {
+                characters_ = std::make_unique<CharacterSelectController>();
+                if (!characters_->init()) return false;
+            }
+            return update_character_select(input);
+        case kModeStageSelect:
+            if (!stage_) {
+                stage_ = std::make_unique<StageSelectController>();
+                if (!stage_->init()) return false;
+            }
+            return update_stage_select(input);
+        case kModeDeckAssignment:
+            return assign_decks();
+        case kModeMatch:
+            if (!match_) {
+                match_ = std::make_unique<match::MatchController>(settings_, battle_screen_, observer_);
+                if (!match_->reset_hand_state()) return false;
+            }
+            return update_match(input);
+        default:
+            return false;
+    }
+}
+
+bool FlowController::update_title(const app::FrameInput& input) {
     app::MusicManager music;
     if (!music.is_playing(app::kMusicTitle) && !music.play(app::kMusicTitle)) return false;
-    if (!drawn_) {
-        view::SceneView* scene = app::common_scene();
-        if (scene == nullptr || !scene->draw_loading_picture()) return false;
-        if (platform::present() != 0) return false;
-        drawn_ = true;
+    const int status = title_->update(input.command, input.mouse);
+    if (status == TitleController::kStatusRunning) return true;
+    if (status != TitleController::kStatusFinished) return false;
+    switch (title_->result()) {
+        case TitleController::kFreeBattle:
+            title_.reset();
+            settings_.battle_kind = match::kFreeBattle;
+            mode_ = kModeCharacterSelect;
+            return true;
+        case TitleController::kWindowToggle:
+            // The host builds a new flow after this frame; this one is left as it is.
+            if (host_ == nullptr) return false;
+            host_->request_window_toggle();
+            return true;
+        default:
+            title_.reset();
+            return false;
     }
-    if (input.command == app::CommandCode::kCancel || input.mouse.click == 2) return false;
-    if (input.command == app::CommandCode::kTab) {
-        app::toggle_window_mode();
-        return true;
+}
+
+bool FlowController::update_character_select(const app::FrameInput& input) {
+    const int status = characters_->update(input.command, input.mouse);
+    switch (status) {
+        case kSelectRunning:
+            return true;
+        case kSelectChosen:
+            for (int seat = 0; seat < 4; ++seat) {
+                settings_.seats[at(seat)].character = characters_->result(seat);
+            }
+            characters_.reset();
+            mode_ = kModeStageSelect;
+            return true;
+        case kSelectBackedOut:
+            characters_.reset();
+            mode_ = kModeTitle;
+            return true;
+        default:
+            return false;
     }
+}
+
+bool FlowController::update_stage_select(const app::FrameInput& input) {
+    const int status = stage_->update(input.command, input.mouse);
+    switch (status) {
+        case StageSelectController::kStatusRunning:
+        case StageSelectController::kStatusCancel:
+            return true;
+        case StageSelectController::kStatusChosen: {
+            settings_.stage = stage_->result();
+            stage_.reset();
+            mode_ = kModeDeckAssignment;
+            return app::MusicManager{}.stop(app::kMusicTitle);
+        }
+        default:
+            return false;
+    }
+}
+
+bool FlowController::assign_decks() {
+    for (match::SeatSettings& seat : settings_.seats) {
+        if (!default_deck(seat.character, seat.card_count)) return false;
+        seat.deck_size = match::kDefaultDeckSize;
+    }
+    mode_ = kModeMatch;
     return true;
+}
+
+bool FlowController::update_match(const app::FrameInput& input) {
+    const int status = match_->update(input);
+    app::MusicManager music;
+    const int track = settings_.stage == 3 ? app::kMusicBattleFinal : app::kMusicBattle;
+    if (!music.is_playing(track) && !music.play(track)) return false;
+    if (status == match::kUpdateContinue || status == 2) return true;
+    if (status != match::kUpdateMatchOver) return false;
+    last_quota_met_ = match_->quota_met();
+    ++matches_finished_;
+    match_.reset();
+    mode_ = kModeTitle;
+    return music.stop_all();
 }
 
 }  // namespace flow

@@ -1,14 +1,45 @@
-// The object through which the frame loop reaches the game: modes, screens, music.
+// The object through which the frame loop reaches the game: the modes, the screen of each,
+// the match settings the screens fill, and the music of each mode.
 #pragma once
 
+#include <memory>
+
 #include "app/frame_input.h"
+#include "match/match_controller.h"
+#include "match/match_events.h"
+#include "match/match_settings.h"
+#include "view/battle/battle_match_screen.h"
 
 namespace flow {
 
+class TitleController;
+class CharacterSelectController;
+class StageSelectController;
+
+enum Mode : int {
+    kModeTitle = 0,
+    kModeCharacterSelect = 1,
+    kModeStageSelect = 2,
+    kModeDeckAssignment = 3,
+    kModeMatch = 4,
+};
+
+// What the flow asks of the program around it.
+class FlowHost {
+public:
+    virtual ~FlowHost() = default;
+    // Switches window / full screen after this frame; the host then builds a new flow.
+    virtual void request_window_toggle() = 0;
+};
+
+// The default deck of a character (1..10): copies per card id; false for any other character.
+bool default_deck(int character, std::array<std::int32_t, mosaiq::kCardCount>& counts);
+
 class FlowController {
 public:
-    FlowController() = default;
-    virtual ~FlowController() = default;
+    // `host` and `observer` may be null; both must outlive the flow controller.
+    explicit FlowController(FlowHost* host = nullptr, match::MatchObserver* observer = nullptr);
+    virtual ~FlowController();
     FlowController(const FlowController&) = delete;
     FlowController& operator=(const FlowController&) = delete;
 
@@ -18,9 +49,32 @@ public:
     void set_mode(int mode) { mode_ = mode; }
     int mode() const { return mode_; }
 
+    const match::MatchSettings& settings() const { return settings_; }
+    // The running match, for drivers that play it; null outside mode 4.
+    const match::MatchController* match() const { return match_.get(); }
+    // The quota verdict of the last match that ended.
+    bool last_quota_met() const { return last_quota_met_; }
+    int matches_finished() const { return matches_finished_; }
+
 private:
-    int mode_ = 0;
-    bool drawn_ = false;
+    bool update_title(const app::FrameInput& input);
+    bool update_character_select(const app::FrameInput& input);
+    bool update_stage_select(const app::FrameInput& input);
+    bool assign_decks();
+    bool update_match(const app::FrameInput& input);
+
+    int mode_ = kModeTitle;
+    match::MatchSettings settings_{};
+    FlowHost* host_ = nullptr;
+    match::MatchObserver* observer_ = nullptr;
+    std::unique_ptr<TitleController> title_;
+    std::unique_ptr<CharacterSelectController> characters_;
+    std::unique_ptr<StageSelectController> stage_;
+    // The battle screen outlives each match built over it.
+    view::BattleMatchScreen battle_screen_;
+    std::unique_ptr<match::MatchController> match_;
+    bool last_quota_met_ = false;
+    int matches_finished_ = 0;
 };
 
 }  // namespace flow

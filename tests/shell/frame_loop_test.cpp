@@ -1,4 +1,4 @@
-// The frame loop in-process: window toggles rebuild the scene, cancel ends the game.
+// The frame loop in-process: window toggles rebuild the scene, quitting ends the game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(FrameLoop, TabTogglesTwiceAndTheTitleMusicKeepsPlaying) {
+TEST_F(FrameLoop, TheWindowItemTogglesTwiceAndTheTitleMusicKeepsPlaying) {
     std::vector<bool> windowed;
     std::vector<bool> has_scene;
     std::vector<bool> music_playing;
@@ -36,31 +36,35 @@ TEST_F(FrameLoop, TabTogglesTwiceAndTheTitleMusicKeepsPlaying) {
         if (frame == 0) platform::testing::record_draws(true);
         has_scene.push_back(app::common_scene() != nullptr);
         music_playing.push_back(app::MusicManager().is_playing(app::kMusicTitle));
-        platform::testing::set_key(platform::kKeyTab, frame == 3 || frame == 8);
+        // Cancel puts the cursor on quit, up on the window item; confirm chooses it twice.
+        platform::testing::set_key(platform::kKeyEscape, frame == 2);
+        platform::testing::set_key(platform::kKeyUp, frame == 3);
+        platform::testing::set_key(platform::kKeyEnter, frame == 4 || frame == 8);
     });
     ASSERT_EQ(app::run_game(headless(12), nullptr), app::kExitNormal);
     ASSERT_EQ(windowed.size(), 12u);
-    EXPECT_TRUE(windowed[3]);
-    EXPECT_FALSE(windowed[4]) << "the toggle happens once the frame's update returned";
+    EXPECT_TRUE(windowed[4]);
+    EXPECT_FALSE(windowed[5]) << "the toggle happens once the frame's update returned";
     EXPECT_FALSE(windowed[8]);
     EXPECT_TRUE(windowed[9]) << "two toggles return to the window";
     EXPECT_EQ(std::count(has_scene.begin(), has_scene.end(), true), 12);
-    // Each new flow controller draws its first screen again over the rebuilt scene.
+    // Each new flow controller draws its title screen again over the rebuilt scene.
     const auto& draws = platform::testing::draws();
-    const auto loading = std::count_if(draws.begin(), draws.end(), [](const auto& d) {
-        return d.image == "graphic\\loading.jpg";
+    const auto titles = std::count_if(draws.begin(), draws.end(), [](const auto& d) {
+        return d.image == "graphic\\title_no_cursor.png";
     });
-    EXPECT_EQ(loading, 3);
+    EXPECT_EQ(titles, 3);
     platform::testing::record_draws(false);
     EXPECT_TRUE(music_playing[2]);
     EXPECT_TRUE(music_playing[11]) << "the title track survives both toggles";
 }
 
-TEST_F(FrameLoop, CancelEndsTheGameNormally) {
+TEST_F(FrameLoop, QuitOnTheTitleEndsTheGameNormally) {
     long last = -1;
     app::set_frame_hook([&](long frame) {
         last = frame;
-        platform::testing::set_key(platform::kKeyEscape, frame == 5);
+        platform::testing::set_key(platform::kKeyEscape, frame == 4);
+        platform::testing::set_key(platform::kKeyEnter, frame == 5);
     });
     EXPECT_EQ(app::run_game(headless(100), nullptr), app::kExitNormal);
     EXPECT_EQ(last, 5);
