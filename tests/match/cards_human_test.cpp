@@ -1,6 +1,7 @@
 // Each card played by the human: chosen (with its target) as the card row and the target
 // step leave it, then declared and applied; the effect and the state the turn goes on in.
 #include "match/card_test_support.h"
+#include "match/hit_areas.h"
 
 namespace match_test {
 namespace {
@@ -34,6 +35,61 @@ protected:
         return out;
     }
 };
+
+// ---- through the card row and the target step, as the player does it
+
+class HumanCardRowTest : public HumanCardTest {
+protected:
+    // The human's turn, resumed without a draw.
+    void human_turn() {
+        controller->set_state(match::kHumanCardTarget);
+        controller->set_state(match::kHumanDraw);
+        ASSERT_EQ(frame(), match::kUpdateContinue);
+        ASSERT_EQ(controller->state(), match::kHumanTurn);
+    }
+    // Hover one frame, click the next.
+    int click(const view::TileRect& r) {
+        const int first = frame(click_at(r.x + r.w / 2, r.y + r.h / 2, app::kClickNone));
+        if (first != match::kUpdateContinue) return first;
+        return frame(click_at(r.x + r.w / 2, r.y + r.h / 2));
+    }
+};
+
+TEST_F(HumanCardRowTest, SilentTaxChosenInTheRowLandsOnTheChosenFace) {
+    table();
+    give(0, "1 1 3 3 5 5 7 7 9");
+    give_card(0, card::kTileHarvest);
+    give_card(0, card::kSilentTax);
+    ASSERT_NO_FATAL_FAILURE(human_turn());
+    ASSERT_EQ(click(match::turn_card_rect(1, 2)), match::kUpdateContinue);
+    ASSERT_EQ(controller->state(), match::kHumanCardTarget);
+    ASSERT_EQ(click(match::target_face_rect(3)), match::kUpdateContinue);
+    ASSERT_NO_FATAL_FAILURE(declare());
+    ASSERT_EQ(frame(), match::kUpdateContinue);
+    EXPECT_EQ(controller->state(), match::kHumanTurn);
+    EXPECT_TRUE(is_in_force(3, card::kSilentTax));
+    EXPECT_EQ(rec(0).deck[card::kSilentTax], 0);
+    EXPECT_EQ(rec(0).deck[card::kTileHarvest], 1);
+    EXPECT_EQ(events.cards.at(0).targets, std::vector<int>{3});
+}
+
+TEST_F(HumanCardRowTest, TimePivotChosenInTheRowSwapsThePickedTiles) {
+    table();
+    give(0, "1 1 3 3 5 5 7 7 9");
+    give_river(2, "4 6");
+    give_card(0, card::kTimePivot);
+    ASSERT_NO_FATAL_FAILURE(human_turn());
+    ASSERT_EQ(click(match::turn_card_rect(0, 1)), match::kUpdateContinue);
+    ASSERT_EQ(controller->state(), match::kHumanCardTarget);
+    ASSERT_EQ(click(match::hand_tile_rect(8)), match::kUpdateContinue);
+    ASSERT_EQ(click(match::river_rect(2, rec(2), 1)), match::kUpdateContinue);
+    ASSERT_NO_FATAL_FAILURE(declare());
+    ASSERT_EQ(frame(), match::kUpdateContinue);
+    EXPECT_EQ(controller->state(), match::kHumanDraw);
+    EXPECT_EQ(hand_of(0), tiles("1 1 3 3 5 5 7 7 6"));
+    EXPECT_EQ(river_of(2), tiles("4 9"));
+    EXPECT_EQ(events.swaps.at(0).river, (RiverPlace{2, 1}));
+}
 
 TEST_F(HumanCardTest, DeclarationClearsTheRowHighlightAndTheDescription) {
     table();
