@@ -355,11 +355,31 @@ private:
     bool blink_shown(std::string_view text);
     int cancel_card_target();
 
-    // ---- spell cards (match_cards.cpp)
+    // ---- spell cards (match_cards.cpp; usability and the computer's choice in
+    // match_card_choice.cpp)
     int st_com_pre_deal_card(const FrameInput&, int seat);
     int st_card_declaration(const FrameInput&, int);
     int st_card_effect(const FrameInput&, int);
     int st_collect_cards(const FrameInput&, int);
+    // The computer's rules for the cards that look for a target.
+    bool com_wants_silt_drift(int seat);
+    bool com_wants_time_pivot(int seat, int a);
+    // Up to five random seats other than `seat`, in reach or not as asked;
+    // kNoSeat when none turned up.
+    int random_other_seat(int seat, bool in_reach);
+    // Card 8 on a target takes the card into its deck; the seat that did, or
+    // kNoSeat.
+    int absorber_of(int user, const std::array<int, 3>& targets) const;
+    bool absorb_card(int seat, CardId card);
+    // The card's own action; sets the next state.
+    int card_action(int user, CardId card, int target);
+    int card_silt_drift(int user, int target);
+    int card_time_pivot(int user, int target);
+    int card_puppet_eye(int user);
+    // Back to the player's turn after a card without a turn-changing action.
+    int resume_turn_after_card(int user);
+    // Cards 9 and 14: the reach discard at `chosen_tile`.
+    int card_reach_discard(int user);
 
     // ---- quota and end (match_end.cpp)
     void set_up_quota();

@@ -4,15 +4,6 @@
 
 namespace match {
 
-// spell cards (match_cards.cpp)
-CardId MatchController::pick_card(int, CardId) { return mosaiq::kEmptyCardSlot; }
-bool MatchController::com_wants_card(int, CardId) { return false; }
-bool MatchController::card_usable(int, CardId) const { return false; }
-int MatchController::st_com_pre_deal_card(const FrameInput&, int) { return kFailed; }
-int MatchController::st_card_declaration(const FrameInput&, int) { return kFailed; }
-int MatchController::st_card_effect(const FrameInput&, int) { return kFailed; }
-int MatchController::st_collect_cards(const FrameInput&, int) { return kFailed; }
-
 // quota and end (match_end.cpp)
 void MatchController::set_up_quota() {}
 int MatchController::st_quota_panel(const FrameInput&, int) { return kFailed; }
