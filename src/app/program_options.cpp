@@ -31,6 +31,9 @@ const char* usage_text() {
            "  --screenshot FILE   write the screen as PNG when the game ends\n"
            "  --battle-preview FILE  draw a sample battle table, write it as PNG and end\n"
            "  --record FILE       write the match record (JSON Lines) to FILE\n"
+           "  --autoplay          a built-in player plays (--matches N, default 1), then quits\n"
+           "  --matches N         matches autoplay plays (1..1000000)\n"
+           "  --monkey            random keys and clicks on every screen (with --frames)\n"
            "  --help              show this help\n"
            "  --version           show the version\n";
 }
@@ -79,6 +82,18 @@ ParseOutcome parse_command_line(const std::vector<std::string>& args, ProgramOpt
                 return ParseOutcome::kError;
             }
             out.frames = static_cast<long>(n);
+        } else if (a == "--autoplay") {
+            out.autoplay = true;
+        } else if (a == "--monkey") {
+            out.monkey = true;
+        } else if (a == "--matches") {
+            long long n = 0;
+            if (!value(v)) return ParseOutcome::kError;
+            if (!parse_number(v, 1, 1000000LL, n)) {
+                error = "option --matches needs a number from 1 to 1000000, not '" + v + "'";
+                return ParseOutcome::kError;
+            }
+            out.matches = static_cast<int>(n);
         } else if (a == "--battle-preview") {
             if (!value(v)) return ParseOutcome::kError;
             if (v.empty()) {
@@ -104,6 +119,10 @@ ParseOutcome parse_command_line(const std::vector<std::string>& args, ProgramOpt
             error = "unknown option '" + a + "' (see --help)";
             return ParseOutcome::kError;
         }
+    }
+    if (out.autoplay && out.monkey) {
+        error = "--autoplay and --monkey cannot be used together";
+        return ParseOutcome::kError;
     }
     return ParseOutcome::kRun;
 }

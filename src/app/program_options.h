@@ -17,6 +17,9 @@ struct ProgramOptions {
     std::string screenshot;            // --screenshot: PNG of the back buffer at exit
     std::string battle_preview;        // --battle-preview: draw a sample table to this PNG, end
     std::string record;                // --record: the match record (JSON Lines)
+    bool autoplay = false;             // --autoplay: a built-in player plays whole games
+    int matches = 1;                   // --matches: how many matches autoplay plays
+    bool monkey = false;               // --monkey: random input on every screen
 };
 
 enum class ParseOutcome { kRun, kHelp, kVersion, kError };

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "app/frame_input.h"
+#include "app/input_drivers.h"
 #include "app/music_manager.h"
 #include "app/sound_effect_manager.h"
 #include "app/timer_table.h"
@@ -257,15 +258,28 @@ int run_game(const ProgramOptions& options, const char* argv0) {
         return ok ? kExitNormal : kExitStartupFailed;
     }
 
+    std::unique_ptr<InputDriver> driver;
+    if (options.autoplay) driver = std::make_unique<AutoplayDriver>(options.matches, !options.headless);
+    if (options.monkey) driver = std::make_unique<MonkeyDriver>();
+
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (s.frame_hook) s.frame_hook(frame);
-        const FrameInput input = read_frame_input();
+        FrameInput input = read_frame_input();
+        if (driver) input = driver->next(frame, *s.flow);
         const bool go_on = s.flow->update(input);
         if (!apply_pending_toggle()) {
             shut_down(options);
             return kExitStartupFailed;
         }
-        if (!go_on) break;
+        if (!go_on) {
+            // Quitting on the title is the one normal way out; anything else is a failure.
+            if (!s.flow->quit_chosen()) {
+                fail("the game stopped on a failure in " + s.flow->failure_text());
+                shut_down(options);
+                return kExitStartupFailed;
+            }
+            break;
+        }
         if (platform::process_messages() == -1) break;
         timer_table().poll();
         view::poll_scene_tables();

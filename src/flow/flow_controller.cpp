@@ -103,8 +103,18 @@ bool FlowController::update_title(const app::FrameInput& input) {
             return true;
         default:
             title_.reset();
+            quit_chosen_ = true;
             return false;
     }
+}
+
+std::string FlowController::failure_text() const {
+    static constexpr const char* kModeNames[] = {"title", "character select", "stage select",
+                                                 "deck assignment", "match"};
+    std::string text = "mode " + std::to_string(mode_);
+    if (mode_ >= 0 && mode_ <= kModeMatch) text += std::string(" (") + kModeNames[mode_] + ")";
+    if (failed_match_state_ >= 0) text += ", match state " + std::to_string(failed_match_state_);
+    return text;
 }
 
 bool FlowController::update_character_select(const app::FrameInput& input) {
@@ -156,6 +166,10 @@ bool FlowController::assign_decks() {
 
 bool FlowController::update_match(const app::FrameInput& input) {
     const int status = match_->update(input);
+    if (status != match::kUpdateContinue && status != match::kUpdateMatchOver && status != 2) {
+        failed_match_state_ = match_->state();
+        return false;
+    }
     app::MusicManager music;
     const int track = settings_.stage == 3 ? app::kMusicBattleFinal : app::kMusicBattle;
     if (!music.is_playing(track) && !music.play(track)) return false;

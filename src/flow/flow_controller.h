@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/frame_input.h"
 #include "match/match_controller.h"
@@ -52,6 +53,10 @@ public:
     const match::MatchSettings& settings() const { return settings_; }
     // The running match, for drivers that play it; null outside mode 4.
     const match::MatchController* match() const { return match_.get(); }
+    // True once the player chose quit on the title: the only way the flow ends without failing.
+    bool quit_chosen() const { return quit_chosen_; }
+    // Where the flow stopped on a failure, for the one line the program prints.
+    std::string failure_text() const;
     // The quota verdict of the last match that ended.
     bool last_quota_met() const { return last_quota_met_; }
     int matches_finished() const { return matches_finished_; }
@@ -74,6 +79,8 @@ private:
     view::BattleMatchScreen battle_screen_;
     std::unique_ptr<match::MatchController> match_;
     bool last_quota_met_ = false;
+    bool quit_chosen_ = false;
+    int failed_match_state_ = -1;
     int matches_finished_ = 0;
 };
 

@@ -13,29 +13,69 @@ class MatchController;
 class Autopilot {
 public:
     struct Options {
-        bool retry = false;              // the answer to "play again?"
-        int withdraw_reach_percent = 10; // how often a declared reach is taken back
-        int card_percent = 100;          // scales how readily it plays a card it may play
+        bool retry = false;               // the answer to "play again?"
+        int withdraw_reach_percent = 10;  // how often a declared reach is taken back
+        int card_percent = 100;           // scales how readily it plays a card it may play
+        int keyboard_percent = 25;        // how often a choice is made with keys, not the mouse
+        int cancel_card_percent = 5;      // how often it thinks better of a card's target
     };
 
     Autopilot() = default;
     explicit Autopilot(const Options& options) : options_(options) {}
 
-    // The input for the next frame of `match`, read from its state (never changing it).
+    // The input for the next frame of `match`, read from its state (never changing it). Call
+    // once per frame, before the match's update.
     app::FrameInput next(const MatchController& match);
 
     void set_retry(bool yes) { options_.retry = yes; }
     const Options& options() const { return options_; }
 
+    // Where the pilot's mouse rests when it works with the keys: over no hit area.
+    static constexpr int kRestX = 700;
+    static constexpr int kRestY = 450;
+
 private:
+    // What the pilot is about to do. A click is two frames, like a person's: the mouse
+    // moves over the place, then clicks there. Keys walk the keyboard focus to the goal one
+    // press per frame, then decide.
+    enum class Act { kIdle, kClick, kRightClick, kCommand, kKeys };
+    enum class Goal { kNone, kHandTile, kButton, kCardEntry, kPreDealEntry, kFace, kRiver, kRetry };
+    struct Intent {
+        Act act = Act::kIdle;
+        Goal goal = Goal::kNone;
+        int seat = 0;   // river or face
+        int index = 0;  // hand position, button, entry, river index; retry: 1 yes, 0 no
+        app::CommandCode command = app::CommandCode::kNone;
+    };
+
+    Intent decide(const MatchController& match);
+    Intent decide_turn(const MatchController& match);
+    Intent decide_call(const MatchController& match);
+    Intent decide_pre_deal(const MatchController& match);
+    Intent decide_target(const MatchController& match);
+    Intent decide_retry(const MatchController& match);
+    // A choice made with the mouse or, now and then, with the keys.
+    Intent choose(Goal goal, int index, int seat = 0);
+    app::FrameInput act(const MatchController& match);
+    // The next key towards the goal; kConfirm once there, kNone when the keys cannot get there.
+    app::CommandCode next_key(const MatchController& match) const;
+    bool aim(const MatchController& match, int& x, int& y) const;
+    app::FrameInput mouse(int x, int y, int click) const;
+    bool roll(int percent) const;
+
     Options options_{};
-    // What the pilot is in the middle of, across frames (hover first, then click, ...).
-    int pending_x_ = -1;
-    int pending_y_ = -1;
+    Intent intent_{};
+    bool done_ = true;  // the intent has been carried out (or given up)
     int last_state_ = -1;
-    int frames_in_state_ = 0;
-    int previous_x_ = 0;
-    int previous_y_ = 0;
+    int last_prev_state_ = -1;
+    int attempts_ = 0;  // decisions made in the current state
+    int key_presses_ = 0;
+    int mouse_x_ = kRestX;
+    int mouse_y_ = kRestY;
+    // One card try and one thought of withdrawing per turn of the human.
+    int hands_seen_ = 0;
+    int card_tried_turn_ = -1;
+    int withdraw_thought_turn_ = -1;
 };
 
 }  // namespace match

@@ -309,7 +309,8 @@ private:
     // The next state of the call chain after `asked` passed on the discard.
     int chain_after(int asked) const;
 
-    // ---- the human's input (match_human_input.cpp)
+    // ---- the human's input (match_human_input.cpp; card targets in
+    // match_card_targets.cpp)
     int st_human_pre_deal_card(const FrameInput&, int);
     int st_human_turn(const FrameInput&, int);
     int st_human_call_choice(const FrameInput&, int);
@@ -327,12 +328,58 @@ private:
     // The human's discard of the tile at `position`, reach step included when
     // declared.
     int human_discard(int position, bool reach_step);
+    // Helpers of the human's input: which card a row entry is, lighting one area
+    // and unlighting the others, the turn's buttons and cards, and leaving a
+    // card's target choice.
+    CardId card_of_entry(int entry) const;
+    int card_total() const;
+    bool unlight_area(int area);
+    bool light_hand_tile(int position);
+    bool light_button(int button);
+    bool light_card_entry(int entry);
+    bool hover_area(int area, int index);
+    bool focus_area(int area);
+    bool step_hand_cursor(int step);
+    int auto_discard(bool in_reach, bool forced);
+    int press_turn_button(int button);
+    int choose_turn_card(int entry);
+    int withdraw_reach();
+    int decline_pre_deal();
+    int choose_pre_deal_card(int entry);
+    int press_call_button(int button);
+    int pass_call();
+    bool light_river_tile(int seat, int index);
+    bool unlight_river_tile();
+    bool light_target_face(int seat);
+    bool unlight_target_faces();
+    bool blink_shown(std::string_view text);
+    int cancel_card_target();
 
-    // ---- spell cards (match_cards.cpp)
+    // ---- spell cards (match_cards.cpp; usability and the computer's choice in
+    // match_card_choice.cpp)
     int st_com_pre_deal_card(const FrameInput&, int seat);
     int st_card_declaration(const FrameInput&, int);
     int st_card_effect(const FrameInput&, int);
     int st_collect_cards(const FrameInput&, int);
+    // The computer's rules for the cards that look for a target.
+    bool com_wants_silt_drift(int seat);
+    bool com_wants_time_pivot(int seat, int a);
+    // Up to five random seats other than `seat`, in reach or not as asked;
+    // kNoSeat when none turned up.
+    int random_other_seat(int seat, bool in_reach);
+    // Card 8 on a target takes the card into its deck; the seat that did, or
+    // kNoSeat.
+    int absorber_of(int user, const std::array<int, 3>& targets) const;
+    bool absorb_card(int seat, CardId card);
+    // The card's own action; sets the next state.
+    int card_action(int user, CardId card, int target);
+    int card_silt_drift(int user, int target);
+    int card_time_pivot(int user, int target);
+    int card_puppet_eye(int user);
+    // Back to the player's turn after a card without a turn-changing action.
+    int resume_turn_after_card(int user);
+    // Cards 9 and 14: the reach discard at `chosen_tile`.
+    int card_reach_discard(int user);
 
     // ---- quota and end (match_end.cpp)
     void set_up_quota();

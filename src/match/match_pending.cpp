@@ -2,32 +2,4 @@
 // it gets there. Each phase file takes its functions out of here as it lands.
 #include "match/match_controller.h"
 
-namespace match {
-
-// the human's input (match_human_input.cpp)
-int MatchController::st_human_pre_deal_card(const FrameInput&, int) { return kFailed; }
-int MatchController::st_human_turn(const FrameInput&, int) { return kFailed; }
-int MatchController::st_human_call_choice(const FrameInput&, int) { return kFailed; }
-int MatchController::st_human_card_target(const FrameInput&, int) { return kFailed; }
-int MatchController::st_retry_prompt(const FrameInput&, int) { return kFailed; }
-bool MatchController::prompt_card_target() { return false; }
-int MatchController::pick_hand_tile(const FrameInput&) { return kFailed; }
-bool MatchController::show_instruction(std::string_view) { return false; }
-bool MatchController::show_default_instruction() { return false; }
-int MatchController::pick_target_seat(const FrameInput&) { return kFailed; }
-bool MatchController::show_target_faces() { return false; }
-int MatchController::pick_river_tile(const FrameInput&) { return kFailed; }
-bool MatchController::show_river_choice() { return false; }
-bool MatchController::hover_played_cards(const FrameInput&) { return false; }
-int MatchController::human_discard(int, bool) { return kFailed; }
-
-// spell cards (match_cards.cpp)
-CardId MatchController::pick_card(int, CardId) { return mosaiq::kEmptyCardSlot; }
-bool MatchController::com_wants_card(int, CardId) { return false; }
-bool MatchController::card_usable(int, CardId) const { return false; }
-int MatchController::st_com_pre_deal_card(const FrameInput&, int) { return kFailed; }
-int MatchController::st_card_declaration(const FrameInput&, int) { return kFailed; }
-int MatchController::st_card_effect(const FrameInput&, int) { return kFailed; }
-int MatchController::st_collect_cards(const FrameInput&, int) { return kFailed; }
-
-}  // namespace match
+namespace match {}  // namespace match

@@ -40,6 +40,14 @@ struct MatchTestAccess {
         m.quota_yaku_done_ = done ? 1 : 0;
         m.quota_yaku_name_ = std::move(name);
     }
+    // A card chosen as the human's input would leave it: the card, its target and tile.
+    static void set_card(MatchController& m, CardId card, int target_seat, int target_index,
+                         int chosen_tile) {
+        m.card_in_use_ = card;
+        m.card_target_seat_ = target_seat;
+        m.card_target_index_ = target_index;
+        m.chosen_tile_ = chosen_tile;
+    }
 };
 
 }  // namespace match

@@ -1,0 +1,168 @@
+// The autoplay and monkey players.
+#include "app/input_drivers.h"
+
+#include <array>
+
+#include "flow/flow_controller.h"
+#include "flow/stage_select_controller.h"
+#include "flow/title_controller.h"
+#include "match/match_controller.h"
+#include "platform/platform.h"
+
+namespace app {
+namespace {
+
+// Frames between two menu actions when paced, so a person can follow.
+constexpr int kPacedMenuFrames = 20;
+constexpr int kPacedMatchFrames = 12;
+
+FrameInput command_input(CommandCode c, int x, int y) {
+    FrameInput in;
+    in.command = c;
+    in.mouse.x = x;
+    in.mouse.y = y;
+    return in;
+}
+
+}  // namespace
+
+bool title_item_point(int item, int& x, int& y) {
+    static const auto points = [] {
+        std::array<std::array<int, 3>, 3> found{};   // x, y, found
+        for (int py = 0; py < platform::kScreenHeight; py += 4) {
+            for (int px = 0; px < platform::kScreenWidth; px += 4) {
+                const int i = flow::title_item_at(px, py);
+                if (i >= 0 && i < 3 && found[static_cast<std::size_t>(i)][2] == 0) {
+                    found[static_cast<std::size_t>(i)] = {px, py, 1};
+                }
+            }
+        }
+        return found;
+    }();
+    if (item < 0 || item >= 3) return false;
+    const auto& p = points[static_cast<std::size_t>(item)];
+    x = p[0];
+    y = p[1];
+    return p[2] == 1;
+}
+
+AutoplayDriver::AutoplayDriver(int matches, bool paced) : matches_(matches), paced_(paced) {}
+
+FrameInput AutoplayDriver::point_at(int x, int y, bool click) {
+    FrameInput in;
+    in.mouse.x = x;
+    in.mouse.y = y;
+    in.mouse.prev_x = last_x_;
+    in.mouse.prev_y = last_y_;
+    in.mouse.click = click ? kClickLeft : kClickNone;
+    last_x_ = x;
+    last_y_ = y;
+    return in;
+}
+
+FrameInput AutoplayDriver::menu_step(int mode) {
+    if (wait_ > 0) {
+        --wait_;
+        return point_at(last_x_, last_y_, false);
+    }
+    wait_ = paced_ ? kPacedMenuFrames : 0;
+    switch (mode) {
+        case flow::kModeTitle: {
+            const int item = matches_played_ < matches_ ? flow::TitleController::kFreeBattle
+                                                        : flow::TitleController::kQuit;
+            int x = 0;
+            int y = 0;
+            if (!title_item_point(item, x, y)) return command_input(CommandCode::kCancel, 0, 0);
+            // Rest on the item for a frame, then click it, as a hand on a mouse does.
+            const bool click = hovered_ && last_x_ == x && last_y_ == y;
+            hovered_ = !click;
+            return point_at(x, y, click);
+        }
+        case flow::kModeCharacterSelect: {
+            // Wander over the grid and choose; a taken cell just moves on.
+            const int roll = platform::random(9);
+            if (roll < 5) return command_input(CommandCode::kConfirm, last_x_, last_y_);
+            constexpr std::array<CommandCode, 4> arrows{CommandCode::kLeft, CommandCode::kRight,
+                                                        CommandCode::kUp, CommandCode::kDown};
+            return command_input(arrows[static_cast<std::size_t>(platform::random(3))], last_x_,
+                                 last_y_);
+        }
+        case flow::kModeStageSelect: {
+            if (platform::random(2) == 0) {
+                return command_input(platform::random(1) == 0 ? CommandCode::kUp : CommandCode::kDown,
+                                     last_x_, last_y_);
+            }
+            return command_input(CommandCode::kConfirm, last_x_, last_y_);
+        }
+        default:
+            return point_at(last_x_, last_y_, false);
+    }
+}
+
+FrameInput AutoplayDriver::next(long, const flow::FlowController& flow) {
+    const match::MatchController* m = flow.match();
+    if (flow.mode() != flow::kModeMatch || m == nullptr) {
+        last_match_state_ = -1;
+        return menu_step(flow.mode());
+    }
+    const int state = m->state();
+    if (state == match::kRetryPrompt && last_match_state_ != match::kRetryPrompt) {
+        ++matches_played_;
+        pilot_.set_retry(matches_played_ < matches_);
+    }
+    last_match_state_ = state;
+    if (paced_) {
+        // The game's own pauses run their course; the pilot acts every few frames.
+        if (state == match::kWaitTimer) return point_at(last_x_, last_y_, false);
+        if (wait_ > 0) {
+            --wait_;
+            return point_at(last_x_, last_y_, false);
+        }
+        wait_ = kPacedMatchFrames;
+    }
+    FrameInput in = pilot_.next(*m);
+    last_x_ = in.mouse.x;
+    last_y_ = in.mouse.y;
+    return in;
+}
+
+FrameInput MonkeyDriver::next(long, const flow::FlowController& flow) {
+    FrameInput in;
+    in.mouse.prev_x = last_x_;
+    in.mouse.prev_y = last_y_;
+    const int kind = platform::random(99);
+    int x = platform::random(platform::kScreenWidth - 1);
+    int y = platform::random(platform::kScreenHeight - 1);
+    if (kind < 35) {
+        // Aim at the places that do something in a match: hand, buttons, card row, faces.
+        switch (platform::random(4)) {
+            case 0: x = 167 + 38 * platform::random(8) + 10; y = 440; break;
+            case 1: x = 600; y = 500 + 25 * platform::random(3); break;
+            case 2: x = 150 + platform::random(370); y = 540; break;
+            case 3: x = 700 + platform::random(80); y = 40 + platform::random(260); break;
+            default: x = 200 + platform::random(260); y = 120 + platform::random(300); break;
+        }
+    }
+    in.mouse.x = x;
+    in.mouse.y = y;
+    last_x_ = x;
+    last_y_ = y;
+    if (kind < 60) {
+        in.mouse.click = platform::random(9) < 8 ? kClickLeft : kClickRight;
+    } else if (kind < 95) {
+        in.command = static_cast<CommandCode>(1 + platform::random(kCommandCodeCount - 2));
+    }
+    if (flow.mode() == flow::kModeTitle) {
+        // Only free battle may be chosen on the title: the run must go on.
+        const int item = flow::title_item_at(x, y);
+        if (item != flow::TitleController::kFreeBattle && in.mouse.click == kClickLeft) {
+            in.mouse.click = kClickNone;
+        }
+        if (in.command == CommandCode::kConfirm && flow::title_cursor() != flow::TitleController::kFreeBattle) {
+            in.command = CommandCode::kUp;
+        }
+    }
+    return in;
+}
+
+}  // namespace app

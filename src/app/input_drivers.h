@@ -1,0 +1,60 @@
+// Players built into the program: they make each frame's input in place of the keyboard and
+// mouse, through the same FrameInput a person's keys and clicks become.
+#pragma once
+
+#include <cstdint>
+
+#include "app/frame_input.h"
+#include "match/autopilot.h"
+
+namespace flow {
+class FlowController;
+}
+
+namespace app {
+
+class InputDriver {
+public:
+    virtual ~InputDriver() = default;
+    virtual FrameInput next(long frame, const flow::FlowController& flow) = 0;
+};
+
+// Plays whole games: free battle, characters, a stage, the match by the seat-0 autopilot, yes
+// to "play again" until `matches` are played, then no, then quit on the title. Paced, it
+// leaves the game's own pauses alone and acts at a watchable speed.
+class AutoplayDriver final : public InputDriver {
+public:
+    AutoplayDriver(int matches, bool paced);
+    FrameInput next(long frame, const flow::FlowController& flow) override;
+    int matches_played() const { return matches_played_; }
+
+private:
+    FrameInput menu_step(int mode);
+    FrameInput point_at(int x, int y, bool click);
+
+    int matches_ = 1;
+    bool paced_ = false;
+    int matches_played_ = 0;
+    int last_match_state_ = -1;
+    int wait_ = 0;          // frames until the next menu action
+    bool hovered_ = false;  // the pointer rests on the item it will click next frame
+    int last_x_ = 0;
+    int last_y_ = 0;
+    match::Autopilot pilot_;
+};
+
+// Random keys and clicks on every screen, aimed at the places that do something as well as
+// anywhere; it never picks quit or the window switch on the title, so a run lasts.
+class MonkeyDriver final : public InputDriver {
+public:
+    FrameInput next(long frame, const flow::FlowController& flow) override;
+
+private:
+    int last_x_ = 0;
+    int last_y_ = 0;
+};
+
+// A point inside the title item (0 free battle, 1 window, 2 quit); false when none is found.
+bool title_item_point(int item, int& x, int& y);
+
+}  // namespace app

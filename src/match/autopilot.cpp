@@ -1,0 +1,420 @@
+// The seat-0 autopilot: a computer seat's judgement with a person's hands.
+#include "match/autopilot.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "match/hit_areas.h"
+#include "match/match_controller.h"
+#include "platform/platform.h"
+
+namespace match {
+namespace {
+
+namespace card = mosaiq::card;
+using app::CommandCode;
+
+constexpr int kMaxKeyPresses = 40;  // then the mouse does it
+constexpr int kTargetAttempts = 2;  // refused picks before the card is given up
+constexpr int kCardPercent = 12;    // chance per turn of trying a card, at card_percent 100
+constexpr int kPreDealPercent = 20;
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+bool in_reach(int reach_state) {
+    return reach_state == players::kReach || reach_state == players::kDoubleReach;
+}
+
+// Cards a computer seat never plays, and card 1, whose play has no target.
+bool never_played(CardId c) {
+    return c == card::kReach || c == card::kPon || c == card::kTrioFinale ||
+           c == card::kDoubleUpReach || c == card::kSnatchReach;
+}
+
+// The first row entry of the card: the copies of the cards before it.
+int entry_of(const players::SeatRecord& r, CardId c) {
+    int entry = 0;
+    for (CardId k = 0; k < c; ++k) entry += std::max(r.deck[at(k)], 0);
+    return entry;
+}
+
+// The key that walks a wrapping cursor from `from` to `to` the short way.
+CommandCode step_towards(int from, int to, int count, CommandCode down, CommandCode up) {
+    if (count <= 0) return CommandCode::kNone;
+    const int forward = ((to - from) % count + count) % count;
+    return forward <= count / 2 ? up : down;
+}
+
+}  // namespace
+
+bool Autopilot::roll(int percent) const { return platform::random(99) < percent; }
+
+app::FrameInput Autopilot::mouse(int x, int y, int click) const {
+    app::FrameInput in;
+    in.mouse.x = x;
+    in.mouse.y = y;
+    in.mouse.click = click;
+    in.mouse.prev_x = mouse_x_;
+    in.mouse.prev_y = mouse_y_;
+    return in;
+}
+
+app::FrameInput Autopilot::next(const MatchController& match) {
+    const int s = match.state();
+    const int p = match.prev_state();
+    if (s == kHandStart && last_state_ != kHandStart) ++hands_seen_;
+    if (s != last_state_ || p != last_prev_state_) {
+        last_state_ = s;
+        last_prev_state_ = p;
+        attempts_ = 0;
+        done_ = true;
+    }
+    if (done_) {
+        ++attempts_;
+        intent_ = decide(match);
+        done_ = false;
+        key_presses_ = 0;
+    }
+    return act(match);
+}
+
+// ---- deciding ----
+
+Autopilot::Intent Autopilot::choose(Goal goal, int index, int seat) {
+    Intent i;
+    i.act = roll(options_.keyboard_percent) ? Act::kKeys : Act::kClick;
+    i.goal = goal;
+    i.index = index;
+    i.seat = seat;
+    return i;
+}
+
+Autopilot::Intent Autopilot::decide(const MatchController& match) {
+    switch (match.state()) {
+        case kHumanPreDealCard:
+            return decide_pre_deal(match);
+        case kHumanTurn:
+            return decide_turn(match);
+        case kHumanCallChoice:
+            return decide_call(match);
+        case kHumanCardTarget:
+            return decide_target(match);
+        case kRetryPrompt:
+            return decide_retry(match);
+        case kWaitClick:
+        case kWaitTimer:
+        case kExhaustiveDraw: {
+            Intent go_on;
+            go_on.act = Act::kClick;  // wherever the mouse is
+            return go_on;
+        }
+        default:
+            return {};
+    }
+}
+
+Autopilot::Intent Autopilot::decide_pre_deal(const MatchController& match) {
+    const players::SeatRecord r = match.record(0);
+    if (r.deck[at(card::kKourinShuu)] > 0 && roll(kPreDealPercent * options_.card_percent / 100))
+        return choose(Goal::kPreDealEntry, entry_of(r, card::kKourinShuu));
+    switch (platform::random(2)) {
+        case 0:
+            return choose(Goal::kButton, 0);
+        case 1:
+            return {Act::kRightClick};
+        default:
+            return {Act::kCommand, Goal::kNone, 0, 0, CommandCode::kCancel};
+    }
+}
+
+Autopilot::Intent Autopilot::decide_turn(const MatchController& match) {
+    SeatRoles* me = match.roles(0);
+    const players::SeatRecord r = match.record(0);
+    if (me == nullptr || r.hand_count <= 0) return {};
+    const int reach = r.reach_state;
+    const bool forced = match.in_force(0, card::kStringDance);
+    // The match discards by itself then.
+    if ((in_reach(reach) || forced) && (!match.can_tsumo() || forced)) return {};
+
+    const bool buttons_open = match.prev_state() != kPon && reach != players::kReachAnnounced &&
+                              !match.in_force(0, card::kSiltDrift);
+    const int turn = hands_seen_ * 64 + r.river_count;
+
+    if (reach == players::kReachAnnounced) {
+        if (withdraw_thought_turn_ != turn) {
+            withdraw_thought_turn_ = turn;
+            if (roll(options_.withdraw_reach_percent)) {
+                if (platform::random(1) == 0) return {Act::kRightClick};
+                return {Act::kCommand, Goal::kNone, 0, 0, CommandCode::kCancel};
+            }
+        }
+        int p = me->actions.first_tenpai_discard();
+        if (p == kNoIndex || p >= r.hand_count) {
+            me->chooser.choose_discard();
+            p = me->chooser.cursor_position();
+        }
+        return choose(Goal::kHandTile, std::clamp(p, 0, r.hand_count - 1));
+    }
+    if (buttons_open && match.can_tsumo()) return choose(Goal::kButton, 1);
+    if (buttons_open && match.can_reach()) return choose(Goal::kButton, 3);
+    if (in_reach(reach)) return choose(Goal::kButton, 0);
+
+    if (buttons_open && r.deck_total > 0 && card_tried_turn_ != turn) {
+        card_tried_turn_ = turn;
+        if (roll(kCardPercent * options_.card_percent / 100)) {
+            std::vector<CardId> usable;
+            for (CardId c = 0; c < mosaiq::kCardCount; ++c) {
+                if (r.deck[at(c)] > 0 && !never_played(c) && match.card_usable(0, c))
+                    usable.push_back(c);
+            }
+            if (!usable.empty()) {
+                const CardId c = usable[at(platform::random(static_cast<int>(usable.size()) - 1))];
+                return choose(Goal::kCardEntry, entry_of(r, c));
+            }
+        }
+    }
+    me->chooser.choose_discard();
+    return choose(Goal::kHandTile, std::clamp(me->chooser.cursor_position(), 0, r.hand_count - 1));
+}
+
+Autopilot::Intent Autopilot::decide_call(const MatchController& match) {
+    if (match.can_ron()) return choose(Goal::kButton, 1);
+    SeatRoles* me = match.roles(0);
+    if (match.can_pon() && me != nullptr && me->decider.wants_pon())
+        return choose(Goal::kButton, 2);
+    switch (platform::random(2)) {
+        case 0:
+            return choose(Goal::kButton, 0);
+        case 1:
+            return {Act::kRightClick};
+        default:
+            return {Act::kCommand, Goal::kNone, 0, 0, CommandCode::kCancel};
+    }
+}
+
+Autopilot::Intent Autopilot::decide_target(const MatchController& match) {
+    const Intent give_up{Act::kCommand, Goal::kNone, 0, 0, CommandCode::kCancel};
+    SeatRoles* me = match.roles(0);
+    if (me == nullptr || match.record(0).hand_count <= 0 || attempts_ > kTargetAttempts)
+        return give_up;
+    if (attempts_ == 1 && roll(options_.cancel_card_percent))
+        return platform::random(1) == 0 ? Intent{Act::kRightClick} : give_up;
+
+    const CardId k = match.card_in_use();
+    const players::SeatRecord mine = match.record(0);
+    // River tiles the card may take.
+    const auto river_pick = [&](bool for_pon) {
+        std::vector<std::pair<int, int>> places;
+        for (int s = 0; s < 4; ++s) {
+            const players::SeatRecord r = match.record(s);
+            const bool locked = match.in_force(s, card::kLockdown) && (for_pon || s != 0);
+            for (int i = 0; i < r.river_count && !locked; ++i) {
+                const players::TileSlot& t = r.river[at(i)];
+                if (t.claimed == 0 && (!for_pon || me->claims.can_pon(t.tile)))
+                    places.emplace_back(s, i);
+            }
+        }
+        if (places.empty()) return give_up;
+        const auto [s, i] = places[at(platform::random(static_cast<int>(places.size()) - 1))];
+        return choose(Goal::kRiver, i, s);
+    };
+    const auto own_discard = [&] {
+        me->chooser.choose_discard();
+        return choose(Goal::kHandTile,
+                      std::clamp(me->chooser.cursor_position(), 0, mine.hand_count - 1));
+    };
+    switch (k) {
+        case card::kSiltDrift:
+            return river_pick(true);
+        case card::kTimePivot:
+            return match.prev_state() == kHumanCardTarget ? river_pick(false) : own_discard();
+        case card::kSleeveTrick:
+            return own_discard();
+        case card::kFateCall:
+        case card::kFutaiten: {
+            const int p = me->actions.first_tenpai_discard();
+            if (p == kNoIndex || p >= mine.hand_count) return give_up;
+            return choose(Goal::kHandTile, p);
+        }
+        case card::kSilentTax:
+        case card::kStringDance:
+        case card::kMelancholia:
+        case card::kNoiseCanon: {
+            // Card 18 halves a win: best against a seat in reach; card 12 cannot take one.
+            std::vector<int> seats;
+            for (int s = 1; s <= 3; ++s) {
+                const bool reaching = in_reach(match.record(s).reach_state);
+                if (k == card::kMelancholia && reaching) seats.push_back(s);
+                if (k == card::kStringDance && !reaching) seats.push_back(s);
+            }
+            if (seats.empty()) seats = {1, 2, 3};
+            return choose(Goal::kFace, 0,
+                          seats[at(platform::random(static_cast<int>(seats.size()) - 1))]);
+        }
+        default:
+            return {};
+    }
+}
+
+Autopilot::Intent Autopilot::decide_retry(const MatchController&) {
+    return choose(Goal::kRetry, options_.retry ? 1 : 0);
+}
+
+// ---- acting ----
+
+bool Autopilot::aim(const MatchController& match, int& x, int& y) const {
+    TileRect rect;
+    const int total = match.record(0).deck_total;
+    switch (intent_.goal) {
+        case Goal::kHandTile:
+            rect = hand_tile_rect(intent_.index);
+            break;
+        case Goal::kButton:
+            rect = button_rect(intent_.index);
+            break;
+        case Goal::kCardEntry:
+            rect = turn_card_rect(intent_.index, total);
+            break;
+        case Goal::kPreDealEntry:
+            rect = pre_deal_card_rect(intent_.index, total);
+            break;
+        case Goal::kFace:
+            rect = target_face_rect(intent_.seat);
+            break;
+        case Goal::kRetry:
+            rect = retry_rect(intent_.index == 1);
+            break;
+        case Goal::kRiver: {
+            const players::SeatRecord r = match.record(intent_.seat);
+            rect = river_rect(intent_.seat, r, intent_.index);
+            if (rect.empty()) return false;
+            // A neighbour drawn later may cover the middle: find a point it leaves.
+            for (int dy = rect.h / 2; dy >= 0; dy -= 2) {
+                for (int dx = rect.w / 2; dx >= 0; dx -= 2) {
+                    if (river_tile_at(intent_.seat, r, rect.x + dx, rect.y + dy) == intent_.index) {
+                        x = rect.x + dx;
+                        y = rect.y + dy;
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }
+        case Goal::kNone:
+            x = mouse_x_;
+            y = mouse_y_;
+            return true;
+    }
+    if (rect.empty()) return false;
+    x = rect.x + rect.w / 2;
+    y = rect.y + rect.h / 2;
+    return true;
+}
+
+CommandCode Autopilot::next_key(const MatchController& match) const {
+    SeatRoles* me = match.roles(0);
+    const players::SeatRecord r = match.record(0);
+    const int area = match.input_area();
+    const bool turn = match.state() == kHumanTurn;
+    const bool pre_deal = match.state() == kHumanPreDealCard;
+    switch (intent_.goal) {
+        case Goal::kHandTile: {
+            if (turn && area == kAreaButtons) return CommandCode::kShiftTab;
+            if (turn && area == kAreaCards) return CommandCode::kTab;
+            if (turn && area != kAreaHandTiles) return CommandCode::kNone;
+            const int pos = me->cursor.cursor_position();
+            if (pos == intent_.index && r.hand[at(std::clamp(pos, 0, 8))].cursor == 1)
+                return CommandCode::kConfirm;
+            return step_towards(pos, intent_.index, r.hand_count, CommandCode::kLeft,
+                                CommandCode::kRight);
+        }
+        case Goal::kButton:
+            if (area == kAreaHandTiles) return turn ? CommandCode::kTab : CommandCode::kNone;
+            if (area == kAreaCards) return pre_deal ? CommandCode::kTab : CommandCode::kShiftTab;
+            if (area != kAreaButtons) return CommandCode::kNone;
+            if (match.button_cursor() == intent_.index) return CommandCode::kConfirm;
+            return step_towards(match.button_cursor(), intent_.index, 4, CommandCode::kUp,
+                                CommandCode::kDown);
+        case Goal::kCardEntry:
+        case Goal::kPreDealEntry:
+            if (area == kAreaHandTiles) return turn ? CommandCode::kShiftTab : CommandCode::kNone;
+            if (area == kAreaButtons) return CommandCode::kTab;
+            if (area != kAreaCards) return CommandCode::kNone;
+            if (match.card_cursor() == intent_.index) return CommandCode::kConfirm;
+            return step_towards(match.card_cursor(), intent_.index, r.deck_total,
+                                CommandCode::kLeft, CommandCode::kRight);
+        case Goal::kFace:
+            if (match.card_target_seat() == intent_.seat) return CommandCode::kConfirm;
+            return intent_.seat == 1   ? CommandCode::kRight
+                   : intent_.seat == 2 ? CommandCode::kUp
+                                       : CommandCode::kLeft;
+        case Goal::kRiver: {
+            if (match.card_target_seat() != intent_.seat) return CommandCode::kTab;
+            const int n = match.record(intent_.seat).river_count;
+            if (match.card_target_index() == intent_.index) return CommandCode::kConfirm;
+            return step_towards(match.card_target_index(), intent_.index, n, CommandCode::kLeft,
+                                CommandCode::kRight);
+        }
+        case Goal::kRetry:
+            if (match.retry_yes() == (intent_.index == 1)) return CommandCode::kConfirm;
+            return CommandCode::kLeft;
+        case Goal::kNone:
+            return CommandCode::kNone;
+    }
+    return CommandCode::kNone;
+}
+
+app::FrameInput Autopilot::act(const MatchController& match) {
+    const auto stay = [&](int click) { return mouse(mouse_x_, mouse_y_, click); };
+    switch (intent_.act) {
+        case Act::kIdle:
+            done_ = true;
+            return stay(app::kClickNone);
+        case Act::kRightClick:
+            done_ = true;
+            return stay(app::kClickRight);
+        case Act::kCommand: {
+            done_ = true;
+            app::FrameInput in = stay(app::kClickNone);
+            in.command = intent_.command;
+            return in;
+        }
+        case Act::kKeys: {
+            if (mouse_x_ != kRestX || mouse_y_ != kRestY) {
+                const app::FrameInput in = mouse(kRestX, kRestY, app::kClickNone);
+                mouse_x_ = kRestX;
+                mouse_y_ = kRestY;
+                return in;
+            }
+            const CommandCode key = next_key(match);
+            if (key == CommandCode::kNone || key_presses_ >= kMaxKeyPresses) {
+                intent_.act = Act::kClick;  // the keys cannot get there: use the mouse
+                return act(match);
+            }
+            ++key_presses_;
+            if (key == CommandCode::kConfirm) done_ = true;
+            app::FrameInput in = stay(app::kClickNone);
+            in.command = key;
+            return in;
+        }
+        case Act::kClick: {
+            int x = 0, y = 0;
+            if (!aim(match, x, y)) {
+                done_ = true;
+                return stay(app::kClickNone);
+            }
+            const bool there = x == mouse_x_ && y == mouse_y_;
+            const app::FrameInput in = mouse(x, y, there ? app::kClickLeft : app::kClickNone);
+            mouse_x_ = x;
+            mouse_y_ = y;
+            if (there) done_ = true;
+            return in;
+        }
+    }
+    done_ = true;
+    return stay(app::kClickNone);
+}
+
+}  // namespace match

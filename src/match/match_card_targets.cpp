@@ -1,0 +1,365 @@
+// The human picks what a spell card acts on: a hand tile, a river tile or a
+// seat, with the instruction put up (and blinked) when the choice opens.
+#include <algorithm>
+
+#include "match/hit_areas.h"
+#include "match/match_controller.h"
+#include "players/seat_sounds.h"
+
+namespace match {
+namespace {
+
+namespace card = mosaiq::card;
+
+constexpr std::string_view kDefaultText = "牌を選択してください";
+constexpr std::string_view kSwapText = "入れ替えたい牌を\n選択してください";
+constexpr std::string_view kDiscardText = "捨牌を\n選択してください";
+constexpr std::string_view kRiverText = "河牌を\n選択してください";
+constexpr std::string_view kFaceText = "誰に使うかを\n顔アイコンで\n選択してください";
+
+constexpr CardId kNoCardInfo = mosaiq::kCardCount;
+constexpr int kRiverLine = 8;
+
+// Results of the pickers.
+constexpr int kPickNothing = 0;
+constexpr int kPicked = 1;
+constexpr int kPickCancelled = 2;
+constexpr int kPickTab = 3;
+constexpr int kPickShiftTab = 4;
+
+bool in_reach(int reach_state) {
+    return reach_state == players::kReach || reach_state == players::kDoubleReach;
+}
+int wrap(int value, int count) { return count > 0 ? ((value % count) + count) % count : 0; }
+bool left_click(const FrameInput& in) { return in.mouse.click == app::kClickLeft; }
+bool cancelled(const FrameInput& in) {
+    return in.mouse.click == app::kClickRight || in.command == CommandCode::kCancel;
+}
+bool seat_card(CardId c) {
+    return c == card::kSilentTax || c == card::kStringDance || c == card::kMelancholia ||
+           c == card::kNoiseCanon;
+}
+void refused() { players::play_effect(app::kEffectSpellRefused); }
+
+}  // namespace
+
+// ---- instructions ----
+
+// Four 50 ms steps that take the text away and put it back, ending shown.
+bool MatchController::blink_shown(std::string_view text) {
+    for (int step = 1; step <= kBlinkSteps; ++step) {
+        const bool ok =
+            (step % 2 == 1) ? screen_.clear_instruction() : screen_.show_instruction(text);
+        if (!ok || !screen_.present()) return false;
+        pause(kBlinkStepMs);
+    }
+    return true;
+}
+
+bool MatchController::show_instruction(std::string_view text) {
+    chosen_tile_ = 0;
+    const int n = record(0).hand_count;
+    if (!screen_.clear_instruction() || !screen_.show_instruction(kDefaultText) || n <= 0 ||
+        !roles(0)->cursor.move_cursor_to(n - 1) || !refresh_seat(0, players::kAreaHand) ||
+        !screen_.present())
+        return false;
+    return blink_shown(text.empty() ? kDefaultText : text);
+}
+
+bool MatchController::show_default_instruction() { return show_instruction({}); }
+
+bool MatchController::light_target_face(int seat) {
+    card_target_seat_ = seat;
+    for (int s = 1; s <= 3; ++s) {
+        if (!screen_.frame_face_icon(s, s == seat)) return false;
+    }
+    return true;
+}
+
+bool MatchController::unlight_target_faces() {
+    for (int s = 1; s <= 3; ++s) {
+        if (!screen_.frame_face_icon(s, false)) return false;
+    }
+    return true;
+}
+
+bool MatchController::show_target_faces() {
+    return screen_.clear_instruction() && screen_.show_instruction(kFaceText) &&
+           light_target_face(2) && screen_.present() && blink_shown(kFaceText);
+}
+
+bool MatchController::unlight_river_tile() {
+    SeatRoles* t = roles(card_target_seat_);
+    if (t == nullptr) return true;
+    const players::SeatRecord r = record(card_target_seat_);
+    const int i = card_target_index_;
+    if (i < 0 || i >= r.river_count || r.river[static_cast<std::size_t>(i)].cursor == 0)
+        return true;
+    return t->claims.set_river_cursor(i, 0) && refresh_seat(card_target_seat_, players::kAreaRiver);
+}
+
+bool MatchController::light_river_tile(int seat, int index) {
+    SeatRoles* t = roles(seat);
+    if (t == nullptr || !unlight_river_tile()) return false;
+    card_target_seat_ = seat;
+    card_target_index_ = index;
+    return t->claims.set_river_cursor(index, 1) && refresh_seat(seat, players::kAreaRiver);
+}
+
+bool MatchController::show_river_choice() {
+    card_target_seat_ = 0;
+    if (!screen_.clear_instruction() || !screen_.show_instruction(kRiverText)) return false;
+    int seat = 0;
+    if (record(0).river_count == 0) {
+        seat = kNoSeat;
+        for (int s : {3, 2, 1}) {
+            if (record(s).river_count > 0) {
+                seat = s;
+                break;
+            }
+        }
+        if (seat == kNoSeat) return false;
+    }
+    card_target_seat_ = kNoSeat;  // nothing lit yet
+    return light_river_tile(seat, 0) && screen_.present() && blink_shown(kRiverText);
+}
+
+bool MatchController::prompt_card_target() {
+    switch (card_in_use_) {
+        case card::kSiltDrift:
+            return show_river_choice();
+        case card::kTimePivot:
+            // First the own tile, then (entered again) the river tile.
+            return prev_state_ == kHumanCardTarget ? show_river_choice()
+                                                   : show_instruction(kSwapText);
+        case card::kSleeveTrick:
+            return show_instruction(kSwapText);
+        case card::kFateCall:
+        case card::kFutaiten:
+            return show_instruction(kDiscardText);
+        default:
+            if (seat_card(card_in_use_)) return show_target_faces();
+            set_state(kCardDeclaration);
+            return true;
+    }
+}
+
+// ---- the pickers: 0 nothing, 1 picked, 2 cancelled, 3 tab, 4 shift-tab ----
+
+int MatchController::pick_hand_tile(const FrameInput& input) {
+    SeatRoles* me = roles(0);
+    const players::SeatRecord r = record(0);
+    if (me == nullptr) return kFailed;
+    const bool open = !in_reach(r.reach_state) && r.hand_count > 0;
+    const auto pick = [&](int p) {
+        chosen_tile_ = p;
+        discard_index_ = r.river_count;
+        discarder_ = 0;
+        discard_tile_ = me->hand.hand_tile(p);
+        return me->cursor.clear_cursors() && refresh_seat(0, players::kAreaHand) ? kPicked
+                                                                                 : kFailed;
+    };
+    const auto& m = input.mouse;
+    if (const int k = hand_tile_at(m.x, m.y, r.hand_count); open && k != kNoHit) {
+        const bool lit =
+            me->cursor.cursor_position() == k && r.hand[static_cast<std::size_t>(k)].cursor == 1;
+        if (!lit && !(light_hand_tile(k) && screen_.present())) return kFailed;
+        if (left_click(input)) return pick(k);
+    }
+    if (cancelled(input)) {
+        chosen_tile_ = me->cursor.cursor_position();
+        return kPickCancelled;
+    }
+    switch (input.command) {
+        case CommandCode::kConfirm:
+            return open ? pick(std::clamp(me->cursor.cursor_position(), 0, r.hand_count - 1))
+                        : kPickNothing;
+        case CommandCode::kLeft:
+        case CommandCode::kRight:
+            if (!open) return kPickNothing;
+            return step_hand_cursor(input.command == CommandCode::kLeft ? -1 : 1) ? kPickNothing
+                                                                                  : kFailed;
+        case CommandCode::kTab:
+            return kPickTab;
+        case CommandCode::kShiftTab:
+            return kPickShiftTab;
+        default:
+            return kPickNothing;
+    }
+}
+
+int MatchController::pick_target_seat(const FrameInput& input) {
+    const auto& m = input.mouse;
+    const auto light = [&](int seat) {
+        return light_target_face(seat) && screen_.present() ? kPickNothing : kFailed;
+    };
+    if (const int f = target_face_at(m.x, m.y); f != kNoHit) {
+        if (f != card_target_seat_ && light(f) == kFailed) return kFailed;
+        if (left_click(input)) return kPicked;
+    }
+    if (cancelled(input)) return kPickCancelled;
+    switch (input.command) {
+        case CommandCode::kConfirm:
+            return card_target_seat_ >= 1 && card_target_seat_ <= 3 ? kPicked : kPickNothing;
+        case CommandCode::kUp:
+            return light(2);
+        case CommandCode::kLeft:
+            return light(3);
+        case CommandCode::kRight:
+            return light(1);
+        case CommandCode::kTab:
+            return kPickTab;
+        case CommandCode::kShiftTab:
+            return kPickShiftTab;
+        default:
+            return kPickNothing;
+    }
+}
+
+int MatchController::pick_river_tile(const FrameInput& input) {
+    const auto light = [&](int seat, int index) {
+        return light_river_tile(seat, index) && screen_.present() ? kPickNothing : kFailed;
+    };
+    const auto& m = input.mouse;
+    for (int s = 0; s < 4; ++s) {
+        const players::SeatRecord r = record(s);
+        const int i = river_tile_at(s, r, m.x, m.y);
+        if (i == kNoHit) continue;
+        const bool lit = s == card_target_seat_ && i == card_target_index_ &&
+                         r.river[static_cast<std::size_t>(i)].cursor == 1;
+        if (!lit && light(s, i) == kFailed) return kFailed;
+        if (left_click(input)) return kPicked;
+        break;
+    }
+    if (cancelled(input)) return kPickCancelled;
+
+    const int seat = card_target_seat_;
+    const int n = players::valid_seat(seat) ? record(seat).river_count : 0;
+    const int at = card_target_index_;
+    switch (input.command) {
+        case CommandCode::kConfirm:
+            return at >= 0 && at < n ? kPicked : kPickNothing;
+        case CommandCode::kLeft:
+        case CommandCode::kRight:
+            if (n == 0) return kPickNothing;
+            return light(seat, wrap(at + (input.command == CommandCode::kLeft ? -1 : 1), n));
+        case CommandCode::kUp:
+        case CommandCode::kDown: {
+            const int to = at + (input.command == CommandCode::kUp ? -kRiverLine : kRiverLine);
+            if (n == 0 || to < 0 || to >= n) return kPickNothing;
+            return light(seat, to);
+        }
+        case CommandCode::kTab:
+        case CommandCode::kShiftTab: {
+            const int dir = input.command == CommandCode::kTab ? 1 : -1;
+            const int from = players::valid_seat(seat) ? seat : 0;
+            for (int step = 1; step <= 4; ++step) {
+                const int s = wrap(from + dir * step, 4);
+                if (record(s).river_count > 0) {
+                    if (light(s, 0) == kFailed) return kFailed;
+                    break;
+                }
+            }
+            return dir == 1 ? kPickTab : kPickShiftTab;
+        }
+        default:
+            return kPickNothing;
+    }
+}
+
+// ---- the choice (state 34) ----
+
+// Back to the turn without a draw; the card stays in the deck.
+int MatchController::cancel_card_target() {
+    const bool faces = seat_card(card_in_use_);
+    const bool ok = unlight_river_tile() && (!faces || unlight_target_faces());
+    if (!ok) return kFailed;
+    card_target_seat_ = kNoSeat;
+    card_target_index_ = 0;
+    card_in_use_ = mosaiq::kEmptyCardSlot;
+    set_state(kHumanDraw);
+    return show_card_row(-1) && screen_.show_card_info(kNoCardInfo) && screen_.present() ? kCarryOn
+                                                                                         : kFailed;
+}
+
+int MatchController::st_human_card_target(const FrameInput& input, int) {
+    SeatRoles* me = roles(0);
+    if (me == nullptr) return kFailed;
+    const CardId k = card_in_use_;
+    const auto declare = [&] {
+        if (!screen_.clear_instruction() || !screen_.present()) return kFailed;
+        set_state(kCardDeclaration);
+        return kCarryOn;
+    };
+    int code = kPickNothing;
+    switch (k) {
+        case card::kSiltDrift: {
+            code = pick_river_tile(input);
+            if (code != kPicked) break;
+            const int t = card_target_seat_;
+            const players::SeatRecord r = record(t);
+            const players::TileSlot& slot = r.river[static_cast<std::size_t>(card_target_index_)];
+            // A tile already called lies in somebody's meld: it cannot be taken twice.
+            if (!me->claims.can_pon(slot.tile) || in_force(t, card::kLockdown) ||
+                slot.claimed != 0) {
+                refused();
+                return kCarryOn;
+            }
+            return declare();
+        }
+        case card::kTimePivot: {
+            if (prev_state_ != kHumanCardTarget) {
+                code = pick_hand_tile(input);
+                if (code != kPicked) break;
+                set_state(kHumanCardTarget);
+                return prompt_card_target() ? kCarryOn : kFailed;
+            }
+            if (!screen_.clear_instruction() || !screen_.show_instruction(kRiverText) ||
+                !screen_.present())
+                return kFailed;
+            code = pick_river_tile(input);
+            if (code != kPicked) break;
+            const int t = card_target_seat_;
+            const players::SeatRecord r = record(t);
+            const int i = card_target_index_;
+            if ((t != 0 && in_force(t, card::kLockdown)) ||
+                r.river[static_cast<std::size_t>(i)].claimed != 0) {
+                refused();
+                return roles(t)->claims.set_river_cursor(i, 0) &&
+                               refresh_seat(t, players::kAreaRiver)
+                           ? kCarryOn
+                           : kFailed;
+            }
+            if (!screen_.clear_instruction()) return kFailed;
+            set_state(kCardDeclaration);
+            return kCarryOn;
+        }
+        case card::kSleeveTrick:
+        case card::kFateCall:
+        case card::kFutaiten:
+            code = pick_hand_tile(input);
+            if (code != kPicked) break;
+            if (k == card::kFateCall) {
+                // Some discard must leave a wait; the picked tile is tried first.
+                if (me->actions.tenpai_discard_from(chosen_tile_) == kNoIndex) {
+                    refused();
+                    return light_hand_tile(chosen_tile_) && screen_.present() ? kCarryOn : kFailed;
+                }
+                if (!me->status.set_reach_state(players::kReachAnnounced)) return kFailed;
+            }
+            return declare();
+        default:
+            if (!seat_card(k)) {
+                set_state(kCardDeclaration);
+                return kCarryOn;
+            }
+            code = pick_target_seat(input);
+            if (code != kPicked) break;
+            if (!unlight_target_faces()) return kFailed;
+            return declare();
+    }
+    if (code == kFailed) return kFailed;
+    return code == kPickCancelled ? cancel_card_target() : kCarryOn;
+}
+
+}  // namespace match

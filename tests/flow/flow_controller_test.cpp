@@ -1,0 +1,187 @@
+// The flow through the real screens with scripted input: title, characters, stage, decks and
+// the match, and the music of each mode.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/frame_input.h"
+#include "app/input_drivers.h"
+#include "app/music_manager.h"
+#include "app/sound_effect_manager.h"
+#include "data/tile_character_table.h"
+#include "flow/character_select_controller.h"
+#include "flow/flow_controller.h"
+#include "flow/title_controller.h"
+#include "platform/platform.h"
+#include "view/scene_tables.h"
+#include "view/scene_view.h"
+#include "view/screens/character_select_view.h"
+
+namespace {
+
+using app::CommandCode;
+using app::FrameInput;
+namespace pt = platform::testing;
+
+struct World {
+    std::unique_ptr<view::SceneView> common;
+    bool ready = false;
+    World() {
+        platform::Options o;
+        o.headless = true;
+        o.data_root = MOSAIQ_TEST_DATA_DIR;
+        if (!platform::configure(o) || platform::init() != 0) return;
+        if (platform::set_font_face("ＭＳ Ｐ明朝") != 0) return;
+        common = std::make_unique<view::SceneView>();
+        ready = common->load() && mosaiq::TileCharacterTable{}.load() &&
+                app::MusicManager{}.load_all() && app::SoundEffectManager{}.load_all();
+    }
+};
+
+World& world() {
+    static World w;
+    return w;
+}
+
+FrameInput key(CommandCode c) {
+    FrameInput in;
+    in.command = c;
+    return in;
+}
+
+FrameInput mouse(int x, int y, int click = app::kClickNone) {
+    FrameInput in;
+    in.mouse.x = x;
+    in.mouse.y = y;
+    in.mouse.click = click;
+    return in;
+}
+
+class FlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(world().ready) << platform::last_error();
+        flow::TitleController{}.set_cursor(flow::TitleController::kFreeBattle);
+        app::MusicManager{}.stop_all();
+        flow = std::make_unique<flow::FlowController>();
+        ASSERT_TRUE(flow->init());
+    }
+    void TearDown() override {
+        flow.reset();
+        app::MusicManager{}.stop_all();
+        pt::script_random(nullptr);
+    }
+
+    bool step(const FrameInput& in = {}) {
+        const bool ok = flow->update(in);
+        pt::advance_clock(16);
+        view::poll_scene_tables();
+        return ok;
+    }
+
+    // Title → free battle by a click on its item.
+    void choose_free_battle() {
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(app::title_item_point(flow::TitleController::kFreeBattle, x, y));
+        ASSERT_TRUE(step());                  // the title is entered
+        ASSERT_TRUE(step(mouse(x, y)));
+        ASSERT_TRUE(step(mouse(x, y, app::kClickLeft)));
+        ASSERT_EQ(flow->mode(), flow::kModeCharacterSelect);
+        EXPECT_EQ(flow->settings().battle_kind, match::kFreeBattle);
+        EXPECT_TRUE(app::MusicManager{}.is_playing(app::kMusicTitle));
+        ASSERT_TRUE(step());                  // the character screen is entered
+    }
+
+    // Clicks a character's cell on the grid.
+    bool click_character(mosaiq::CharacterId id) {
+        for (int r = 0; r < view::kGridRows; ++r) {
+            for (int c = 0; c < view::kGridColumns; ++c) {
+                if (view::kCharacterGrid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] != id)
+                    continue;
+                const int x = view::cell_x(c) + 10;
+                const int y = view::cell_y(r) + 10;
+                return step(mouse(x, y)) && step(mouse(x, y, app::kClickLeft));
+            }
+        }
+        return false;
+    }
+
+    std::unique_ptr<flow::FlowController> flow;
+};
+
+TEST_F(FlowTest, TitleCharactersStageAndDecksLeadIntoTheMatch) {
+    choose_free_battle();
+    // Two seats by mouse, two by keys; 1, 3, 4, 5 and 9 cannot be chosen.
+    ASSERT_TRUE(click_character(2));
+    ASSERT_TRUE(click_character(7));
+    for (CommandCode c : {CommandCode::kUp, CommandCode::kConfirm, CommandCode::kRight,
+                          CommandCode::kConfirm, CommandCode::kUp, CommandCode::kRight,
+                          CommandCode::kConfirm}) {
+        ASSERT_TRUE(step(key(c)));   // 7 → 5 (refused) → 8; 8 → 4 → 6
+    }
+    ASSERT_TRUE(step(key(CommandCode::kConfirm)));   // ends the wait after the fourth seat
+    ASSERT_EQ(flow->mode(), flow::kModeStageSelect);
+    EXPECT_EQ(flow->settings().seats[0].character, 2);
+    EXPECT_EQ(flow->settings().seats[1].character, 7);
+    EXPECT_EQ(flow->settings().seats[2].character, 8);
+    EXPECT_EQ(flow->settings().seats[3].character, 6);
+
+    ASSERT_TRUE(step());   // the stage screen is entered
+    ASSERT_TRUE(step(key(CommandCode::kCancel)));
+    EXPECT_EQ(flow->mode(), flow::kModeStageSelect) << "cancel leaves the stage screen up";
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(step(key(CommandCode::kUp)));
+    ASSERT_TRUE(step(key(CommandCode::kConfirm)));
+    ASSERT_EQ(flow->mode(), flow::kModeDeckAssignment);
+    EXPECT_EQ(flow->settings().stage, 3);
+    EXPECT_FALSE(app::MusicManager{}.is_playing(app::kMusicTitle));
+
+    ASSERT_TRUE(step());
+    ASSERT_EQ(flow->mode(), flow::kModeMatch);
+    for (const match::SeatSettings& seat : flow->settings().seats) {
+        std::array<std::int32_t, mosaiq::kCardCount> expected{};
+        ASSERT_TRUE(flow::default_deck(seat.character, expected));
+        EXPECT_EQ(seat.card_count, expected) << "character " << seat.character;
+        EXPECT_EQ(seat.deck_size, 6);
+    }
+    ASSERT_TRUE(step());
+    ASSERT_NE(flow->match(), nullptr);
+    EXPECT_EQ(flow->match()->record(0).character, 2);
+    EXPECT_EQ(flow->match()->record(1).character, 7);
+    EXPECT_TRUE(app::MusicManager{}.is_playing(app::kMusicBattleFinal)) << "stage 3 plays track 2";
+}
+
+TEST_F(FlowTest, BackingOutOfTheFirstSeatReturnsToTheTitleWithItsMusic) {
+    choose_free_battle();
+    ASSERT_TRUE(step(key(CommandCode::kCancel)));
+    EXPECT_EQ(flow->mode(), flow::kModeTitle);
+    ASSERT_TRUE(step());
+    EXPECT_TRUE(app::MusicManager{}.is_playing(app::kMusicTitle));
+}
+
+TEST_F(FlowTest, QuitEndsTheFlowAndIsTheOnlyNormalEnd) {
+    ASSERT_TRUE(step());
+    ASSERT_TRUE(step(key(CommandCode::kCancel)));   // the cursor goes to quit
+    EXPECT_FALSE(step(key(CommandCode::kConfirm)));
+    EXPECT_TRUE(flow->quit_chosen());
+}
+
+TEST(DefaultDecks, EveryCharacterHasSixCardsAndOthersNone) {
+    for (int c = 1; c <= 10; ++c) {
+        std::array<std::int32_t, mosaiq::kCardCount> deck{};
+        ASSERT_TRUE(flow::default_deck(c, deck)) << c;
+        int total = 0;
+        for (int n : deck) total += n;
+        EXPECT_EQ(total, 6) << c;
+        EXPECT_EQ(deck[0] + deck[1] + deck[21], 0) << c;
+    }
+    std::array<std::int32_t, mosaiq::kCardCount> deck{};
+    for (int c : {0, 11, 13, 14, -1}) EXPECT_FALSE(flow::default_deck(c, deck)) << c;
+    std::array<std::int32_t, mosaiq::kCardCount> trio{};
+    ASSERT_TRUE(flow::default_deck(9, trio));
+    EXPECT_EQ(trio[18], 2);
+    EXPECT_EQ(trio[19], 2);
+    EXPECT_EQ(trio[20], 2);
+}
+
+}  // namespace

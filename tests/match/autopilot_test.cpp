@@ -1,0 +1,173 @@
+// The seat-0 autopilot: it plays through the human's input paths only, like a person (hover,
+// then click), never touches the match, and plays whole matches to their end.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+
+#include "match/autopilot.h"
+#include "match/hit_areas.h"
+#include "match_test_support.h"
+
+namespace {
+
+using match::Autopilot;
+using mosaiq::CardId;
+namespace card = mosaiq::card;
+
+class AutopilotTest : public match_test::MatchTest {
+protected:
+    // Everything of the match the pilot may look at but must not change.
+    struct Snapshot {
+        std::array<players::SeatRecord, 4> seats;
+        int state = 0;
+        int prev_state = 0;
+        int input_area = 0;
+        int button_cursor = 0;
+        int card_cursor = 0;
+        int card_target_seat = 0;
+        int card_target_index = 0;
+        bool retry_yes = false;
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot snapshot() const {
+        Snapshot s;
+        for (int i = 0; i < 4; ++i) s.seats[static_cast<std::size_t>(i)] = controller->record(i);
+        s.state = controller->state();
+        s.prev_state = controller->prev_state();
+        s.input_area = controller->input_area();
+        s.button_cursor = controller->button_cursor();
+        s.card_cursor = controller->card_cursor();
+        s.card_target_seat = controller->card_target_seat();
+        s.card_target_index = controller->card_target_index();
+        s.retry_yes = controller->retry_yes();
+        return s;
+    }
+};
+
+TEST_F(AutopilotTest, AnswersTheRetryPromptAsToldWithMouseOrKeys) {
+    struct Case {
+        bool retry;
+        int keyboard_percent;
+    };
+    const Case cases[] = {{true, 0}, {false, 0}, {true, 100}, {false, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "retry " << c.retry << ", keys " << c.keyboard_percent);
+        players::reset_seat_records();
+        start(match_test::free_battle());
+        ASSERT_EQ(frame(), match::kUpdateContinue);
+        controller->set_state(match::kRetryPrompt);
+
+        Autopilot::Options options;
+        options.retry = c.retry;
+        options.keyboard_percent = c.keyboard_percent;
+        Autopilot pilot(options);
+        std::vector<app::FrameInput> inputs;
+        int result = match::kUpdateContinue;
+        for (int i = 0; i < 20 && result == match::kUpdateContinue &&
+                        controller->state() == match::kRetryPrompt;
+             ++i) {
+            inputs.push_back(pilot.next(*controller));
+            result = frame(inputs.back());
+        }
+        if (c.retry) {
+            EXPECT_EQ(result, match::kUpdateContinue);
+            EXPECT_EQ(controller->state(), match::kSetup);
+        } else {
+            EXPECT_EQ(result, match::kUpdateMatchOver);
+        }
+        if (c.keyboard_percent == 0) {
+            ASSERT_GE(inputs.size(), 2u);
+            // The mouse comes over the answer first, and clicks there the next frame.
+            const auto& hover = inputs[inputs.size() - 2].mouse;
+            const auto& press = inputs.back().mouse;
+            EXPECT_EQ(hover.click, app::kClickNone);
+            EXPECT_EQ(press.click, app::kClickLeft);
+            EXPECT_EQ(press.x, hover.x);
+            EXPECT_EQ(press.y, hover.y);
+            EXPECT_EQ(match::retry_answer_at(press.x, press.y), c.retry ? 1 : 0);
+        } else {
+            // No: one key to move off yes first.
+            EXPECT_EQ(inputs.size(), c.retry ? 1u : 2u);
+            EXPECT_EQ(inputs.back().command, app::CommandCode::kConfirm);
+            for (const auto& in : inputs) EXPECT_EQ(in.mouse.click, app::kClickNone);
+        }
+    }
+}
+
+TEST_F(AutopilotTest, PlaysWholeFreeBattlesToTheRetryPromptAndEnds) {
+    match::MatchSettings settings = match_test::free_battle(10, 1, 2, 3);
+    // Every seat brings cards, so the card row, targets and the pre-deal question come up.
+    for (auto& seat : settings.seats) {
+        for (CardId c : {card::kKourinShuu, card::kSiltDrift, card::kTimePivot, card::kSleeveTrick,
+                         card::kFateCall, card::kSilentTax, card::kStringDance, card::kMelancholia})
+            seat.card_count[static_cast<std::size_t>(c)] = 1;
+    }
+    screen.record = false;
+    start(settings);
+
+    Autopilot::Options options;
+    options.retry = true;  // one replay, then no
+    options.withdraw_reach_percent = 30;
+    options.card_percent = 400;
+    options.keyboard_percent = 30;
+    Autopilot pilot(options);
+
+    std::set<int> states;
+    int retries = 0;
+    int human_discards = 0;
+    int result = match::kUpdateContinue;
+    for (int i = 0; i < 400000 && result == match::kUpdateContinue; ++i) {
+        const Snapshot before = snapshot();
+        const app::FrameInput in = pilot.next(*controller);
+        ASSERT_TRUE(snapshot() == before)
+            << "the pilot changed the match in state " << before.state;
+        const int river_before = controller->record(0).river_count;
+        result = frame(in);
+        if (controller->record(0).river_count > river_before) ++human_discards;
+        states.insert(controller->state());
+        if (before.state == match::kRetryPrompt && controller->state() == match::kSetup) {
+            ++retries;
+            pilot.set_retry(false);
+        }
+    }
+    EXPECT_EQ(result, match::kUpdateMatchOver);
+    EXPECT_EQ(controller->state(), match::kRetryPrompt);
+    EXPECT_EQ(retries, 1);
+    EXPECT_GT(human_discards, 0);
+    for (int s :
+         {match::kHumanTurn, match::kHumanCallCheck, match::kFinalStandings, match::kRetryPrompt})
+        EXPECT_TRUE(states.count(s)) << "never in state " << s;
+}
+
+class DiscardLog : public match::MatchObserver {
+public:
+    void on_discard(int seat, mosaiq::TileId tile, int index, int) override {
+        log.push_back(seat * 10000 + tile * 100 + index);
+    }
+    std::vector<int> log;
+};
+
+TEST_F(AutopilotTest, TheSameSeedPlaysTheSameMatch) {
+    std::array<DiscardLog, 2> runs;
+    std::array<std::array<int, 4>, 2> points{};
+    for (std::size_t run = 0; run < 2; ++run) {
+        players::reset_seat_records();
+        platform::seed_random(7);
+        screen.record = false;
+        start(match_test::free_battle(4, 5, 6, 7), &runs[run]);
+        Autopilot pilot;
+        int result = match::kUpdateContinue;
+        for (int i = 0; i < 400000 && result == match::kUpdateContinue; ++i)
+            result = frame(pilot.next(*controller));
+        ASSERT_EQ(result, match::kUpdateMatchOver);
+        for (int s = 0; s < 4; ++s)
+            points[run][static_cast<std::size_t>(s)] = controller->record(s).points;
+        controller.reset();
+    }
+    EXPECT_FALSE(runs[0].log.empty());
+    EXPECT_EQ(runs[0].log, runs[1].log);
+    EXPECT_EQ(points[0], points[1]);
+}
+
+}  // namespace
