@@ -74,25 +74,33 @@ TEST_F(RolesTest, CursorPositionIsTheSubclassesOwn) {
     EXPECT_EQ(rec(0).hand[6].cursor, 1);
 }
 
-TEST_F(RolesTest, WithoutTheirPortsTheSeatsUseTheSharedManagerAndTheHeadlessScreen) {
-    // Unit tests load no sounds: the shared manager's play fails, and the seats carry on.
-    set_sound_effect_manager(nullptr);
-    set_battle_screen_port(nullptr);
+TEST_F(RolesTest, DetachedPortsFallBackToTheSharedManagerAndAScreenThatDrawsNothing) {
     setup_seat(1, mosaiq::kNina);
     SeatActions a(1);
-    give(1, "1 2 3 4 5 6 7 8");
+    give(1, "1 2 3 4 5 6 7 8 9");
     a.set_card_state(mosaiq::card::kSilentTax, 1);
-    random.push({0, 3});
-    EXPECT_TRUE(a.draw_plain());
-    EXPECT_EQ(rec(1).hand_count, 9);
-    EXPECT_TRUE(a.discard(8));
+    // Attached, the discard's sound and the card-10 redraw reach the test's recorders.
+    ASSERT_TRUE(a.discard(8));
     EXPECT_TRUE(a.after_discard());
-    EXPECT_TRUE(a.declare_reach(0));
-    EXPECT_EQ(headless_battle_screen().points_calls,
-              (std::vector<RecordingBattleScreen::PointsCall>{{1, 295}}));
-    EXPECT_TRUE(sounds.played.empty());
+    EXPECT_EQ(sounds.played, std::vector<int>{app::kEffectDiscard});
+    EXPECT_EQ(screen.points_calls, (std::vector<RecordingBattleScreen::PointsCall>{{1, 295}}));
+
+    set_sound_effect_manager(nullptr);
     set_battle_screen_port(nullptr);
-    EXPECT_TRUE(headless_battle_screen().points_calls.empty());
+    EXPECT_NE(&battle_screen_port(), static_cast<BattleScreenPort*>(&screen));
+    // Unit tests load no sounds: the shared manager answers now, and its play fails.
+    EXPECT_FALSE(play_effect(app::kEffectDraw));
+    random.push({0, 3});
+    EXPECT_TRUE(a.draw_plain()) << "a silent draw still draws";
+    EXPECT_EQ(rec(1).hand_count, 9);
+    ASSERT_TRUE(a.discard(8));
+    EXPECT_TRUE(a.after_discard()) << "the screen without a view answers true";
+    EXPECT_EQ(a.points(), 290);
+    EXPECT_TRUE(a.declare_reach(1));
+    // Nothing reached the detached recorders.
+    EXPECT_EQ(sounds.played, std::vector<int>{app::kEffectDiscard});
+    EXPECT_EQ(screen.points_calls, (std::vector<RecordingBattleScreen::PointsCall>{{1, 295}}));
+    EXPECT_EQ(screen.flashes, 0);
 }
 
 }  // namespace
