@@ -70,9 +70,11 @@ std::array<TileId, 8> without(const std::array<TileId, kHandSlots + kMeldSlots>&
 
 }  // namespace
 
-bool SeatActions::reset() {
-    harvest_count_ = 1;
-    return true;
+bool SeatActions::reset() { return SeatHand::reset(); }
+
+int SeatActions::harvest_count() const {
+    const SeatRecord* r = record();
+    return r != nullptr ? r->harvest_count : 0;
 }
 
 TileId SeatActions::take_winning_tile() {
@@ -125,23 +127,23 @@ bool SeatActions::draw(int index, std::uint8_t planned) {
         }
 
         if (in_force(card::kTileHarvest)) {
-            if (harvest_count_ >= kHarvestRepeats) {
-                harvest_count_ = 1;
+            if (r->harvest_count >= kHarvestRepeats) {
+                r->harvest_count = 1;
                 set_card_state(card::kTileHarvest, 0);
             } else {
                 const TileId k = last_added();
                 // The joker cannot be repeated, and without a previous draw there is no kind.
                 if (k < mosaiq::kFirstKind || k > mosaiq::kLastKind) {
-                    harvest_count_ = 1;
+                    r->harvest_count = 1;
                     set_card_state(card::kTileHarvest, 0);
                 } else {
                     d = take_if_left(k);
                     if (d != kNoTile) {
-                        ++harvest_count_;
+                        ++r->harvest_count;
                         play_effect(app::kEffectDraw);
                     }
-                    if (harvest_count_ >= kHarvestRepeats || d == kNoTile) {
-                        harvest_count_ = 1;
+                    if (r->harvest_count >= kHarvestRepeats || d == kNoTile) {
+                        r->harvest_count = 1;
                         set_card_state(card::kTileHarvest, 0);
                     }
                 }

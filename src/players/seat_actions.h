@@ -12,7 +12,7 @@ class SeatActions : public SeatHand {
 public:
     explicit SeatActions(int seat) : SeatHand(seat) {}
 
-    // Own state only: the harvest count goes back to 1.
+    // No state of its own beyond the hand role's: the harvest count lives in the record.
     bool reset() override;
 
     // Draws one tile into the hand; `index` names the slot a swapping draw replaces (255 none),
@@ -45,13 +45,12 @@ public:
     // The computer player's per-character yes to a tenpai discard; always yes for seat 0.
     virtual bool accept_chance() const;
 
-    int harvest_count() const { return harvest_count_; }
+    // Card 5's repeat draws so far this hand (the record's), 1 when none; 0 for a bad seat.
+    int harvest_count() const;
 
 private:
     // Card 9 or 14: the lowest winning kind, or 255 when the hand is not one tile away.
     TileId take_winning_tile();
-
-    std::int32_t harvest_count_ = 1;
 };
 
 }  // namespace players

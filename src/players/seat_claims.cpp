@@ -20,7 +20,7 @@ bool river_index_ok(const SeatRecord* r, int index) {
 
 }  // namespace
 
-bool SeatClaims::reset() { return true; }
+bool SeatClaims::reset() { return SeatHand::reset(); }
 
 bool SeatClaims::can_ron(TileId tile) const {
     const SeatRecord* r = record();

@@ -12,7 +12,7 @@ class SeatClaims : public SeatHand {
 public:
     explicit SeatClaims(int seat) : SeatHand(seat) {}
 
-    // No state of its own.
+    // No state of its own: the hand role's reset.
     bool reset() override;
 
     virtual bool can_ron(TileId tile) const;

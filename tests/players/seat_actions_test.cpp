@@ -674,7 +674,7 @@ TEST_F(ActionsTest, AcceptChanceByCharacter) {
     EXPECT_TRUE(random.limits.empty());
 }
 
-TEST_F(ActionsTest, ResetOnlyRestartsTheHarvestCount) {
+TEST_F(ActionsTest, TheDrawStateIsTheHandResetsNotTheRoles) {
     SeatActions a(2);
     give(2, "1 2 3 4 5 7 8");
     random.push({0, pick_for(6)});
@@ -685,9 +685,11 @@ TEST_F(ActionsTest, ResetOnlyRestartsTheHarvestCount) {
     ASSERT_EQ(a.harvest_count(), 2);
     const SeatRecord before = rec(2);
     EXPECT_TRUE(a.reset());
+    EXPECT_EQ(rec(2), before) << "the role's reset leaves the record alone";
+    EXPECT_EQ(a.harvest_count(), 2);
+    EXPECT_TRUE(hand_reset(2));
     EXPECT_EQ(a.harvest_count(), 1);
-    EXPECT_EQ(a.last_added(), 6);   // the hand role's state is the hand role's reset
-    EXPECT_EQ(rec(2), before);
+    EXPECT_EQ(a.last_added(), 255);
 }
 
 }  // namespace

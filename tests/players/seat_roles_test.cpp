@@ -74,6 +74,81 @@ TEST_F(RolesTest, CursorPositionIsTheSubclassesOwn) {
     EXPECT_EQ(rec(0).hand[6].cursor, 1);
 }
 
+// Wall picks: random(81) = r gives kind (r mod 9) + 1 for r from 1 on.
+constexpr int pick_for(TileId kind) { return kind == 1 ? 9 : kind - 1; }
+
+// Card 5 repeats the seat's previous draw. That state belongs to the seat, whichever role
+// draws, and starts afresh with every hand.
+TEST_F(RolesTest, Card5StateIsTheSeatsAndEndsWithTheHand) {
+    using Maker = std::unique_ptr<SeatActions> (*)(int);
+    struct Role {
+        const char* name;
+        Maker make;
+    };
+    const Role roles[] = {
+        {"actions", [](int s) -> std::unique_ptr<SeatActions> { return std::make_unique<SeatActions>(s); }},
+        {"human cursor", [](int s) -> std::unique_ptr<SeatActions> { return std::make_unique<HumanCursor>(s); }},
+        {"discard chooser",
+         [](int s) -> std::unique_ptr<SeatActions> { return std::make_unique<ComDiscardChooser>(s); }},
+    };
+    constexpr int kSeat = 3;
+    const auto discard_high = [](SeatActions& a) {
+        // The sorted hand ends in its highest kind just before the tile drawn.
+        ASSERT_TRUE(a.discard(rec(kSeat).hand_count - 2));
+        ASSERT_TRUE(a.after_discard());
+    };
+    for (const Role& role : roles) {
+        SCOPED_TRACE(role.name);
+        mosaiq::TileWall wall;
+        wall.reset();
+        setup_seat(kSeat, mosaiq::kKurumi);
+        std::unique_ptr<SeatActions> drawer = role.make(kSeat);
+        ASSERT_TRUE(drawer->reset());
+        SeatActions other(kSeat);
+
+        // First hand: a 6, then card 5 repeats it once before the hand ends.
+        give(kSeat, "1 3 4 5 7 8 9 9");
+        random.push({0, pick_for(6)});
+        ASSERT_TRUE(drawer->draw_plain());
+        discard_high(*drawer);
+        drawer->set_card_state(mosaiq::card::kTileHarvest, 1);
+        random.push({0});
+        ASSERT_TRUE(drawer->draw_plain());
+        ASSERT_EQ(drawer->count_in_hand(6), 2);
+        EXPECT_EQ(other.harvest_count(), 2) << "another role sees the same count";
+        EXPECT_EQ(other.last_added(), 6);
+
+        // The next hand starts as a match starts it: the hand reset, then each role's own.
+        ASSERT_TRUE(hand_reset(kSeat));
+        ASSERT_TRUE(drawer->reset());
+        ASSERT_TRUE(other.reset());
+        EXPECT_EQ(drawer->last_added(), 255);
+        EXPECT_EQ(drawer->harvest_count(), 1);
+
+        // Card 5 before any draw of this hand has no kind to repeat: the old 6 is not it.
+        give(kSeat, "1 3 4 5 7 8 9 9");
+        drawer->set_card_state(mosaiq::card::kTileHarvest, 1);
+        random.push({0, pick_for(2)});
+        ASSERT_TRUE(drawer->draw_plain());
+        EXPECT_EQ(drawer->last_added(), 2);
+        EXPECT_EQ(drawer->card_state(mosaiq::card::kTileHarvest), 0);
+        EXPECT_EQ(wall.count_drawn(6), 2) << "no 6 taken in this hand";
+
+        // Played again, it gives its full two repeats.
+        drawer->set_card_state(mosaiq::card::kTileHarvest, 1);
+        for (int n = 0; n < 2; ++n) {
+            SCOPED_TRACE(n);
+            discard_high(*drawer);
+            random.push({0});
+            ASSERT_TRUE(n == 0 ? drawer->draw_plain() : other.draw_plain());
+            EXPECT_EQ(drawer->last_added(), 2);
+        }
+        EXPECT_EQ(drawer->count_in_hand(2), 3);
+        EXPECT_EQ(drawer->card_state(mosaiq::card::kTileHarvest), 0);
+        EXPECT_EQ(drawer->harvest_count(), 1);
+    }
+}
+
 TEST_F(RolesTest, DetachedPortsFallBackToTheSharedManagerAndAScreenThatDrawsNothing) {
     setup_seat(1, mosaiq::kNina);
     SeatActions a(1);
