@@ -77,6 +77,17 @@ int SeatActions::harvest_count() const {
     return r != nullptr ? r->harvest_count : 0;
 }
 
+bool SeatActions::can_draw_swapping() const {
+    const SeatRecord* r = record();
+    return r != nullptr && r->hand_count >= 1 && mosaiq::TileWall{}.can_draw();
+}
+
+int SeatActions::next_discard_index() const {
+    const SeatRecord* r = record();
+    if (r == nullptr) return kNoIndex;
+    return std::clamp(r->river_count, 0, kRiverSlots - 1);
+}
+
 TileId SeatActions::take_winning_tile() {
     std::array<TileId, kHandSlots + kMeldSlots> tiles{};
     if (lay_out_melds_then_hand(tiles) != 8) return kNoTile;
@@ -264,9 +275,18 @@ bool SeatActions::clear_cursor_and_show() {
 bool SeatActions::discard(int index) {
     SeatRecord* r = record();
     if (r == nullptr || index < 0 || index >= r->hand_count || index >= kHandSlots) return false;
-    if (r->river_count < 0 || r->river_count >= kRiverSlots) return false;
-    r->river[at(r->river_count)].tile = r->hand[at(index)].tile;
-    ++r->river_count;
+    const int place = next_discard_index();
+    if (r->river_count >= kRiverSlots) {
+        // Pons, card 4 and put-back tiles can stretch a hand past sixteen discards. The river
+        // keeps its sixteen places and the tile still leaves the hand: the newest discard takes
+        // the last place afresh (face up, unturned, unclaimed), the one it replaces is gone
+        // from the table, and river_count stays 16.
+        r->river[at(place)] = TileSlot{kNoTile, kFaceUp, table_orient_default(seat()), 0, 0};
+        r->river_count = kRiverSlots;
+    } else {
+        r->river_count = place + 1;
+    }
+    r->river[at(place)].tile = r->hand[at(index)].tile;
     r->hand[at(index)].tile = kNoTile;
     return true;
 }
