@@ -421,17 +421,52 @@ TEST_F(Panels, SavedAreasRestoreTheirPixelsOnce) {
         {&view::BattleView::save_centre, &view::BattleView::restore_centre_retry, 189, 163},
         {&view::BattleView::save_yaku_area, &view::BattleView::restore_yaku_area, 85, 125},
     };
+    const std::uint32_t kBlue = platform::colour(10, 200, 250);
+    const std::uint32_t kPanel = platform::colour(200, 20, 20);
     for (const auto& p : pairs) {
-        EXPECT_FALSE((view.*p.restore)()) << "nothing saved yet";
-        platform::draw_box(p.x, p.y, p.x + 10, p.y + 10, platform::colour(10, 200, 250), true);
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+        platform::draw_box(0, 0, 800, 600, platform::colour(0, 0, 0), true);
+        clear();
+        EXPECT_TRUE((view.*p.restore)()) << "nothing saved yet: harmless";
+        EXPECT_TRUE(draws().empty());
+        platform::draw_box(p.x, p.y, p.x + 10, p.y + 10, kBlue, true);
         ASSERT_TRUE((view.*p.save)());
+        platform::draw_box(p.x, p.y, p.x + 10, p.y + 10, kPanel, true);
+        ASSERT_TRUE((view.*p.save)()) << "saved again over the panel";
+        EXPECT_EQ(view.saved_count(), 1);
         platform::draw_box(0, 0, 800, 600, platform::colour(0, 0, 0), true);
         ASSERT_TRUE((view.*p.restore)());
-        EXPECT_EQ(platform::testing::pixel(p.x + 5, p.y + 5), platform::colour(10, 200, 250));
+        EXPECT_EQ(platform::testing::pixel(p.x + 5, p.y + 5), kBlue) << "the first picture";
         EXPECT_EQ(platform::testing::pixel(p.x - 1, p.y + 5), 0u) << "only the area comes back";
-        EXPECT_FALSE((view.*p.restore)()) << "released after the first restore";
+        EXPECT_EQ(view.saved_count(), 0);
+        platform::draw_box(p.x, p.y, p.x + 10, p.y + 10, kPanel, true);
+        clear();
+        EXPECT_TRUE((view.*p.restore)()) << "released after the first restore";
+        EXPECT_TRUE(draws().empty());
+        EXPECT_EQ(platform::testing::pixel(p.x + 5, p.y + 5), kPanel);
     }
     EXPECT_EQ(view.saved_count(), 0);
+}
+
+// A panel saved and shown every frame, then closed once: the table comes back and nothing
+// stays on the stack.
+TEST_F(Panels, APanelSavedEveryFrameIsRestoredOnce) {
+    const std::uint32_t kTable = platform::colour(4, 123, 31);
+    platform::draw_box(5, 5, 645, 485, kTable, true);
+    for (int frame = 0; frame < 100; ++frame) {
+        ASSERT_TRUE(view.save_centre_cycle()) << frame;
+        ASSERT_TRUE(view.show_cycle_banner(1)) << frame;
+        ASSERT_TRUE(view.save_yaku_area()) << frame;
+        ASSERT_TRUE(view.show_yaku_panel("役")) << frame;
+    }
+    EXPECT_EQ(view.saved_count(), 2);
+    ASSERT_TRUE(view.restore_yaku_area());
+    ASSERT_TRUE(view.restore_centre_cycle());
+    EXPECT_EQ(view.saved_count(), 0);
+    EXPECT_EQ(platform::testing::pixel(325, 245), kTable);
+    EXPECT_EQ(platform::testing::pixel(90, 130), kTable);
+    // The stack is free for the effects that save the table themselves.
+    EXPECT_TRUE(view.flash_table_white());
 }
 
 TEST_F(Panels, SpareOperationsDrawNothing) {

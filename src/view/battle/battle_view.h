@@ -147,7 +147,9 @@ public:
     virtual bool prompt_action();
     virtual bool frame_face_icon(int seat, bool lit);
 
-    // 61-75. Centre panels; none presents.
+    // 61-75. Centre panels; none presents. Every save/restore pair here and below keeps one
+    // picture per area: saving again while it is held adds nothing, a restore draws it back
+    // once and releases it, and a restore with nothing held draws nothing and succeeds.
     virtual bool draw_quota_marks(bool first_met, bool second_met);
     virtual bool draw_quota_mark(bool met);
     virtual bool show_quota(std::string_view first, std::string_view second);
@@ -218,7 +220,11 @@ private:
                                            std::span<const std::uint8_t>,
                                            std::span<const std::uint8_t>,
                                            std::span<const std::uint8_t>, int, bool);
+    // Whether this view's saved-region stack holds `id`.
+    bool holds_saved(int id) const;
+    // Saves once per area; a save while the area's picture is held succeeds without another.
     bool save_area(int& id, int x, int y, int w, int h);
+    // Draws the held picture back and releases it; true without drawing when none is held.
     bool restore_area(int& id, int x, int y);
     bool draw_panel_part(int seat, int rx, int ry, int w, int h);
     bool draw_panel_row(int seat, int row_y, std::string_view label, int value,
