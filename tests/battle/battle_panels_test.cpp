@@ -181,6 +181,54 @@ TEST_F(Panels, PanelPlacesEraseBeforeDrawing) {
     EXPECT_EQ(draws()[0].r, 255);
 }
 
+// Any number of cards can be in force on a seat; its grid shows the first six by CardId.
+TEST_F(Panels, CardIconsShowTheFirstSixInForceAndEraseTheRest) {
+    struct Case {
+        int seat;
+        std::vector<mosaiq::CardId> in_force;
+        std::vector<mosaiq::CardId> shown;
+    };
+    const Case cases[] = {
+        {1, {}, {}},
+        {2, {15, 5}, {5, 15}},
+        {0, {23, 17, 15, 13, 10, 8, 5, 2}, {2, 5, 8, 10, 13, 15}},
+        {3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23},
+         {0, 1, 2, 3, 4, 5}},
+    };
+    constexpr std::array<std::array<int, 2>, 4> kPanel{{{5, 490}, {728, 255}, {689, 5}, {650, 255}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seat " << c.seat << ", " << c.in_force.size() << " in force");
+        std::array<std::uint8_t, view::kCardListSize> states{};
+        for (const auto card : c.in_force) states[static_cast<std::size_t>(card)] = 1;
+        clear();
+        ASSERT_TRUE(view.show_card_icons(c.seat, states));
+        const auto erased = of("sub");
+        ASSERT_EQ(erased.size(), 6u) << "every place erased once";
+        std::vector<DrawCall> icons;
+        for (const auto& d : draws()) {
+            if (d.op == "image") icons.push_back(d);
+        }
+        ASSERT_EQ(icons.size(), c.shown.size());
+        const int gx = c.seat == 0 ? 65 : 1;
+        const int gy = c.seat == 0 ? 3 : 129;
+        for (std::size_t place = 0; place < icons.size(); ++place) {
+            const auto card = c.shown[place];
+            const std::string icon = mosaiq::SpellCardCatalogue::icon_image_path(card);
+            EXPECT_EQ(icons[place].image, icon.empty() ? file_of("dummy.png") : icon) << place;
+            EXPECT_EQ(icons[place].x, kPanel[static_cast<std::size_t>(c.seat)][0] + gx + 33 * static_cast<int>(place % 2));
+            EXPECT_EQ(icons[place].y, kPanel[static_cast<std::size_t>(c.seat)][1] + gy + 33 * static_cast<int>(place / 2));
+        }
+    }
+    std::array<std::uint8_t, view::kCardListSize> other_state{};
+    other_state[9] = 2;
+    clear();
+    ASSERT_TRUE(view.show_card_icons(1, other_state));
+    EXPECT_TRUE(of("image").empty()) << "only 1 means in force";
+    clear();
+    EXPECT_FALSE(view.show_card_icons(4, {}));
+    EXPECT_TRUE(draws().empty());
+}
+
 TEST_F(Panels, InvalidSeatPlaceButtonOrActionDrawsNothing) {
     EXPECT_FALSE(view.draw_points(4, 10));
     EXPECT_FALSE(view.draw_points(-1, 10));

@@ -154,6 +154,21 @@ bool BattleView::draw_card_icon(int seat, CardId card, int place, bool show) {
                                 assets().card_icon[static_cast<std::size_t>(card)], true) == 0;
 }
 
+bool BattleView::show_card_icons(int seat,
+                                 const std::array<std::uint8_t, kCardListSize>& in_force) {
+    if (!valid_seat(seat)) return false;
+    int place = 0;
+    for (CardId card = 0; card < kCardListSize && place < kIconPlaces; ++card) {
+        if (in_force[static_cast<std::size_t>(card)] != 1) continue;
+        if (!draw_card_icon(seat, card, place, true)) return false;
+        ++place;
+    }
+    for (; place < kIconPlaces; ++place) {
+        if (!draw_card_icon(seat, mosaiq::kNoCard, place, false)) return false;
+    }
+    return true;
+}
+
 bool BattleView::frame_face_icon(int seat, bool lit) {
     if (!valid_seat(seat)) return false;
     const Point p = panel(seat);

@@ -134,6 +134,10 @@ public:
     virtual bool draw_dealer_mark(int seat, bool show);
     // place 0..5 of the seat's icon grid; erases the place before drawing.
     virtual bool draw_card_icon(int seat, CardId card, int place, bool show);
+    // The seat's whole icon grid from its card_state bytes (1 = in force): the first six cards
+    // in force, in CardId order, fill places 0..5 and the places left over are erased. More
+    // than six in force is no failure; the rest stay unshown. False for a seat outside 0..3.
+    bool show_card_icons(int seat, const std::array<std::uint8_t, kCardListSize>& in_force);
     // counts: the copies of each CardId the human holds; selected: position under the cursor.
     virtual bool draw_card_row(const std::array<int, kCardListSize>& counts, int selected);
     virtual bool show_card_info(CardId card);
