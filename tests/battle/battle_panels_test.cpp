@@ -282,6 +282,46 @@ TEST_F(Panels, ActionButtonsAndTheirFrames) {
     }
 }
 
+// The match enables and disables the buttons; the player sees which ones can be pressed.
+TEST_F(Panels, DisabledActionButtonsAreDrawnDimmed) {
+    struct Case {
+        int button;
+        bool enabled;
+        int brightness;
+    };
+    for (const auto& c : {Case{0, false, 96}, Case{1, false, 96}, Case{2, true, 255}, Case{3, false, 96}}) {
+        SCOPED_TRACE(c.button);
+        clear();
+        ASSERT_TRUE(view.set_action_button_enabled(c.button, c.enabled));
+        EXPECT_EQ(view.action_button_enabled(c.button), c.enabled);
+        ASSERT_EQ(draws().size(), 1u) << "the button is redrawn at once, plain";
+        EXPECT_EQ(draws()[0].x, 580);
+        EXPECT_EQ(draws()[0].y, 495 + 25 * c.button);
+        EXPECT_EQ(draws()[0].image.find("_f.png"), std::string::npos);
+        EXPECT_EQ(draws()[0].r, c.brightness);
+        EXPECT_EQ(draws()[0].g, c.brightness);
+        EXPECT_EQ(draws()[0].b, c.brightness);
+        // Later redraws keep the look, and leave the brightness as they found it.
+        clear();
+        ASSERT_TRUE(view.draw_action_button(c.button, true));
+        ASSERT_TRUE(view.draw_status_panel(0));
+        ASSERT_EQ(draws().size(), 2u);
+        EXPECT_EQ(draws()[0].r, c.brightness);
+        EXPECT_EQ(draws()[1].r, 255);
+    }
+    ASSERT_TRUE(view.set_action_button_enabled(0, true));
+    clear();
+    ASSERT_TRUE(view.draw_action_button(0, false));
+    EXPECT_EQ(draws().at(0).r, 255) << "enabled again";
+    EXPECT_FALSE(view.set_action_button_enabled(4, false));
+    EXPECT_FALSE(view.action_button_enabled(-1));
+    EXPECT_EQ(draws().size(), 1u);
+    // A new load starts with every button enabled.
+    view::BattleView reloaded(0);
+    ASSERT_TRUE(reloaded.load());
+    for (int b = 0; b < view::kActionButtonCount; ++b) EXPECT_TRUE(reloaded.action_button_enabled(b));
+}
+
 TEST_F(Panels, PromptsAndCardInfoInTheMessageArea) {
     ASSERT_TRUE(view.prompt_target_seat());
     ASSERT_EQ(of("text").size(), 3u);

@@ -63,6 +63,7 @@ constexpr int kTextY = 520;
 constexpr int kButtonX = 580;
 constexpr int kButtonY = 495;
 constexpr int kButtonPitch = 25;
+constexpr int kDisabledButton = 96;   // brightness of a button that cannot be pressed
 
 // Card row in the human area.
 constexpr int kCardRowX = 146;
@@ -279,8 +280,23 @@ bool BattleView::draw_action_button(int button, bool focused) {
     // Images are held in load order (next, reach, pon, win); buttons run next, win, pon, reach.
     constexpr std::array<int, kActionButtonCount> kImageOf{0, 6, 4, 2};
     const int image = kImageOf[static_cast<std::size_t>(button)] + (focused ? 1 : 0);
-    return platform::draw_image(kButtonX, kButtonY + kButtonPitch * button,
-                                assets().button[static_cast<std::size_t>(image)], true) == 0;
+    const bool dimmed = !action_button_enabled(button);
+    if (dimmed) platform::set_brightness(kDisabledButton, kDisabledButton, kDisabledButton);
+    const bool ok = platform::draw_image(kButtonX, kButtonY + kButtonPitch * button,
+                                         assets().button[static_cast<std::size_t>(image)], true) == 0;
+    if (dimmed) platform::set_brightness(255, 255, 255);
+    return ok;
+}
+
+bool BattleView::set_action_button_enabled(int button, bool enabled) {
+    if (button < 0 || button >= kActionButtonCount) return false;
+    assets().button_enabled[static_cast<std::size_t>(button)] = enabled;
+    return draw_action_button(button, false);
+}
+
+bool BattleView::action_button_enabled(int button) const {
+    if (button < 0 || button >= kActionButtonCount) return false;
+    return assets().button_enabled[static_cast<std::size_t>(button)];
 }
 
 bool BattleView::frame_action_button(int button, bool lit) {

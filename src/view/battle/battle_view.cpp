@@ -142,6 +142,7 @@ bool BattleView::load() {
     if (!a.valid_stage()) return false;
     // A second load replaces the images rather than losing the first ones.
     a.release_images();
+    a.button_enabled.fill(true);
 
     platform::set_archive_key(platform::archive_key());
 

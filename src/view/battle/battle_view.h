@@ -146,10 +146,15 @@ public:
     virtual bool prompt_river_tile();
     virtual bool prompt_gather_declaration();
     virtual bool prompt_danger();
+    // Drawn dimmed while the button is disabled.
     virtual bool draw_action_button(int button, bool focused);
     virtual bool frame_action_button(int button, bool lit);
     virtual bool prompt_action();
     virtual bool frame_face_icon(int seat, bool lit);
+    // Whether button 0..3 can be pressed; the match sets it, the view redraws the button plain,
+    // dimmed when disabled. Every button is enabled after load. False for another button.
+    bool set_action_button_enabled(int button, bool enabled);
+    bool action_button_enabled(int button) const;
 
     // 61-75. Centre panels; none presents. Every save/restore pair here and below keeps one
     // picture per area: saving again while it is held adds nothing, a restore draws it back
