@@ -197,10 +197,7 @@ bool BattleView::draw_cards_in_play(const std::array<CardId, kCardListSize>& car
     }
     if (in_play.empty()) return true;
     // Put back the felt under the cards first: fewer cards must not leave old ones showing.
-    if (platform::draw_sub_image(172, 175, 167, 170, 304, 80, assets().current_table_background(),
-                                 false) != 0) {
-        return false;
-    }
+    if (!restore_felt_under_cards()) return false;
     const int n = static_cast<int>(in_play.size());
     const int start = row_start(n, kPlayPitch);
     for (int j = 0; j < n; ++j) {
@@ -210,6 +207,11 @@ bool BattleView::draw_cards_in_play(const std::array<CardId, kCardListSize>& car
         }
     }
     return true;
+}
+
+bool BattleView::restore_felt_under_cards() {
+    return platform::draw_sub_image(172, 175, 167, 170, 304, 80,
+                                    assets().current_table_background(), false) == 0;
 }
 
 bool BattleView::draw_card_row(const std::array<int, kCardListSize>& counts, int selected) {

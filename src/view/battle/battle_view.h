@@ -137,7 +137,7 @@ public:
     // The seat's whole icon grid from its card_state bytes (1 = in force): the first six cards
     // in force, in CardId order, fill places 0..5 and the places left over are erased. More
     // than six in force is no failure; the rest stay unshown. False for a seat outside 0..3.
-    bool show_card_icons(int seat, const std::array<std::uint8_t, kCardListSize>& in_force);
+    virtual bool show_card_icons(int seat, const std::array<std::uint8_t, kCardListSize>& in_force);
     // counts: the copies of each CardId the human holds; selected: position under the cursor.
     virtual bool draw_card_row(const std::array<int, kCardListSize>& counts, int selected);
     virtual bool show_card_info(CardId card);
@@ -153,7 +153,7 @@ public:
     virtual bool frame_face_icon(int seat, bool lit);
     // Whether button 0..3 can be pressed; the match sets it, the view redraws the button plain,
     // dimmed when disabled. Every button is enabled after load. False for another button.
-    bool set_action_button_enabled(int button, bool enabled);
+    virtual bool set_action_button_enabled(int button, bool enabled);
     bool action_button_enabled(int button) const;
 
     // 61-75. Centre panels; none presents. Every save/restore pair here and below keeps one
@@ -205,6 +205,25 @@ public:
     virtual bool save_centre_retry();
     virtual bool restore_centre_retry();
 
+    // Screen effects the cards name, and the wipes of the table's centre. Each effect presents
+    // what it shows, waits on the platform clock (no time at all headless) and leaves the
+    // back buffer as it found it. False for a seat outside 0..3.
+    // Card 8: the absorbing seat's face is framed red while the table flashes red (100 ms).
+    virtual bool effect_absorb(int seat);
+    // Cards 6, 7 and 11: the seat's hand area flashes white (100 ms).
+    virtual bool effect_swap(int seat);
+    // Card 17 breaking a call: the table runs through six colours, 50 ms each.
+    virtual bool effect_rainbow();
+    // Card 16: the table flashes red for 100 ms, then shakes for the rest of duration_ms
+    // (0 or more; a shorter duration shortens the flash).
+    virtual bool effect_destruction(int duration_ms);
+    // The felt back under the row of reach chips (x 155..495, where the rivers leave room),
+    // for when the pot drops to none: drawing zero chips draws nothing.
+    virtual bool clear_reach_chips();
+    // The felt back under the cards in play (the area draw_cards_in_play redraws), for when
+    // none lie on the table any more.
+    virtual bool clear_cards_in_play();
+
     // 100-103.
     virtual bool present();
     // One tile at (x, y) from its TileSlot fields; partial draws only the part a stacked
@@ -239,6 +258,9 @@ private:
     bool draw_panel_row(int seat, int row_y, std::string_view label, int value,
                         std::uint32_t value_colour);
     bool draw_prompt(std::string_view text);
+    // Fills the area with `colour`, presents, waits `ms` and puts the area back.
+    bool flash_area(int x, int y, int w, int h, std::uint32_t colour, int ms);
+    bool restore_felt_under_cards();
     bool draw_score_frame();
     bool draw_result_line(int y, std::string_view label, int amount, std::uint32_t label_colour,
                           std::uint32_t amount_colour);
