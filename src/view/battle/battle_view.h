@@ -68,9 +68,10 @@ struct TileBody {
 class BattleView;
 using BattleActionTable = DelayedActionTable<BattleView, 3>;
 
-// Images, the stage and the saved-area ids are process-wide: every BattleView sees the same
-// ones, so a short-lived view made by the seats can flash the table or redraw points. Only the
-// SceneView part (layers, saved-region stack) belongs to each object.
+// Images, the stage, the saved-area ids and the buttons' enabled states are process-wide:
+// every BattleView sees the same ones. Only the SceneView part (layers, saved-region stack)
+// belongs to each object. The seats reach the match's view through their screen port, which
+// the match sets to its view at set-up and back to nullptr before destroying the view.
 class BattleView : public SceneView, public players::BattleScreenPort {
 public:
     // Shares whatever is loaded and leaves the stage alone.
