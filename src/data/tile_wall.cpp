@@ -21,6 +21,21 @@ TileId kind_of_pick(int r) { return r == 0 ? kJoker : (r % 9) + 1; }
 
 int limit_of(TileId kind) { return kind == kJoker ? kJokerLimit : kKindLimit; }
 
+std::array<int, kTileKindCount> drawn_counts(const WallState& w) {
+    std::array<int, kTileKindCount> counts{};
+    for (int i = 0; i < w.drawn_count; ++i) {
+        if (w.drawn[i] >= 0 && w.drawn[i] < kTileKindCount) ++counts[w.drawn[i]];
+    }
+    return counts;
+}
+
+bool any_kind_free(const std::array<int, kTileKindCount>& counts) {
+    for (TileId k = 0; k < kTileKindCount; ++k) {
+        if (counts[k] < limit_of(k)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 TileId TileWall::draw_next() {
@@ -33,14 +48,9 @@ TileId TileWall::draw_next() {
     } else {
         // Entries past a kind's limit (take_tile, put_back of another tile) make the counts
         // disagree with the wall's size; whatever they say, the draw ends when no kind is free.
-        std::array<int, kTileKindCount> counts{};
-        for (int i = 0; i < w.drawn_count; ++i) {
-            if (w.drawn[i] >= 0 && w.drawn[i] < kTileKindCount) ++counts[w.drawn[i]];
-        }
+        const std::array<int, kTileKindCount> counts = drawn_counts(w);
         const auto is_free = [&](TileId kind) { return counts[kind] < limit_of(kind); };
-        bool any_free = false;
-        for (TileId k = 0; k < kTileKindCount; ++k) any_free = any_free || is_free(k);
-        if (!any_free) return kNoTile;
+        if (!any_kind_free(counts)) return kNoTile;
         int r = 0;
         for (int pick = 0; pick < kMaxPicks; ++pick) {
             r = std::clamp(platform::random(kRandomSpan), 0, kRandomSpan);
@@ -86,6 +96,12 @@ bool TileWall::put_back(TileId tile) {
 }
 
 int TileWall::remaining() const { return kWallSize - rules_state().wall.drawn_count; }
+
+bool TileWall::can_draw() const {
+    const WallState& w = rules_state().wall;
+    if (w.drawn_count >= kWallSize) return false;
+    return w.pending != kNoTile || any_kind_free(drawn_counts(w));
+}
 
 bool TileWall::set_remaining(int n) {
     rules_state().wall.drawn_count = kWallSize - std::clamp(n, 0, kWallSize);

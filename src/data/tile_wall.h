@@ -32,6 +32,9 @@ public:
     // all when the tile was never drawn; never below 0 entries).
     virtual bool put_back(TileId tile);
     virtual int remaining() const;
+    // Whether draw_next would give a tile now: a tile put back counts; a wall whose entries
+    // are all used, or whose kinds are all at their limits, has none to give.
+    virtual bool can_draw() const;
     // remaining() becomes n, clamped to 0..82; entries are unchanged.
     virtual bool set_remaining(int n);
     virtual bool reset();

@@ -81,8 +81,16 @@ TileRect played_card_rect(int i, int played_count) {
     return half_open(left, left + width, 175, 255);
 }
 
+namespace {
+// The tiles of the river in use, as the battle screen lays them out.
+std::span<const players::TileSlot> river_in_use(const players::SeatRecord& record) {
+    const int n = std::clamp(record.river_count, 0, players::kRiverSlots);
+    return std::span<const players::TileSlot>(record.river.data(), static_cast<std::size_t>(n));
+}
+}  // namespace
+
 TileRect river_rect(int seat, const players::SeatRecord& record, int index) {
-    return view::river_tile_rect(seat, record.river, record.river_count, index);
+    return view::river_tile_rect(seat, index, river_in_use(record));
 }
 
 int hand_tile_at(int x, int y, int hand_count) {
@@ -117,7 +125,7 @@ int played_card_at(int x, int y, int played_count) {
 }
 
 int river_tile_at(int seat, const players::SeatRecord& record, int x, int y) {
-    return view::river_tile_at(seat, record.river, record.river_count, x, y);
+    return view::river_tile_at(seat, x, y, river_in_use(record));
 }
 
 }  // namespace match

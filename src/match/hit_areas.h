@@ -7,7 +7,7 @@
 
 namespace match {
 
-using view::TileRect;
+using TileRect = view::ScreenRect;
 
 inline constexpr int kNoHit = -1;
 inline constexpr int kButtonCount = 4;

@@ -74,7 +74,7 @@ bool MatchController::card_usable(int seat, CardId k) const {
             return false;
         case card::kSleeveTrick:
             // The swap draws from the wall (a tile put back counts as one left).
-            return mosaiq::TileWall{}.remaining() > 0;
+            return r->actions.can_draw_swapping();
         case card::kFateCall:
         case card::kFutaiten: {
             const int p = r->actions.first_tenpai_discard();

@@ -153,7 +153,7 @@ int MatchController::pick_hand_tile(const FrameInput& input) {
     const bool open = !in_reach(r.reach_state) && r.hand_count > 0;
     const auto pick = [&](int p) {
         chosen_tile_ = p;
-        discard_index_ = r.river_count;
+        discard_index_ = me->actions.next_discard_index();
         discarder_ = 0;
         discard_tile_ = me->hand.hand_tile(p);
         return me->cursor.clear_cursors() && refresh_seat(0, players::kAreaHand) ? kPicked

@@ -307,7 +307,7 @@ int MatchController::card_reach_discard(int u) {
     const int p = chosen_tile_;
     discarder_ = u;
     discard_tile_ = r->hand.hand_tile(p);
-    discard_index_ = record(u).river_count;
+    discard_index_ = r->actions.next_discard_index();
     if (discard_tile_ == kNoTile || !r->cursor.clear_cursors() || !discard_for(u, p) ||
         !declare_reach_for(u) || !refresh_seat(u, players::kAreaRiver) || !screen_.present())
         return kFailed;

@@ -641,7 +641,7 @@ bool MatchController::discard_for(int seat, int position) {
     if (r == nullptr) return false;
     const int points_before = r->status.points();
     const TileId tile = r->hand.hand_tile(position);
-    const int index = record(seat).river_count;
+    const int index = r->actions.next_discard_index();
     if (!r->actions.discard(position) || !refresh_seat(seat, players::kAreaHand) ||
         !screen_.present())
         return false;

@@ -352,7 +352,7 @@ int MatchController::st_com_turn(const FrameInput&, int s) {
                 chosen_tile_ = me->actions.first_tenpai_discard();
                 discarder_ = s;
                 discard_tile_ = me->hand.hand_tile(chosen_tile_);
-                discard_index_ = record(s).river_count;
+                discard_index_ = me->actions.next_discard_index();
             }
             card_in_use_ = k;
             set_state(kCardDeclaration);
@@ -379,7 +379,7 @@ int MatchController::st_com_turn(const FrameInput&, int s) {
         c = me->actions.first_tenpai_discard();
         if (c == kNoIndex) return kFailed;
     }
-    discard_index_ = record(s).river_count;
+    discard_index_ = me->actions.next_discard_index();
     discarder_ = s;
     discard_tile_ = me->hand.hand_tile(c);
     if (!discard_for(s, c)) return kFailed;

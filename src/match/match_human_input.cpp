@@ -207,7 +207,7 @@ int MatchController::human_discard(int position, bool reach_step) {
     SeatRoles* me = roles(0);
     const players::SeatRecord r = record(0);
     if (me == nullptr || position < 0 || position >= r.hand_count) return kFailed;
-    discard_index_ = r.river_count;
+    discard_index_ = me->actions.next_discard_index();
     discarder_ = 0;
     discard_tile_ = me->hand.hand_tile(position);
     if (!me->cursor.clear_cursors() || !discard_for(0, position)) return kFailed;

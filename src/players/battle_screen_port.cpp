@@ -1,4 +1,4 @@
-// The battle-screen slot of the seats and its headless recorder.
+// The battle-screen slot of the seats and its test recorder.
 #include "players/battle_screen_port.h"
 
 namespace players {
@@ -22,18 +22,11 @@ void RecordingBattleScreen::clear() {
     succeed = true;
 }
 
-RecordingBattleScreen& headless_battle_screen() {
-    static RecordingBattleScreen recorder;
-    return recorder;
-}
-
 BattleScreenPort& battle_screen_port() {
-    return g_port != nullptr ? *g_port : headless_battle_screen();
+    static NullBattleScreen none;
+    return g_port != nullptr ? *g_port : none;
 }
 
-void set_battle_screen_port(BattleScreenPort* port) {
-    g_port = port;
-    if (port == nullptr) headless_battle_screen().clear();
-}
+void set_battle_screen_port(BattleScreenPort* port) { g_port = port; }
 
 }  // namespace players

@@ -14,7 +14,15 @@ public:
     virtual bool draw_points(int seat, int points) = 0;
 };
 
-// Headless stand-in: records the calls and answers `succeed`.
+// The screen of a process that shows none (engine-only play, tools): draws nothing, records
+// nothing, and answers true so the seats carry on.
+class NullBattleScreen final : public BattleScreenPort {
+public:
+    bool flash_table_white() override { return true; }
+    bool draw_points(int, int) override { return true; }
+};
+
+// Test stand-in: records the calls and answers `succeed`. Installed explicitly by a test.
 class RecordingBattleScreen final : public BattleScreenPort {
 public:
     struct PointsCall {
@@ -32,11 +40,10 @@ public:
     bool succeed = true;
 };
 
-// The screen the seats call. Without one set, a process-wide RecordingBattleScreen answers.
+// The screen the seats call: the one set, or a NullBattleScreen while none is.
 BattleScreenPort& battle_screen_port();
-// nullptr puts the process-wide recorder back. The caller keeps `port` alive while it is set.
+// The match sets its battle view here at set-up and sets nullptr before the view is destroyed;
+// the caller keeps `port` alive while it is set.
 void set_battle_screen_port(BattleScreenPort* port);
-// The process-wide recorder (cleared by set_battle_screen_port(nullptr)).
-RecordingBattleScreen& headless_battle_screen();
 
 }  // namespace players

@@ -6,7 +6,7 @@
 
 namespace players {
 
-bool ComClaimDecider::reset() { return true; }
+bool ComClaimDecider::reset() { return SeatClaims::reset(); }
 
 bool ComClaimDecider::spare() { return true; }
 

@@ -25,7 +25,7 @@ TileId pick(const std::vector<TileId>& group) {
 
 bool ComDiscardChooser::reset() {
     position_ = 0;
-    return true;
+    return SeatActions::reset();
 }
 
 int ComDiscardChooser::cursor_position() const { return position_; }

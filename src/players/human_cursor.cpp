@@ -13,7 +13,7 @@ void clear_hand_cursors(SeatRecord* record) {
 
 bool HumanCursor::reset() {
     position_ = 0;
-    return true;
+    return SeatActions::reset();
 }
 
 int HumanCursor::cursor_position() const { return position_; }

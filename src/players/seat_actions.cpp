@@ -70,9 +70,22 @@ std::array<TileId, 8> without(const std::array<TileId, kHandSlots + kMeldSlots>&
 
 }  // namespace
 
-bool SeatActions::reset() {
-    harvest_count_ = 1;
-    return true;
+bool SeatActions::reset() { return SeatHand::reset(); }
+
+int SeatActions::harvest_count() const {
+    const SeatRecord* r = record();
+    return r != nullptr ? r->harvest_count : 0;
+}
+
+bool SeatActions::can_draw_swapping() const {
+    const SeatRecord* r = record();
+    return r != nullptr && r->hand_count >= 1 && mosaiq::TileWall{}.can_draw();
+}
+
+int SeatActions::next_discard_index() const {
+    const SeatRecord* r = record();
+    if (r == nullptr) return kNoIndex;
+    return std::clamp(r->river_count, 0, kRiverSlots - 1);
 }
 
 TileId SeatActions::take_winning_tile() {
@@ -125,23 +138,23 @@ bool SeatActions::draw(int index, std::uint8_t planned) {
         }
 
         if (in_force(card::kTileHarvest)) {
-            if (harvest_count_ >= kHarvestRepeats) {
-                harvest_count_ = 1;
+            if (r->harvest_count >= kHarvestRepeats) {
+                r->harvest_count = 1;
                 set_card_state(card::kTileHarvest, 0);
             } else {
                 const TileId k = last_added();
                 // The joker cannot be repeated, and without a previous draw there is no kind.
                 if (k < mosaiq::kFirstKind || k > mosaiq::kLastKind) {
-                    harvest_count_ = 1;
+                    r->harvest_count = 1;
                     set_card_state(card::kTileHarvest, 0);
                 } else {
                     d = take_if_left(k);
                     if (d != kNoTile) {
-                        ++harvest_count_;
+                        ++r->harvest_count;
                         play_effect(app::kEffectDraw);
                     }
-                    if (harvest_count_ >= kHarvestRepeats || d == kNoTile) {
-                        harvest_count_ = 1;
+                    if (r->harvest_count >= kHarvestRepeats || d == kNoTile) {
+                        r->harvest_count = 1;
                         set_card_state(card::kTileHarvest, 0);
                     }
                 }
@@ -262,9 +275,18 @@ bool SeatActions::clear_cursor_and_show() {
 bool SeatActions::discard(int index) {
     SeatRecord* r = record();
     if (r == nullptr || index < 0 || index >= r->hand_count || index >= kHandSlots) return false;
-    if (r->river_count < 0 || r->river_count >= kRiverSlots) return false;
-    r->river[at(r->river_count)].tile = r->hand[at(index)].tile;
-    ++r->river_count;
+    const int place = next_discard_index();
+    if (r->river_count >= kRiverSlots) {
+        // Pons, card 4 and put-back tiles can stretch a hand past sixteen discards. The river
+        // keeps its sixteen places and the tile still leaves the hand: the newest discard takes
+        // the last place afresh (face up, unturned, unclaimed), the one it replaces is gone
+        // from the table, and river_count stays 16.
+        r->river[at(place)] = TileSlot{kNoTile, kFaceUp, table_orient_default(seat()), 0, 0};
+        r->river_count = kRiverSlots;
+    } else {
+        r->river_count = place + 1;
+    }
+    r->river[at(place)].tile = r->hand[at(index)].tile;
     r->hand[at(index)].tile = kNoTile;
     return true;
 }

@@ -12,12 +12,13 @@ class SeatActions : public SeatHand {
 public:
     explicit SeatActions(int seat) : SeatHand(seat) {}
 
-    // Own state only: the harvest count goes back to 1.
+    // No state of its own beyond the hand role's: the harvest count lives in the record.
     bool reset() override;
 
     // Draws one tile into the hand; `index` names the slot a swapping draw replaces (255 none),
     // `planned` takes the tile planned for the hand's size. False when no tile could be drawn.
     virtual bool draw(int index, std::uint8_t planned);
+    // Card 7's swap; false when the wall has no tile to give (see can_draw_swapping).
     virtual bool draw_swapping(int index);
     virtual bool draw_plain();
     // Hand index of a discard that leaves the hand one tile from winning, or 255; `out`
@@ -30,7 +31,8 @@ public:
     // Refused for a river index outside the sixteen slots.
     virtual bool declare_reach(int river_index);
     virtual bool clear_cursor_and_show();
-    // Refused outside the hand in use, and for a seventeenth discard.
+    // Refused outside the hand in use. The river keeps sixteen places: once they are full,
+    // each further discard replaces the tile in the last place (see next_discard_index).
     virtual bool discard(int index);
     virtual bool after_discard();
     virtual bool last_to_joker();
@@ -45,13 +47,18 @@ public:
     // The computer player's per-character yes to a tenpai discard; always yes for seat 0.
     virtual bool accept_chance() const;
 
-    int harvest_count() const { return harvest_count_; }
+    // Card 5's repeat draws so far this hand (the record's), 1 when none; 0 for a bad seat.
+    int harvest_count() const;
+    // Whether card 7 can be played now: the hand holds a tile to swap and the wall has a tile
+    // to give for it. The match treats card 7 as unusable while this is false.
+    bool can_draw_swapping() const;
+    // River place the next discard takes, 0..15: river_count, or 15 once the river is full.
+    // The discard's river index for calls, reach and the match record. 255 for a bad seat.
+    int next_discard_index() const;
 
 private:
     // Card 9 or 14: the lowest winning kind, or 255 when the hand is not one tile away.
     TileId take_winning_tile();
-
-    std::int32_t harvest_count_ = 1;
 };
 
 }  // namespace players

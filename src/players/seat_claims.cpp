@@ -14,13 +14,16 @@ using mosaiq::kNoTile;
 
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
+// Hand and called sets of a seat that is not in its turn.
+constexpr int kTilesBetweenTurns = 8;
+
 bool river_index_ok(const SeatRecord* r, int index) {
     return r != nullptr && index >= 0 && index <= r->river_count && index < kRiverSlots;
 }
 
 }  // namespace
 
-bool SeatClaims::reset() { return true; }
+bool SeatClaims::reset() { return SeatHand::reset(); }
 
 bool SeatClaims::can_ron(TileId tile) const {
     const SeatRecord* r = record();
@@ -40,7 +43,15 @@ bool SeatClaims::can_ron(TileId tile) const {
 }
 
 bool SeatClaims::can_pon(TileId tile) const {
-    return tile != kNoTile && count_in_hand(tile) >= 2;
+    const SeatRecord* r = record();
+    if (r == nullptr || tile == kNoTile || count_in_hand(tile) < 2) return false;
+    if (r->meld_count < 0 || r->meld_count + 3 > kMeldSlots) return false;
+    // After the pon the seat discards until it is back to eight tiles: once after a call on
+    // another seat's discard, twice after card 4's pon in its own turn (it has drawn, and
+    // discards again without drawing). The hand left after the pair needs a tile for each.
+    const int tiles_after_pon = r->hand_count + r->meld_count + 1;
+    const int discards = std::max(1, tiles_after_pon - kTilesBetweenTurns);
+    return r->hand_count - 2 >= discards;
 }
 
 bool SeatClaims::show_hand_for_call() {
@@ -52,11 +63,9 @@ bool SeatClaims::add_won_tile(TileId tile) { return append_to_hand(tile); }
 
 bool SeatClaims::pon(TileId tile) {
     SeatRecord* r = record();
-    if (r == nullptr || r->meld_count < 0 || r->meld_count + 3 > kMeldSlots) return false;
+    if (r == nullptr || !can_pon(tile)) return false;
     const int i = find(kAreaHand, tile, 0);
-    if (i == kNoIndex) return false;
     const int j = find(kAreaHand, tile, i + 1);
-    if (j == kNoIndex) return false;
     r->hand[at(i)].tile = kNoTile;
     r->hand[at(j)].tile = kNoTile;
     sort_hand();   // reports false with two empty slots, but they have moved to the end

@@ -12,15 +12,17 @@ class SeatClaims : public SeatHand {
 public:
     explicit SeatClaims(int seat) : SeatHand(seat) {}
 
-    // No state of its own.
+    // No state of its own: the hand role's reset.
     bool reset() override;
 
     virtual bool can_ron(TileId tile) const;
+    // A pair of the tile in hand, room for a set, and a tile left to discard afterwards for
+    // every discard that follows the call (two after card 4's pon in the seat's own turn).
     virtual bool can_pon(TileId tile) const;
     virtual bool show_hand_for_call();
     virtual bool add_won_tile(TileId tile);
-    // Two tiles of the kind leave the hand and form a set with the called tile; refused when
-    // the hand lacks the pair or the three set places are taken.
+    // Two tiles of the kind leave the hand and form a set with the called tile; refused,
+    // touching nothing, wherever can_pon is false.
     virtual bool pon(TileId tile);
     // 0..river_count allowed, within the sixteen slots.
     virtual bool mark_called(int river_index);

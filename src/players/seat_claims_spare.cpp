@@ -3,7 +3,7 @@
 
 namespace players {
 
-bool SeatClaimsSpare::reset() { return true; }
+bool SeatClaimsSpare::reset() { return SeatClaims::reset(); }
 bool SeatClaimsSpare::spare_first() { return true; }
 bool SeatClaimsSpare::spare_second() { return true; }
 

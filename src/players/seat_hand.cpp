@@ -32,7 +32,6 @@ int in_use(int count, int slots) { return std::clamp(count, 0, slots); }
 
 bool SeatHand::reset() {
     acting_marker_ = 0;
-    last_added_tile_ = kNoTile;
     return true;
 }
 
@@ -193,11 +192,16 @@ bool SeatHand::append_to_hand(TileId tile) {
 }
 
 bool SeatHand::set_last_added(TileId tile) {
-    last_added_tile_ = tile;
+    SeatRecord* r = record();
+    if (r == nullptr) return false;
+    r->last_added_tile = tile;
     return true;
 }
 
-TileId SeatHand::last_added() const { return last_added_tile_; }
+TileId SeatHand::last_added() const {
+    const SeatRecord* r = record();
+    return r != nullptr ? r->last_added_tile : kNoTile;
+}
 
 int SeatHand::lay_out_melds_then_hand(std::array<TileId, kHandSlots + kMeldSlots>& out) const {
     const SeatRecord* r = record();

@@ -13,7 +13,7 @@ class SeatHand : public SeatStatus {
 public:
     explicit SeatHand(int seat) : SeatStatus(seat) {}
 
-    // Own state only: the marker and the last added tile; the record is left alone.
+    // Own state only: the marker; the record (the last added tile with it) is left alone.
     bool reset() override;
 
     virtual bool set_acting_marker(std::uint8_t flag);
@@ -35,6 +35,7 @@ public:
     virtual TileId river_tile(int index) const;
     // Refused when the hand already holds nine tiles: there is no tenth slot.
     virtual bool append_to_hand(TileId tile);
+    // The record's last added tile, shared by every role of the seat; 255 after a hand reset.
     virtual bool set_last_added(TileId tile);
     virtual TileId last_added() const;
 
@@ -46,7 +47,6 @@ protected:
 
 private:
     std::uint8_t acting_marker_ = 0;
-    TileId last_added_tile_ = mosaiq::kNoTile;
 };
 
 // Shared by the roles that move the river highlight: 0..river_count allowed, within the table.

@@ -92,6 +92,10 @@ struct SeatRecord {
     std::int32_t hand_result = kHandResultNone;
     // Entry n: the tile a planned draw gives while the hand holds n tiles; 255 none.
     std::array<TileId, kHandSlots> planned_draws{};
+    // Per-hand draw state. Kept here rather than in a role object, so that every role of the
+    // seat draws from the same state and the hand reset clears it for all of them.
+    TileId last_added_tile = mosaiq::kNoTile;   // the tile most recently appended to the hand
+    std::int32_t harvest_count = 1;             // card 5's repeat draws, 1 when none made
 
     SeatRecord() { planned_draws.fill(mosaiq::kNoTile); }
     bool operator==(const SeatRecord&) const = default;

@@ -45,6 +45,8 @@ bool SeatStatus::reset() {
     r->discard_locks.fill(0);
     r->hand_result = kHandResultNone;
     r->planned_draws.fill(mosaiq::kNoTile);
+    r->last_added_tile = mosaiq::kNoTile;
+    r->harvest_count = 1;
     return true;
 }
 

@@ -15,7 +15,8 @@ public:
     explicit SeatStatus(const SeatSetup& setup);
     virtual ~SeatStatus() = default;
 
-    // Clears the per-hand part of the record; false for a seat index outside 0..3.
+    // Clears the per-hand part of the record, the seat's draw state included; false for a seat
+    // index outside 0..3. The roles' own resets chain to their bases but stop above this one.
     virtual bool reset();
     // Copies the whole record into `buffer` and returns it; nullptr for a bad seat index.
     virtual SeatRecord* copy_record(SeatRecord& buffer) const;

@@ -1,4 +1,6 @@
 // Centre panels: quota, banners, yaku, hand result, standings, card acquisition, retry.
+#include <functional>
+
 #include "battle_test_support.h"
 
 namespace battle_test {
@@ -294,15 +296,39 @@ TEST_F(CentrePanels, YakuPanelAndRetry) {
     }
 }
 
-TEST_F(CentrePanels, NoPanelPresents) {
+// Each panel draws (so a present could not hide behind a refusal) and leaves presenting to
+// the match.
+TEST_F(CentrePanels, EveryPanelDrawsAndNonePresents) {
     auto v = result_view("大豊作");
+    v.result.hand_points = 10;
     v.result.seat_delta = {10, -10, 0, 0};
-    view.show_hand_result(v);
-    view.show_final_standings({1, 2, 3, 4}, {1, 2, 3, 4});
-    view.show_retry(true);
-    view.show_cycle_banner(1);
-    view.show_yaku_panel("x");
-    EXPECT_TRUE(of("present").empty());
+    std::array<mosaiq::CardId, view::kCardListSize> gained{};
+    gained.fill(mosaiq::kEmptyCardSlot);
+    gained[0] = 4;
+    struct Panel {
+        const char* name;
+        std::function<bool(view::BattleView&)> show;
+    };
+    const Panel panels[] = {
+        {"quota", [](auto& w) { return w.show_quota("一行目", "二行目"); }},
+        {"quota marks", [](auto& w) { return w.draw_quota_marks(true, false); }},
+        {"quota cleared", [](auto& w) { return w.show_quota_cleared(); }},
+        {"quota missed", [](auto& w) { return w.show_quota_missed(); }},
+        {"cycle banner", [](auto& w) { return w.show_cycle_banner(2); }},
+        {"exhaustive draw", [](auto& w) { return w.show_exhaustive_draw(); }},
+        {"yaku", [](auto& w) { return w.show_yaku_panel("役"); }},
+        {"hand result", [&](auto& w) { return w.show_hand_result(v); }},
+        {"standings", [](auto& w) { return w.show_final_standings({1, 2, 3, 4}, {1, 2, 3, 4}); }},
+        {"acquisition", [&](auto& w) { return w.show_card_acquisition(mosaiq::kAoi, gained); }},
+        {"retry", [](auto& w) { return w.show_retry(true); }},
+    };
+    for (const Panel& p : panels) {
+        SCOPED_TRACE(p.name);
+        clear();
+        EXPECT_TRUE(p.show(view));
+        EXPECT_FALSE(draws().empty());
+        EXPECT_TRUE(of("present").empty());
+    }
 }
 
 }  // namespace

@@ -181,6 +181,54 @@ TEST_F(Panels, PanelPlacesEraseBeforeDrawing) {
     EXPECT_EQ(draws()[0].r, 255);
 }
 
+// Any number of cards can be in force on a seat; its grid shows the first six by CardId.
+TEST_F(Panels, CardIconsShowTheFirstSixInForceAndEraseTheRest) {
+    struct Case {
+        int seat;
+        std::vector<mosaiq::CardId> in_force;
+        std::vector<mosaiq::CardId> shown;
+    };
+    const Case cases[] = {
+        {1, {}, {}},
+        {2, {15, 5}, {5, 15}},
+        {0, {23, 17, 15, 13, 10, 8, 5, 2}, {2, 5, 8, 10, 13, 15}},
+        {3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23},
+         {0, 1, 2, 3, 4, 5}},
+    };
+    constexpr std::array<std::array<int, 2>, 4> kPanel{{{5, 490}, {728, 255}, {689, 5}, {650, 255}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seat " << c.seat << ", " << c.in_force.size() << " in force");
+        std::array<std::uint8_t, view::kCardListSize> states{};
+        for (const auto card : c.in_force) states[static_cast<std::size_t>(card)] = 1;
+        clear();
+        ASSERT_TRUE(view.show_card_icons(c.seat, states));
+        const auto erased = of("sub");
+        ASSERT_EQ(erased.size(), 6u) << "every place erased once";
+        std::vector<DrawCall> icons;
+        for (const auto& d : draws()) {
+            if (d.op == "image") icons.push_back(d);
+        }
+        ASSERT_EQ(icons.size(), c.shown.size());
+        const int gx = c.seat == 0 ? 65 : 1;
+        const int gy = c.seat == 0 ? 3 : 129;
+        for (std::size_t place = 0; place < icons.size(); ++place) {
+            const auto card = c.shown[place];
+            const std::string icon = mosaiq::SpellCardCatalogue::icon_image_path(card);
+            EXPECT_EQ(icons[place].image, icon.empty() ? file_of("dummy.png") : icon) << place;
+            EXPECT_EQ(icons[place].x, kPanel[static_cast<std::size_t>(c.seat)][0] + gx + 33 * static_cast<int>(place % 2));
+            EXPECT_EQ(icons[place].y, kPanel[static_cast<std::size_t>(c.seat)][1] + gy + 33 * static_cast<int>(place / 2));
+        }
+    }
+    std::array<std::uint8_t, view::kCardListSize> other_state{};
+    other_state[9] = 2;
+    clear();
+    ASSERT_TRUE(view.show_card_icons(1, other_state));
+    EXPECT_TRUE(of("image").empty()) << "only 1 means in force";
+    clear();
+    EXPECT_FALSE(view.show_card_icons(4, {}));
+    EXPECT_TRUE(draws().empty());
+}
+
 TEST_F(Panels, InvalidSeatPlaceButtonOrActionDrawsNothing) {
     EXPECT_FALSE(view.draw_points(4, 10));
     EXPECT_FALSE(view.draw_points(-1, 10));
@@ -232,6 +280,46 @@ TEST_F(Panels, ActionButtonsAndTheirFrames) {
         EXPECT_EQ(draws()[2].r, 255) << "lit: red";
         EXPECT_EQ(draws()[3].r, 0) << "not lit: black";
     }
+}
+
+// The match enables and disables the buttons; the player sees which ones can be pressed.
+TEST_F(Panels, DisabledActionButtonsAreDrawnDimmed) {
+    struct Case {
+        int button;
+        bool enabled;
+        int brightness;
+    };
+    for (const auto& c : {Case{0, false, 96}, Case{1, false, 96}, Case{2, true, 255}, Case{3, false, 96}}) {
+        SCOPED_TRACE(c.button);
+        clear();
+        ASSERT_TRUE(view.set_action_button_enabled(c.button, c.enabled));
+        EXPECT_EQ(view.action_button_enabled(c.button), c.enabled);
+        ASSERT_EQ(draws().size(), 1u) << "the button is redrawn at once, plain";
+        EXPECT_EQ(draws()[0].x, 580);
+        EXPECT_EQ(draws()[0].y, 495 + 25 * c.button);
+        EXPECT_EQ(draws()[0].image.find("_f.png"), std::string::npos);
+        EXPECT_EQ(draws()[0].r, c.brightness);
+        EXPECT_EQ(draws()[0].g, c.brightness);
+        EXPECT_EQ(draws()[0].b, c.brightness);
+        // Later redraws keep the look, and leave the brightness as they found it.
+        clear();
+        ASSERT_TRUE(view.draw_action_button(c.button, true));
+        ASSERT_TRUE(view.draw_status_panel(0));
+        ASSERT_EQ(draws().size(), 2u);
+        EXPECT_EQ(draws()[0].r, c.brightness);
+        EXPECT_EQ(draws()[1].r, 255);
+    }
+    ASSERT_TRUE(view.set_action_button_enabled(0, true));
+    clear();
+    ASSERT_TRUE(view.draw_action_button(0, false));
+    EXPECT_EQ(draws().at(0).r, 255) << "enabled again";
+    EXPECT_FALSE(view.set_action_button_enabled(4, false));
+    EXPECT_FALSE(view.action_button_enabled(-1));
+    EXPECT_EQ(draws().size(), 1u);
+    // A new load starts with every button enabled.
+    view::BattleView reloaded(0);
+    ASSERT_TRUE(reloaded.load());
+    for (int b = 0; b < view::kActionButtonCount; ++b) EXPECT_TRUE(reloaded.action_button_enabled(b));
 }
 
 TEST_F(Panels, PromptsAndCardInfoInTheMessageArea) {
@@ -421,17 +509,52 @@ TEST_F(Panels, SavedAreasRestoreTheirPixelsOnce) {
         {&view::BattleView::save_centre, &view::BattleView::restore_centre_retry, 189, 163},
         {&view::BattleView::save_yaku_area, &view::BattleView::restore_yaku_area, 85, 125},
     };
+    const std::uint32_t kBlue = platform::colour(10, 200, 250);
+    const std::uint32_t kPanel = platform::colour(200, 20, 20);
     for (const auto& p : pairs) {
-        EXPECT_FALSE((view.*p.restore)()) << "nothing saved yet";
-        platform::draw_box(p.x, p.y, p.x + 10, p.y + 10, platform::colour(10, 200, 250), true);
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+        platform::draw_box(0, 0, 800, 600, platform::colour(0, 0, 0), true);
+        clear();
+        EXPECT_TRUE((view.*p.restore)()) << "nothing saved yet: harmless";
+        EXPECT_TRUE(draws().empty());
+        platform::draw_box(p.x, p.y, p.x + 10, p.y + 10, kBlue, true);
         ASSERT_TRUE((view.*p.save)());
+        platform::draw_box(p.x, p.y, p.x + 10, p.y + 10, kPanel, true);
+        ASSERT_TRUE((view.*p.save)()) << "saved again over the panel";
+        EXPECT_EQ(view.saved_count(), 1);
         platform::draw_box(0, 0, 800, 600, platform::colour(0, 0, 0), true);
         ASSERT_TRUE((view.*p.restore)());
-        EXPECT_EQ(platform::testing::pixel(p.x + 5, p.y + 5), platform::colour(10, 200, 250));
+        EXPECT_EQ(platform::testing::pixel(p.x + 5, p.y + 5), kBlue) << "the first picture";
         EXPECT_EQ(platform::testing::pixel(p.x - 1, p.y + 5), 0u) << "only the area comes back";
-        EXPECT_FALSE((view.*p.restore)()) << "released after the first restore";
+        EXPECT_EQ(view.saved_count(), 0);
+        platform::draw_box(p.x, p.y, p.x + 10, p.y + 10, kPanel, true);
+        clear();
+        EXPECT_TRUE((view.*p.restore)()) << "released after the first restore";
+        EXPECT_TRUE(draws().empty());
+        EXPECT_EQ(platform::testing::pixel(p.x + 5, p.y + 5), kPanel);
     }
     EXPECT_EQ(view.saved_count(), 0);
+}
+
+// A panel saved and shown every frame, then closed once: the table comes back and nothing
+// stays on the stack.
+TEST_F(Panels, APanelSavedEveryFrameIsRestoredOnce) {
+    const std::uint32_t kTable = platform::colour(4, 123, 31);
+    platform::draw_box(5, 5, 645, 485, kTable, true);
+    for (int frame = 0; frame < 100; ++frame) {
+        ASSERT_TRUE(view.save_centre_cycle()) << frame;
+        ASSERT_TRUE(view.show_cycle_banner(1)) << frame;
+        ASSERT_TRUE(view.save_yaku_area()) << frame;
+        ASSERT_TRUE(view.show_yaku_panel("役")) << frame;
+    }
+    EXPECT_EQ(view.saved_count(), 2);
+    ASSERT_TRUE(view.restore_yaku_area());
+    ASSERT_TRUE(view.restore_centre_cycle());
+    EXPECT_EQ(view.saved_count(), 0);
+    EXPECT_EQ(platform::testing::pixel(325, 245), kTable);
+    EXPECT_EQ(platform::testing::pixel(90, 130), kTable);
+    // The stack is free for the effects that save the table themselves.
+    EXPECT_TRUE(view.flash_table_white());
 }
 
 TEST_F(Panels, SpareOperationsDrawNothing) {

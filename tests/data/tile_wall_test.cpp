@@ -138,6 +138,36 @@ TEST_F(TileWallTest, ASourceThatNeverHelpsStillEnds) {
     EXPECT_EQ(wall.draw_next(), 2);
 }
 
+TEST_F(TileWallTest, CanDrawTellsWhetherDrawNextWouldGiveATile) {
+    struct Case {
+        const char* name;
+        int given_out;   // entries taken, each kind up to its limit in turn (joker last)
+        bool put_back;
+        bool can;
+    };
+    const Case cases[] = {
+        {"fresh", 0, false, true},
+        {"only the joker left", 81, false, true},
+        {"all given out", 82, false, false},
+        {"all given out, one put back", 82, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wall.reset();
+        for (int i = 0; i < c.given_out; ++i) {
+            const TileId kind = i < 81 ? 1 + i / kKindLimit : kJoker;
+            wall.take_tile(kind);
+        }
+        if (c.put_back) wall.put_back(5);
+        EXPECT_EQ(wall.can_draw(), c.can);
+        script({0});
+        EXPECT_EQ(wall.draw_next() != kNoTile, c.can) << "draw_next agrees";
+    }
+    wall.reset();
+    wall.set_remaining(0);
+    EXPECT_FALSE(wall.can_draw());
+}
+
 TEST_F(TileWallTest, AccessorsShareOneWall) {
     wall.reset();
     TileWall().take_tile(8);

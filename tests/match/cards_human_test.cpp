@@ -48,7 +48,7 @@ protected:
         ASSERT_EQ(controller->state(), match::kHumanTurn);
     }
     // Hover one frame, click the next.
-    int click(const view::TileRect& r) {
+    int click(const match::TileRect& r) {
         const int first = frame(click_at(r.x + r.w / 2, r.y + r.h / 2, app::kClickNone));
         if (first != match::kUpdateContinue) return first;
         return frame(click_at(r.x + r.w / 2, r.y + r.h / 2));

@@ -194,7 +194,7 @@ TEST(RiverLayoutTest, TilesAreWhereTheRowsDrawThem) {
         int count;
         int reach_at;
         int index;
-        view::TileRect rect;
+        match::TileRect rect;
     };
     const Case cases[] = {
         // seat 0: a turned tile drops 12 px and pushes the rest of its line right
@@ -202,16 +202,17 @@ TEST(RiverLayoutTest, TilesAreWhereTheRowsDrawThem) {
         {0, 10, 3, 4, {327, 327, 38, 52}},
         {0, 10, 3, 7, {441, 327, 38, 52}},
         {0, 10, 3, 8, {167, 369, 38, 52}},
-        // seat 1: stacked upwards, the reach tile partial over its follower
+        // seat 1: stacked upwards, the reach tile over its follower (whole bodies; where
+        // bodies overlap the hit test below picks the one drawn last)
         {1, 5, 2, 0, {495, 327, 46, 40}},
-        {1, 5, 2, 1, {495, 297, 46, 30}},
-        {1, 5, 2, 2, {503, 255, 38, 42}},
+        {1, 5, 2, 1, {495, 297, 46, 40}},
+        {1, 5, 2, 2, {503, 255, 38, 52}},
         {1, 5, 2, 3, {495, 225, 46, 40}},
-        {1, 5, 2, 4, {495, 195, 46, 30}},
+        {1, 5, 2, 4, {495, 195, 46, 40}},
         {1, 9, -1, 8, {541, 327, 46, 40}},
         // seat 2: the far line partial, a turned tile whole and 8 px further left
         {2, 10, 9, 0, {433, 111, 38, 52}},
-        {2, 10, 9, 8, {433, 69, 38, 42}},
+        {2, 10, 9, 8, {433, 69, 38, 52}},
         {2, 10, 9, 9, {387, 69, 46, 40}},
         // seat 3: runs downwards, everything after a turned tile 12 px lower
         {3, 10, 1, 1, {109, 141, 38, 52}},
@@ -224,7 +225,6 @@ TEST(RiverLayoutTest, TilesAreWhereTheRowsDrawThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "seat " << c.seat << " tile " << c.index);
         const players::SeatRecord r = river_of(c.seat, c.count, c.reach_at);
-        EXPECT_EQ(view::river_tile_rect(c.seat, r.river, r.river_count, c.index), c.rect);
         EXPECT_EQ(match::river_rect(c.seat, r, c.index), c.rect);
     }
 }
@@ -259,11 +259,14 @@ TEST(RiverLayoutTest, TheTileDrawnLastWinsWhereTilesOverlap) {
 }
 
 TEST(RiverLayoutTest, BadSeatOrCountGivesNoTiles) {
-    const players::SeatRecord r = river_of(0, 5, -1);
-    EXPECT_EQ(view::river_draws(4, r.river, 5).count, 0);
-    EXPECT_EQ(view::river_draws(-1, r.river, 5).count, 0);
-    EXPECT_EQ(view::river_draws(0, r.river, -2).count, 0);
-    EXPECT_EQ(view::river_draws(0, r.river, 40).count, players::kRiverSlots);
+    players::SeatRecord r = river_of(0, 5, -1);
+    EXPECT_TRUE(match::river_rect(4, r, 0).empty());
+    EXPECT_TRUE(match::river_rect(-1, r, 0).empty());
+    EXPECT_TRUE(match::river_rect(0, r, 5).empty());
+    EXPECT_EQ(match::river_tile_at(4, r, 170, 330), kNoHit);
+    r.river_count = 40;   // a damaged count reads no further than the sixteen places
+    EXPECT_FALSE(match::river_rect(0, r, 15).empty());
+    EXPECT_TRUE(match::river_rect(0, r, 16).empty());
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ public:
 };
 
 // The middle of a rectangle.
-app::FrameInput at_centre(const view::TileRect& r, int click = app::kClickLeft) {
+app::FrameInput at_centre(const match::TileRect& r, int click = app::kClickLeft) {
     return click_at(r.x + r.w / 2, r.y + r.h / 2, click);
 }
 
@@ -118,7 +118,7 @@ protected:
     }
 
     // Hover one frame, click the next, as a person does.
-    int click(const view::TileRect& r, int button = app::kClickLeft) {
+    int click(const match::TileRect& r, int button = app::kClickLeft) {
         const int first = frame(at_centre(r, app::kClickNone));
         if (first != match::kUpdateContinue) return first;
         return frame(at_centre(r, button));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "players/seat_claims.h"
 #include "seat_test_support.h"
 
 namespace players::test {
@@ -395,6 +396,47 @@ TEST_F(ActionsTest, ATilePutBackIsPromisedToTheNextDrawAndNotTakenTwice) {
     EXPECT_EQ(wall.count_drawn(1), 9);
 }
 
+// Card 7 needs a wall tile for the one it sends back: the match asks before it is played.
+TEST_F(ActionsTest, Card7IsPlayableOnlyWhileTheWallHasATileToGive) {
+    struct Case {
+        const char* name;
+        int used;          // wall entries used up by use_up_wall, or 82 for set_remaining(0)
+        bool put_back;     // a tile put back for the next draw
+        bool playable;
+    };
+    const Case cases[] = {
+        {"fresh wall", 0, false, true},
+        {"one joker left", 81, false, true},
+        {"all 82 given out", 82, false, false},
+        {"all given out but one put back", 82, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mosaiq::TileWall wall;
+        wall.reset();
+        if (c.used == 82) {
+            use_up_wall(81);
+            wall.take_tile(mosaiq::kJoker);
+        } else {
+            use_up_wall(c.used);
+        }
+        if (c.put_back) wall.put_back(3);
+        SeatActions a(0);
+        give(0, "1 2 3 4 5 6 7 8 9");
+        in_force(0, card::kSleeveTrick);
+        EXPECT_EQ(a.can_draw_swapping(), c.playable);
+        const SeatRecord before = rec(0);
+        random.push({0});
+        EXPECT_EQ(a.draw_swapping(4), c.playable) << "the swap agrees with the question";
+        if (!c.playable) {
+            EXPECT_EQ(rec(0), before) << "a refused swap changes nothing";
+        }
+    }
+    give(0, "");
+    EXPECT_FALSE(SeatActions(0).can_draw_swapping()) << "no hand tile to swap";
+    EXPECT_FALSE(SeatActions(4).can_draw_swapping());
+}
+
 TEST_F(ActionsTest, Card7WithoutASlotIsANormalDraw) {
     SeatActions a(0);
     give(0, "1 2 3 4 5 6 7 8");
@@ -569,18 +611,48 @@ TEST_F(ActionsTest, DiscardThenAfterDiscardClosesTheGap) {
     EXPECT_TRUE(screen.points_calls.empty());
 }
 
-TEST_F(ActionsTest, DiscardRefusesOutsideTheHandAndASeventeenthTile) {
+TEST_F(ActionsTest, DiscardRefusesOutsideTheHand) {
     SeatActions a(2);
     give(2, "1 2 3 4 5 6 7 8 9");
     const SeatRecord before = rec(2);
     EXPECT_FALSE(a.discard(9));
     EXPECT_FALSE(a.discard(-1));
     EXPECT_EQ(rec(2), before);
+    EXPECT_FALSE(SeatActions(4).discard(0));
+    EXPECT_EQ(SeatActions(4).next_discard_index(), 255);
+}
+
+// Pons, card 4 and put-back tiles can take a hand past sixteen discards: the discard still
+// happens, and the newest tile takes the river's last place.
+TEST_F(ActionsTest, AFullRiverGivesItsLastPlaceToEachFurtherDiscard) {
+    SeatActions a(2);
+    SeatClaims claims(2);
+    give(2, "1 2 3 4 5 6 7 8 9");
     give_river(2, "1 1 1 1 2 2 2 2 3 3 3 3 4 4 4");
-    EXPECT_TRUE(a.discard(0));   // the sixteenth
+    EXPECT_EQ(a.next_discard_index(), 15);
+    ASSERT_TRUE(a.discard(0));   // the sixteenth
+    EXPECT_EQ(rec(2).river_count, 16);
+    EXPECT_EQ(a.river_tile(15), 1);
+    ASSERT_TRUE(a.after_discard());
+    // The sixteenth is called, turned for reach and highlighted; then come two more discards.
+    ASSERT_TRUE(claims.mark_called(15));
+    seat_record(2)->river[15].orient = kOrientSeat3;
+    seat_record(2)->river[15].cursor = 1;
     const SeatRecord full = rec(2);
-    EXPECT_FALSE(a.discard(1));
-    EXPECT_EQ(rec(2), full);
+    for (const TileId expected : {2, 3}) {
+        SCOPED_TRACE(expected);
+        EXPECT_EQ(a.next_discard_index(), 15);
+        ASSERT_TRUE(a.discard(0));
+        EXPECT_EQ(rec(2).river_count, 16);
+        EXPECT_EQ(rec(2).river[15], (TileSlot{expected, kFaceUp, kOrientSeat2, 0, 0}));
+        EXPECT_EQ(rec(2).hand[0].tile, 255) << "the tile left the hand";
+        ASSERT_TRUE(a.after_discard());
+    }
+    EXPECT_EQ(rec(2).hand_count, 6);
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(rec(2).river[static_cast<std::size_t>(i)], full.river[static_cast<std::size_t>(i)]);
+    // Its place takes calls and marks like any other.
+    EXPECT_TRUE(claims.mark_called(a.next_discard_index()));
+    EXPECT_TRUE(a.declare_reach(a.next_discard_index()));
 }
 
 TEST_F(ActionsTest, Card10ChargesFivePointsPerDiscardAndRedrawsThePanel) {
@@ -674,7 +746,7 @@ TEST_F(ActionsTest, AcceptChanceByCharacter) {
     EXPECT_TRUE(random.limits.empty());
 }
 
-TEST_F(ActionsTest, ResetOnlyRestartsTheHarvestCount) {
+TEST_F(ActionsTest, TheDrawStateIsTheHandResetsNotTheRoles) {
     SeatActions a(2);
     give(2, "1 2 3 4 5 7 8");
     random.push({0, pick_for(6)});
@@ -685,9 +757,11 @@ TEST_F(ActionsTest, ResetOnlyRestartsTheHarvestCount) {
     ASSERT_EQ(a.harvest_count(), 2);
     const SeatRecord before = rec(2);
     EXPECT_TRUE(a.reset());
+    EXPECT_EQ(rec(2), before) << "the role's reset leaves the record alone";
+    EXPECT_EQ(a.harvest_count(), 2);
+    EXPECT_TRUE(hand_reset(2));
     EXPECT_EQ(a.harvest_count(), 1);
-    EXPECT_EQ(a.last_added(), 6);   // the hand role's state is the hand role's reset
-    EXPECT_EQ(rec(2), before);
+    EXPECT_EQ(a.last_added(), 255);
 }
 
 }  // namespace

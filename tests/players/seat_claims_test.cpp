@@ -55,6 +55,42 @@ TEST_F(ClaimsTest, CanPonNeedsAPairInHand) {
     EXPECT_FALSE(claims.can_pon(3));
 }
 
+// A pon leaves the seat something to discard: once after a call on a discard (hand and
+// sets hold 8), twice after card 4's pon in the seat's own turn (they hold 9).
+TEST_F(ClaimsTest, PonNeedsAPairRoomForTheSetAndATileForEachDiscardAfter) {
+    struct Case {
+        const char* hand;
+        const char* melds;
+        TileId tile;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"3 3 4 5 6 7 8 9", "", 3, true},           // first call
+        {"1 1 4 5 6", "2 2 2", 1, true},            // second call leaves three
+        {"1 1", "2 2 2 3 3 3", 1, false},           // a third call would empty the hand
+        {"1 1 4", "2 2 2 3 3 3", 1, false},         // card 4: one tile for two discards
+        {"1 1 4 5 6 7", "2 2 2", 1, true},          // card 4: four tiles for two discards
+        {"1 1 4 5 6 7 8 9 9", "", 9, true},         // card 4 on a full hand
+        {"1 1 1", "2 2 2 3 3 3", 1, false},         // card 4 with three of the kind: still one
+        {"1 1", "2 2 2 3 3 3 4 4 4", 1, false},     // no room for a fourth set
+        {"1 3 5 6 7 8 9 2", "", 3, false},          // no pair
+        {"3 3 4 5 6 7 8 9", "", 255, false},
+    };
+    SeatClaims claims(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hand << " / " << c.melds << " + " << c.tile);
+        give(2, c.hand, c.melds);
+        EXPECT_EQ(claims.can_pon(c.tile), c.allowed);
+        const SeatRecord before = rec(2);
+        EXPECT_EQ(claims.pon(c.tile), c.allowed) << "pon refuses what can_pon refuses";
+        if (c.allowed) {
+            EXPECT_GE(rec(2).hand_count, 1);
+        } else {
+            EXPECT_EQ(rec(2), before);
+        }
+    }
+}
+
 TEST_F(ClaimsTest, PonMovesThePairIntoANewSet) {
     SeatClaims claims(3);
     give(3, "1 1 1 3 3 5 6 7");

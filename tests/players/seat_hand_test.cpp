@@ -119,8 +119,10 @@ TEST_F(HandTest, ResetTouchesOnlyTheObjectsOwnState) {
     const SeatRecord before = rec(1);
     EXPECT_TRUE(h.reset());
     EXPECT_EQ(h.acting_marker(), 0);
-    EXPECT_EQ(h.last_added(), 255);
     EXPECT_EQ(rec(1), before);
+    EXPECT_EQ(h.last_added(), 4) << "the last tile is the record's, cleared by the hand reset";
+    EXPECT_TRUE(hand_reset(1));
+    EXPECT_EQ(h.last_added(), 255);
 }
 
 TEST_F(HandTest, HideAndShowTurnEveryHandSlotAndPlayTheirSounds) {

@@ -74,25 +74,108 @@ TEST_F(RolesTest, CursorPositionIsTheSubclassesOwn) {
     EXPECT_EQ(rec(0).hand[6].cursor, 1);
 }
 
-TEST_F(RolesTest, WithoutTheirPortsTheSeatsUseTheSharedManagerAndTheHeadlessScreen) {
-    // Unit tests load no sounds: the shared manager's play fails, and the seats carry on.
-    set_sound_effect_manager(nullptr);
-    set_battle_screen_port(nullptr);
+// Wall picks: random(81) = r gives kind (r mod 9) + 1 for r from 1 on.
+constexpr int pick_for(TileId kind) { return kind == 1 ? 9 : kind - 1; }
+
+// Card 5 repeats the seat's previous draw. That state belongs to the seat, whichever role
+// draws, and starts afresh with every hand.
+TEST_F(RolesTest, Card5StateIsTheSeatsAndEndsWithTheHand) {
+    using Maker = std::unique_ptr<SeatActions> (*)(int);
+    struct Role {
+        const char* name;
+        Maker make;
+    };
+    const Role roles[] = {
+        {"actions", [](int s) -> std::unique_ptr<SeatActions> { return std::make_unique<SeatActions>(s); }},
+        {"human cursor", [](int s) -> std::unique_ptr<SeatActions> { return std::make_unique<HumanCursor>(s); }},
+        {"discard chooser",
+         [](int s) -> std::unique_ptr<SeatActions> { return std::make_unique<ComDiscardChooser>(s); }},
+    };
+    constexpr int kSeat = 3;
+    const auto discard_high = [](SeatActions& a) {
+        // The sorted hand ends in its highest kind just before the tile drawn.
+        ASSERT_TRUE(a.discard(rec(kSeat).hand_count - 2));
+        ASSERT_TRUE(a.after_discard());
+    };
+    for (const Role& role : roles) {
+        SCOPED_TRACE(role.name);
+        mosaiq::TileWall wall;
+        wall.reset();
+        setup_seat(kSeat, mosaiq::kKurumi);
+        std::unique_ptr<SeatActions> drawer = role.make(kSeat);
+        ASSERT_TRUE(drawer->reset());
+        SeatActions other(kSeat);
+
+        // First hand: a 6, then card 5 repeats it once before the hand ends.
+        give(kSeat, "1 3 4 5 7 8 9 9");
+        random.push({0, pick_for(6)});
+        ASSERT_TRUE(drawer->draw_plain());
+        discard_high(*drawer);
+        drawer->set_card_state(mosaiq::card::kTileHarvest, 1);
+        random.push({0});
+        ASSERT_TRUE(drawer->draw_plain());
+        ASSERT_EQ(drawer->count_in_hand(6), 2);
+        EXPECT_EQ(other.harvest_count(), 2) << "another role sees the same count";
+        EXPECT_EQ(other.last_added(), 6);
+
+        // The next hand starts as a match starts it: the hand reset, then each role's own.
+        ASSERT_TRUE(hand_reset(kSeat));
+        ASSERT_TRUE(drawer->reset());
+        ASSERT_TRUE(other.reset());
+        EXPECT_EQ(drawer->last_added(), 255);
+        EXPECT_EQ(drawer->harvest_count(), 1);
+
+        // Card 5 before any draw of this hand has no kind to repeat: the old 6 is not it.
+        give(kSeat, "1 3 4 5 7 8 9 9");
+        drawer->set_card_state(mosaiq::card::kTileHarvest, 1);
+        random.push({0, pick_for(2)});
+        ASSERT_TRUE(drawer->draw_plain());
+        EXPECT_EQ(drawer->last_added(), 2);
+        EXPECT_EQ(drawer->card_state(mosaiq::card::kTileHarvest), 0);
+        EXPECT_EQ(wall.count_drawn(6), 2) << "no 6 taken in this hand";
+
+        // Played again, it gives its full two repeats.
+        drawer->set_card_state(mosaiq::card::kTileHarvest, 1);
+        for (int n = 0; n < 2; ++n) {
+            SCOPED_TRACE(n);
+            discard_high(*drawer);
+            random.push({0});
+            ASSERT_TRUE(n == 0 ? drawer->draw_plain() : other.draw_plain());
+            EXPECT_EQ(drawer->last_added(), 2);
+        }
+        EXPECT_EQ(drawer->count_in_hand(2), 3);
+        EXPECT_EQ(drawer->card_state(mosaiq::card::kTileHarvest), 0);
+        EXPECT_EQ(drawer->harvest_count(), 1);
+    }
+}
+
+TEST_F(RolesTest, DetachedPortsFallBackToTheSharedManagerAndAScreenThatDrawsNothing) {
     setup_seat(1, mosaiq::kNina);
     SeatActions a(1);
-    give(1, "1 2 3 4 5 6 7 8");
+    give(1, "1 2 3 4 5 6 7 8 9");
     a.set_card_state(mosaiq::card::kSilentTax, 1);
-    random.push({0, 3});
-    EXPECT_TRUE(a.draw_plain());
-    EXPECT_EQ(rec(1).hand_count, 9);
-    EXPECT_TRUE(a.discard(8));
+    // Attached, the discard's sound and the card-10 redraw reach the test's recorders.
+    ASSERT_TRUE(a.discard(8));
     EXPECT_TRUE(a.after_discard());
-    EXPECT_TRUE(a.declare_reach(0));
-    EXPECT_EQ(headless_battle_screen().points_calls,
-              (std::vector<RecordingBattleScreen::PointsCall>{{1, 295}}));
-    EXPECT_TRUE(sounds.played.empty());
+    EXPECT_EQ(sounds.played, std::vector<int>{app::kEffectDiscard});
+    EXPECT_EQ(screen.points_calls, (std::vector<RecordingBattleScreen::PointsCall>{{1, 295}}));
+
+    set_sound_effect_manager(nullptr);
     set_battle_screen_port(nullptr);
-    EXPECT_TRUE(headless_battle_screen().points_calls.empty());
+    EXPECT_NE(&battle_screen_port(), static_cast<BattleScreenPort*>(&screen));
+    // Unit tests load no sounds: the shared manager answers now, and its play fails.
+    EXPECT_FALSE(play_effect(app::kEffectDraw));
+    random.push({0, 3});
+    EXPECT_TRUE(a.draw_plain()) << "a silent draw still draws";
+    EXPECT_EQ(rec(1).hand_count, 9);
+    ASSERT_TRUE(a.discard(8));
+    EXPECT_TRUE(a.after_discard()) << "the screen without a view answers true";
+    EXPECT_EQ(a.points(), 290);
+    EXPECT_TRUE(a.declare_reach(1));
+    // Nothing reached the detached recorders.
+    EXPECT_EQ(sounds.played, std::vector<int>{app::kEffectDiscard});
+    EXPECT_EQ(screen.points_calls, (std::vector<RecordingBattleScreen::PointsCall>{{1, 295}}));
+    EXPECT_EQ(screen.flashes, 0);
 }
 
 }  // namespace

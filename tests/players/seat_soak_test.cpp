@@ -184,10 +184,14 @@ TEST_F(SoakTest, TenThousandRandomHandsKeepTheRecordsConsistent) {
                 break;
             }
             const TileId tile = me.hand_tile(p);
-            const int river_index = rec(s).river_count;
+            const int river_index = me.next_discard_index();
+            if (rec(s).river_count == kRiverSlots) ++t.full_rivers;   // takes the last place
             if (!me.discard(p)) {
-                ++t.full_rivers;   // a seventeenth discard: refused, the hand ends here
-                failure = check("refused discard");
+                failure = "discard refused at river " + std::to_string(rec(s).river_count);
+                break;
+            }
+            if (me.river_tile(river_index) != tile) {
+                failure = "discard not at river place " + std::to_string(river_index);
                 break;
             }
             me.after_discard();

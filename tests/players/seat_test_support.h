@@ -135,6 +135,12 @@ protected:
         status.sub_points(kStartingPoints - points);
     }
 
+    // The record's hand reset, which a match runs through the seat's status object.
+    static bool hand_reset(int seat) {
+        SeatHand any_role(seat);
+        return any_role.SeatStatus::reset();
+    }
+
     // Fills the hand (and the called sets) through the record, as the deal would.
     static void give(int seat, std::string_view hand_text, std::string_view melds_text = "") {
         SeatRecord* r = seat_record(seat);

@@ -103,6 +103,9 @@ struct BattleAssets {
     Handle score_frame = platform::kInvalidHandle;
     std::array<Handle, 4> retry{};
 
+    // Which action buttons can be pressed; a disabled one is drawn dimmed. All enabled on load.
+    std::array<bool, kActionButtonCount> button_enabled{true, true, true, true};
+
     // Saved-region ids, -1 when nothing is saved.
     int centre_id = -1;
     int yaku_id = -1;

@@ -5,14 +5,6 @@
 #include "players/battle_screen_port.h"
 
 namespace view {
-namespace {
-
-constexpr int kIconPlaces = 6;
-constexpr int kSwapShakeMs = 200;
-constexpr int kRainbowShakeMs = 500;
-
-}  // namespace
-
 BattleMatchScreen::~BattleMatchScreen() { release(); }
 
 bool BattleMatchScreen::prepare(int stage) {
@@ -75,25 +67,20 @@ bool BattleMatchScreen::draw_dealer_mark(int seat, bool show) {
 
 bool BattleMatchScreen::show_card_icons(
     int seat, const std::array<std::uint8_t, kMatchCardListSize>& in_force) {
-    if (!view_) return false;
-    int place = 0;
-    for (mosaiq::CardId c = 0; c < kMatchCardListSize && place < kIconPlaces; ++c) {
-        if (in_force[static_cast<std::size_t>(c)] != 1) continue;
-        if (!view_->draw_card_icon(seat, c, place++, true)) return false;
-    }
-    for (; place < kIconPlaces; ++place) {
-        if (!view_->draw_card_icon(seat, mosaiq::kNoCard, place, false)) return false;
-    }
-    return true;
+    return view_ && view_->show_card_icons(seat, in_force);
 }
 
 bool BattleMatchScreen::draw_reach_chips(int count) {
-    return view_ && view_->draw_reach_chips(count);
+    if (!view_) return false;
+    // No chips left: the felt goes back over the row.
+    return count <= 0 ? view_->clear_reach_chips() : view_->draw_reach_chips(count);
 }
 
 bool BattleMatchScreen::draw_cards_in_play(
     const std::array<mosaiq::CardId, kMatchCardListSize>& cards) {
-    return view_ && view_->draw_cards_in_play(cards);
+    if (!view_) return false;
+    const bool none = cards[0] < 0 || cards[0] >= mosaiq::kCardCount;
+    return none ? view_->clear_cards_in_play() : view_->draw_cards_in_play(cards);
 }
 
 bool BattleMatchScreen::draw_card_row(const std::array<int, kMatchCardListSize>& counts,
@@ -113,8 +100,9 @@ bool BattleMatchScreen::clear_instruction() { return view_ && view_->draw_messag
 
 bool BattleMatchScreen::set_button_enabled(int button, bool enabled) {
     if (!view_ || button < 0 || button >= kActionButtonCount) return false;
-    enabled_[static_cast<std::size_t>(button)] = enabled;
-    return view_->draw_action_button(button, lit_[static_cast<std::size_t>(button)]);
+    // The view draws a disabled button dimmed; its highlight stays as it was.
+    return view_->set_action_button_enabled(button, enabled) &&
+           view_->draw_action_button(button, lit_[static_cast<std::size_t>(button)]);
 }
 
 bool BattleMatchScreen::highlight_button(int button, bool lit) {
@@ -186,18 +174,12 @@ bool BattleMatchScreen::show_retry(bool yes_focused) {
 
 bool BattleMatchScreen::flash_table(int colour) { return view_ && view_->flash_table(colour); }
 
-bool BattleMatchScreen::effect_absorb(int) { return view_ && view_->flash_table(kFlashRed); }
-
-bool BattleMatchScreen::effect_swap(int) {
-    return view_ && view_->flash_table(kFlashWhite) && view_->shake_table(kSwapShakeMs);
-}
-
-bool BattleMatchScreen::effect_rainbow(int) {
-    return view_ && view_->shake_cutin_area(kRainbowShakeMs);
-}
+bool BattleMatchScreen::effect_absorb(int seat) { return view_ && view_->effect_absorb(seat); }
+bool BattleMatchScreen::effect_swap(int seat) { return view_ && view_->effect_swap(seat); }
+bool BattleMatchScreen::effect_rainbow(int) { return view_ && view_->effect_rainbow(); }
 
 bool BattleMatchScreen::effect_destruction(int duration_ms) {
-    return view_ && view_->flash_table(kFlashRed) && view_->shake_table(duration_ms);
+    return view_ && view_->effect_destruction(duration_ms);
 }
 
 }  // namespace view

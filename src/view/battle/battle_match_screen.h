@@ -75,7 +75,6 @@ public:
 
 private:
     std::unique_ptr<BattleView> view_;
-    std::array<bool, kActionButtonCount> enabled_{};
     std::array<bool, kActionButtonCount> lit_{};
 };
 

@@ -63,6 +63,7 @@ constexpr int kTextY = 520;
 constexpr int kButtonX = 580;
 constexpr int kButtonY = 495;
 constexpr int kButtonPitch = 25;
+constexpr int kDisabledButton = 96;   // brightness of a button that cannot be pressed
 
 // Card row in the human area.
 constexpr int kCardRowX = 146;
@@ -154,6 +155,21 @@ bool BattleView::draw_card_icon(int seat, CardId card, int place, bool show) {
                                 assets().card_icon[static_cast<std::size_t>(card)], true) == 0;
 }
 
+bool BattleView::show_card_icons(int seat,
+                                 const std::array<std::uint8_t, kCardListSize>& in_force) {
+    if (!valid_seat(seat)) return false;
+    int place = 0;
+    for (CardId card = 0; card < kCardListSize && place < kIconPlaces; ++card) {
+        if (in_force[static_cast<std::size_t>(card)] != 1) continue;
+        if (!draw_card_icon(seat, card, place, true)) return false;
+        ++place;
+    }
+    for (; place < kIconPlaces; ++place) {
+        if (!draw_card_icon(seat, mosaiq::kNoCard, place, false)) return false;
+    }
+    return true;
+}
+
 bool BattleView::frame_face_icon(int seat, bool lit) {
     if (!valid_seat(seat)) return false;
     const Point p = panel(seat);
@@ -181,10 +197,7 @@ bool BattleView::draw_cards_in_play(const std::array<CardId, kCardListSize>& car
     }
     if (in_play.empty()) return true;
     // Put back the felt under the cards first: fewer cards must not leave old ones showing.
-    if (platform::draw_sub_image(172, 175, 167, 170, 304, 80, assets().current_table_background(),
-                                 false) != 0) {
-        return false;
-    }
+    if (!restore_felt_under_cards()) return false;
     const int n = static_cast<int>(in_play.size());
     const int start = row_start(n, kPlayPitch);
     for (int j = 0; j < n; ++j) {
@@ -194,6 +207,11 @@ bool BattleView::draw_cards_in_play(const std::array<CardId, kCardListSize>& car
         }
     }
     return true;
+}
+
+bool BattleView::restore_felt_under_cards() {
+    return platform::draw_sub_image(172, 175, 167, 170, 304, 80,
+                                    assets().current_table_background(), false) == 0;
 }
 
 bool BattleView::draw_card_row(const std::array<int, kCardListSize>& counts, int selected) {
@@ -264,8 +282,23 @@ bool BattleView::draw_action_button(int button, bool focused) {
     // Images are held in load order (next, reach, pon, win); buttons run next, win, pon, reach.
     constexpr std::array<int, kActionButtonCount> kImageOf{0, 6, 4, 2};
     const int image = kImageOf[static_cast<std::size_t>(button)] + (focused ? 1 : 0);
-    return platform::draw_image(kButtonX, kButtonY + kButtonPitch * button,
-                                assets().button[static_cast<std::size_t>(image)], true) == 0;
+    const bool dimmed = !action_button_enabled(button);
+    if (dimmed) platform::set_brightness(kDisabledButton, kDisabledButton, kDisabledButton);
+    const bool ok = platform::draw_image(kButtonX, kButtonY + kButtonPitch * button,
+                                         assets().button[static_cast<std::size_t>(image)], true) == 0;
+    if (dimmed) platform::set_brightness(255, 255, 255);
+    return ok;
+}
+
+bool BattleView::set_action_button_enabled(int button, bool enabled) {
+    if (button < 0 || button >= kActionButtonCount) return false;
+    assets().button_enabled[static_cast<std::size_t>(button)] = enabled;
+    return draw_action_button(button, false);
+}
+
+bool BattleView::action_button_enabled(int button) const {
+    if (button < 0 || button >= kActionButtonCount) return false;
+    return assets().button_enabled[static_cast<std::size_t>(button)];
 }
 
 bool BattleView::frame_action_button(int button, bool lit) {

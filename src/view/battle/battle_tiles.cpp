@@ -5,6 +5,7 @@
 
 #include "view/battle/battle_assets.h"
 #include "view/battle/battle_view.h"
+#include "view/battle/river_layout.h"
 
 namespace view {
 
@@ -253,6 +254,21 @@ bool tile_at(BattleView& view, const RowArrays& r, int i, int x, int y, bool par
                           partial);
 }
 
+// A seat's river at the places of the river layout. On seat 1 a lying (reach) tile is
+// painted again, partial, over the top of the tile that follows it.
+bool river_row(BattleView& v, int seat, const RowArrays& r) {
+    if (r.count > players::kRiverSlots) return false;
+    for (int i = 0; i < r.count; ++i) {
+        const RiverPlace p = river_place(seat, i, r.orients);
+        if (!tile_at(v, r, i, p.x, p.y, p.partial)) return false;
+        if (seat == 1 && i > 0 && r.shape(i - 1) == kShapeLying) {
+            const RiverPlace under = river_place(seat, i - 1, r.orients);
+            if (!tile_at(v, r, i - 1, under.x, under.y, true)) return false;
+        }
+    }
+    return true;
+}
+
 bool finish(bool ok, bool present) {
     if (ok && present) return platform::present() == 0;
     return ok;
@@ -276,19 +292,7 @@ bool seat0_row(BattleView& v, int row, const RowArrays& r) {
         }
         return true;
     }
-    // River: a sideways (reach) tile sits 12 px lower and pushes the rest of its line right.
-    int shift = 0;
-    for (int i = 0; i < n; ++i) {
-        if (i == 8) shift = 0;
-        const int column = i < 8 ? i : i - 8;
-        const int line_y = i < 8 ? 327 : 369;
-        const bool reach = r.shape(i) == kShapeSidewaysA;
-        if (!tile_at(v, r, i, 167 + 38 * column + shift, line_y + (reach ? 12 : 0), false)) {
-            return false;
-        }
-        if (reach) shift += 8;
-    }
-    return true;
+    return river_row(v, 0, r);
 }
 
 // Seat 1, on the right: tiles stack upwards, each covering the top edge of the one below.
@@ -326,26 +330,7 @@ bool seat1_row(BattleView& v, int row, const RowArrays& r) {
         }
         return true;
     }
-    // River: a lying (reach) tile moves 8 right and 12 up, and lifts the rest of its line.
-    std::vector<int> xs(static_cast<std::size_t>(n)), ys(static_cast<std::size_t>(n));
-    int lift = 0;
-    for (int i = 0; i < n; ++i) {
-        if (i == 8) lift = 0;
-        const int column = i < 8 ? i : i - 8;
-        const bool reach = r.shape(i) == kShapeLying;
-        if (reach) lift += 12;
-        xs[r.at(i)] = (i < 8 ? 495 : 541) + (reach ? 8 : 0);
-        ys[r.at(i)] = 327 - 30 * column - lift;
-        const bool first_of_line = i == 0 || i == 8;
-        const bool after_reach = i > 0 && r.shape(i - 1) == kShapeLying;
-        if (!tile_at(v, r, i, xs[r.at(i)], ys[r.at(i)], !(first_of_line || after_reach))) {
-            return false;
-        }
-        if (after_reach && !tile_at(v, r, i - 1, xs[r.at(i - 1)], ys[r.at(i - 1)], true)) {
-            return false;
-        }
-    }
-    return true;
+    return river_row(v, 1, r);
 }
 
 // Seat 2, at the top, seen upside down.
@@ -366,17 +351,7 @@ bool seat2_row(BattleView& v, int row, const RowArrays& r) {
         }
         return true;
     }
-    // River: from a sideways (reach) tile on, its line moves 8 px left.
-    int shift = 0;
-    for (int i = 0; i < n; ++i) {
-        if (i == 8) shift = 0;
-        const int column = i < 8 ? i : i - 8;
-        const bool reach = r.shape(i) == kShapeSidewaysB;
-        if (reach) shift += 8;
-        const bool partial = i >= 8 && !reach;
-        if (!tile_at(v, r, i, 433 - 38 * column - shift, i < 8 ? 111 : 69, partial)) return false;
-    }
-    return true;
+    return river_row(v, 2, r);
 }
 
 // Seat 3, on the left: tiles run downwards.
@@ -400,15 +375,7 @@ bool seat3_row(BattleView& v, int row, const RowArrays& r) {
         }
         return true;
     }
-    // River: every tile after a lying (reach) tile in the same line is 12 px lower.
-    int drop = 0;
-    for (int i = 0; i < n; ++i) {
-        if (i == 8) drop = 0;
-        const int column = i < 8 ? i : i - 8;
-        if (!tile_at(v, r, i, i < 8 ? 109 : 63, 111 + 30 * column + drop, false)) return false;
-        if (r.shape(i) == kShapeLying) drop += 12;
-    }
-    return true;
+    return river_row(v, 3, r);
 }
 
 using SeatRowFunction = bool (*)(BattleView&, int, const RowArrays&);

@@ -142,6 +142,7 @@ bool BattleView::load() {
     if (!a.valid_stage()) return false;
     // A second load replaces the images rather than losing the first ones.
     a.release_images();
+    a.button_enabled.fill(true);
 
     platform::set_archive_key(platform::archive_key());
 
@@ -261,15 +262,32 @@ bool BattleView::spare_1(int, int) { return true; }
 bool BattleView::spare_2(int, int) { return true; }
 bool BattleView::spare_3(int, int) { return true; }
 
+bool BattleView::holds_saved(int id) const {
+    if (id < 0) return false;
+    for (int i = 0; i < saved_count(); ++i) {
+        if (saved(i).id == id) return true;
+    }
+    return false;
+}
+
 bool BattleView::save_area(int& id, int x, int y, int w, int h) {
+    // One picture per area: while it is held, a further save (a panel shown every frame) keeps
+    // the first, which is the table before the panel, instead of filling the stack.
+    if (holds_saved(id)) return true;
     id = save_region(x, y, w, h);
     return id >= 0;
 }
 
 bool BattleView::restore_area(int& id, int x, int y) {
-    const bool ok = draw_saved_and_release(id, x, y);
-    if (ok) id = -1;
-    return ok;
+    // Nothing held: the area was never covered, or is already back.
+    if (!holds_saved(id)) {
+        id = -1;
+        return true;
+    }
+    const bool drawn = draw_saved(id, x, y, false);
+    const bool released = release_saved(id);
+    id = -1;
+    return drawn && released;
 }
 
 }  // namespace view

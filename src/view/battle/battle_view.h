@@ -68,9 +68,10 @@ struct TileBody {
 class BattleView;
 using BattleActionTable = DelayedActionTable<BattleView, 3>;
 
-// Images, the stage and the saved-area ids are process-wide: every BattleView sees the same
-// ones, so a short-lived view made by the seats can flash the table or redraw points. Only the
-// SceneView part (layers, saved-region stack) belongs to each object.
+// Images, the stage, the saved-area ids and the buttons' enabled states are process-wide:
+// every BattleView sees the same ones. Only the SceneView part (layers, saved-region stack)
+// belongs to each object. The seats reach the match's view through their screen port, which
+// the match sets to its view at set-up and back to nullptr before destroying the view.
 class BattleView : public SceneView, public players::BattleScreenPort {
 public:
     // Shares whatever is loaded and leaves the stage alone.
@@ -134,6 +135,10 @@ public:
     virtual bool draw_dealer_mark(int seat, bool show);
     // place 0..5 of the seat's icon grid; erases the place before drawing.
     virtual bool draw_card_icon(int seat, CardId card, int place, bool show);
+    // The seat's whole icon grid from its card_state bytes (1 = in force): the first six cards
+    // in force, in CardId order, fill places 0..5 and the places left over are erased. More
+    // than six in force is no failure; the rest stay unshown. False for a seat outside 0..3.
+    virtual bool show_card_icons(int seat, const std::array<std::uint8_t, kCardListSize>& in_force);
     // counts: the copies of each CardId the human holds; selected: position under the cursor.
     virtual bool draw_card_row(const std::array<int, kCardListSize>& counts, int selected);
     virtual bool show_card_info(CardId card);
@@ -142,12 +147,19 @@ public:
     virtual bool prompt_river_tile();
     virtual bool prompt_gather_declaration();
     virtual bool prompt_danger();
+    // Drawn dimmed while the button is disabled.
     virtual bool draw_action_button(int button, bool focused);
     virtual bool frame_action_button(int button, bool lit);
     virtual bool prompt_action();
     virtual bool frame_face_icon(int seat, bool lit);
+    // Whether button 0..3 can be pressed; the match sets it, the view redraws the button plain,
+    // dimmed when disabled. Every button is enabled after load. False for another button.
+    virtual bool set_action_button_enabled(int button, bool enabled);
+    bool action_button_enabled(int button) const;
 
-    // 61-75. Centre panels; none presents.
+    // 61-75. Centre panels; none presents. Every save/restore pair here and below keeps one
+    // picture per area: saving again while it is held adds nothing, a restore draws it back
+    // once and releases it, and a restore with nothing held draws nothing and succeeds.
     virtual bool draw_quota_marks(bool first_met, bool second_met);
     virtual bool draw_quota_mark(bool met);
     virtual bool show_quota(std::string_view first, std::string_view second);
@@ -194,6 +206,25 @@ public:
     virtual bool save_centre_retry();
     virtual bool restore_centre_retry();
 
+    // Screen effects the cards name, and the wipes of the table's centre. Each effect presents
+    // what it shows, waits on the platform clock (no time at all headless) and leaves the
+    // back buffer as it found it. False for a seat outside 0..3.
+    // Card 8: the absorbing seat's face is framed red while the table flashes red (100 ms).
+    virtual bool effect_absorb(int seat);
+    // Cards 6, 7 and 11: the seat's hand area flashes white (100 ms).
+    virtual bool effect_swap(int seat);
+    // Card 17 breaking a call: the table runs through six colours, 50 ms each.
+    virtual bool effect_rainbow();
+    // Card 16: the table flashes red for 100 ms, then shakes for the rest of duration_ms
+    // (0 or more; a shorter duration shortens the flash).
+    virtual bool effect_destruction(int duration_ms);
+    // The felt back under the row of reach chips (x 155..495, where the rivers leave room),
+    // for when the pot drops to none: drawing zero chips draws nothing.
+    virtual bool clear_reach_chips();
+    // The felt back under the cards in play (the area draw_cards_in_play redraws), for when
+    // none lie on the table any more.
+    virtual bool clear_cards_in_play();
+
     // 100-103.
     virtual bool present();
     // One tile at (x, y) from its TileSlot fields; partial draws only the part a stacked
@@ -218,12 +249,19 @@ private:
                                            std::span<const std::uint8_t>,
                                            std::span<const std::uint8_t>,
                                            std::span<const std::uint8_t>, int, bool);
+    // Whether this view's saved-region stack holds `id`.
+    bool holds_saved(int id) const;
+    // Saves once per area; a save while the area's picture is held succeeds without another.
     bool save_area(int& id, int x, int y, int w, int h);
+    // Draws the held picture back and releases it; true without drawing when none is held.
     bool restore_area(int& id, int x, int y);
     bool draw_panel_part(int seat, int rx, int ry, int w, int h);
     bool draw_panel_row(int seat, int row_y, std::string_view label, int value,
                         std::uint32_t value_colour);
     bool draw_prompt(std::string_view text);
+    // Fills the area with `colour`, presents, waits `ms` and puts the area back.
+    bool flash_area(int x, int y, int w, int h, std::uint32_t colour, int ms);
+    bool restore_felt_under_cards();
     bool draw_score_frame();
     bool draw_result_line(int y, std::string_view label, int amount, std::uint32_t label_colour,
                           std::uint32_t amount_colour);

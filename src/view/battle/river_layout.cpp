@@ -1,152 +1,128 @@
-// The river layout of the four seats: the same places the tile rows are drawn at.
+// The river layout of the four seats, shared by the row drawing and the hit test.
 #include "view/battle/river_layout.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace view {
 namespace {
 
-constexpr int kShapeStanding = 1;
-constexpr int kShapeSidewaysA = 2;  // seat 0's turned (reach) tile; seat 3's river
-constexpr int kShapeLying = 4;
-constexpr int kShapeSidewaysB = 8;  // seat 2's turned tile
+constexpr int kRiverTiles = players::kRiverSlots;   // 16, two lines of eight
 constexpr int kLineLength = 8;
 
-int shape_of(const players::TileSlot& slot) { return slot.orient & 0x0F; }
+// Low nibble of orient: the tile's shape.
+constexpr int kShapeStanding = 1;
+constexpr int kShapeSidewaysA = 2;
+constexpr int kShapeLying = 4;
+constexpr int kShapeSidewaysB = 8;
 
-// The body on screen, whole or only its visible part.
-TileRect body_rect(int x, int y, int shape, bool partial) {
-    switch (shape) {
-        case kShapeStanding:
-        case kShapeLying:
-            return {x, y, 38, partial ? 42 : 52};
-        case kShapeSidewaysA:
-        case kShapeSidewaysB:
-            return {x, y, 46, partial ? 30 : 40};
-        default:
-            return {};
+// The shape a reach discard is turned to on each seat's river.
+constexpr std::array<int, 4> kReachShape{kShapeSidewaysA, kShapeLying, kShapeSidewaysB, kShapeLying};
+
+int shape(std::span<const std::uint8_t> orients, int i) {
+    return orients[static_cast<std::size_t>(i)] & 0x0F;
+}
+bool sideways(int s) { return s == kShapeSidewaysA || s == kShapeSidewaysB; }
+
+// Reach tiles of the line of `index` before it (`through` false) or up to it (true).
+int reach_tiles_before(int seat, std::span<const std::uint8_t> orients, int index, bool through) {
+    const int reach = kReachShape[static_cast<std::size_t>(seat)];
+    int n = 0;
+    for (int i = index < kLineLength ? 0 : kLineLength; i < index + (through ? 1 : 0); ++i) {
+        if (shape(orients, i) == reach) ++n;
     }
+    return n;
 }
 
-class Builder {
-public:
-    Builder(std::span<const players::TileSlot> river, RiverDraws& out) : river_(river), out_(out) {}
-
-    int shape(int i) const { return shape_of(river_[static_cast<std::size_t>(i)]); }
-    void add(int i, int x, int y, bool partial) {
-        if (out_.count >= kMaxRiverDraws) return;
-        out_.draws[static_cast<std::size_t>(out_.count++)] = {i, body_rect(x, y, shape(i), partial),
-                                                              partial};
-    }
-
-private:
-    std::span<const players::TileSlot> river_;
-    RiverDraws& out_;
-};
-
-// Seat 0: a sideways (reach) tile sits 12 px lower and pushes the rest of its line right.
-void seat0(Builder& b, int n) {
-    int shift = 0;
-    for (int i = 0; i < n; ++i) {
-        if (i == kLineLength) shift = 0;
-        const int column = i % kLineLength;
-        const bool reach = b.shape(i) == kShapeSidewaysA;
-        b.add(i, 167 + 38 * column + shift, (i < kLineLength ? 327 : 369) + (reach ? 12 : 0),
-              false);
-        if (reach) shift += 8;
-    }
+bool in_range(int seat, int index, std::span<const std::uint8_t> orients) {
+    return seat >= 0 && seat < 4 && index >= 0 && index < kRiverTiles &&
+           static_cast<std::size_t>(index) < orients.size();
 }
 
-// Seat 1: tiles stack upwards; a lying (reach) tile moves 8 right and 12 up, lifts the rest
-// of its line, and is put back over the tile that follows it.
-void seat1(Builder& b, int n) {
-    std::array<int, players::kRiverSlots> xs{}, ys{};
-    int lift = 0;
-    for (int i = 0; i < n; ++i) {
-        if (i == kLineLength) lift = 0;
-        const int column = i % kLineLength;
-        const bool reach = b.shape(i) == kShapeLying;
-        if (reach) lift += 12;
-        const auto at = static_cast<std::size_t>(i);
-        xs[at] = (i < kLineLength ? 495 : 541) + (reach ? 8 : 0);
-        ys[at] = 327 - 30 * column - lift;
-        const bool first_of_line = i == 0 || i == kLineLength;
-        const bool after_reach = i > 0 && b.shape(i - 1) == kShapeLying;
-        b.add(i, xs[at], ys[at], !(first_of_line || after_reach));
-        if (after_reach) b.add(i - 1, xs[at - 1], ys[at - 1], true);
-    }
+// The part of a body that a partial draw shows, from its top-left.
+ScreenRect drawn_part(const RiverPlace& p, int s) {
+    const ScreenRect body{p.x, p.y, sideways(s) ? 46 : 38, sideways(s) ? 40 : 52};
+    if (!p.partial) return body;
+    return {p.x, p.y, body.w, sideways(s) ? 30 : 42};
 }
 
-// Seat 2: from a sideways (reach) tile on, its line moves 8 px left; the far line is partial.
-void seat2(Builder& b, int n) {
-    int shift = 0;
-    for (int i = 0; i < n; ++i) {
-        if (i == kLineLength) shift = 0;
-        const int column = i % kLineLength;
-        const bool reach = b.shape(i) == kShapeSidewaysB;
-        if (reach) shift += 8;
-        b.add(i, 433 - 38 * column - shift, i < kLineLength ? 111 : 69, i >= kLineLength && !reach);
-    }
-}
-
-// Seat 3: tiles run downwards; every tile after a lying (reach) tile is 12 px lower.
-void seat3(Builder& b, int n) {
-    int drop = 0;
-    for (int i = 0; i < n; ++i) {
-        if (i == kLineLength) drop = 0;
-        const int column = i % kLineLength;
-        b.add(i, i < kLineLength ? 109 : 63, 111 + 30 * column + drop, false);
-        if (b.shape(i) == kShapeLying) drop += 12;
-    }
+std::vector<std::uint8_t> orients_of(std::span<const players::TileSlot> river) {
+    std::vector<std::uint8_t> out;
+    for (const auto& slot : river) out.push_back(slot.orient);
+    return out;
 }
 
 }  // namespace
 
-RiverDraws river_draws(int seat, std::span<const players::TileSlot> river, int count) {
-    RiverDraws out;
-    if (!players::valid_seat(seat) || count < 0) return out;
-    const int n = std::min({count, players::kRiverSlots, static_cast<int>(river.size())});
-    Builder b(river, out);
+RiverPlace river_place(int seat, int index, std::span<const std::uint8_t> orients) {
+    if (!in_range(seat, index, orients)) return {};
+    const int column = index % kLineLength;
+    const bool second_line = index >= kLineLength;
+    const bool reach = shape(orients, index) == kReachShape[static_cast<std::size_t>(seat)];
     switch (seat) {
         case 0:
-            seat0(b, n);
-            break;
-        case 1:
-            seat1(b, n);
-            break;
+            // A sideways tile sits 12 px lower and pushes the rest of its line 8 px right.
+            return {167 + 38 * column + 8 * reach_tiles_before(0, orients, index, false),
+                    (second_line ? 369 : 327) + (reach ? 12 : 0), false};
+        case 1: {
+            // A lying tile moves 8 right and 12 up and lifts the rest of its line; tiles
+            // stack upwards, each shown whole only at a line's start or after a lying tile.
+            const bool after_reach = index > 0 && shape(orients, index - 1) == kShapeLying;
+            return {(second_line ? 541 : 495) + (reach ? 8 : 0),
+                    327 - 30 * column - 12 * reach_tiles_before(1, orients, index, true),
+                    !(column == 0 || after_reach)};
+        }
         case 2:
-            seat2(b, n);
-            break;
+            // From a sideways tile on, the line moves 8 px left; the second line lies under
+            // the first except for its sideways tiles.
+            return {433 - 38 * column - 8 * reach_tiles_before(2, orients, index, true),
+                    second_line ? 69 : 111, second_line && !reach};
         default:
-            seat3(b, n);
-            break;
+            // Every tile after a lying tile of the line is 12 px lower.
+            return {second_line ? 63 : 109,
+                    111 + 30 * column + 12 * reach_tiles_before(3, orients, index, false), false};
     }
-    return out;
 }
 
-TileRect river_tile_rect(int seat, std::span<const players::TileSlot> river, int count, int index) {
-    const RiverDraws d = river_draws(seat, river, count);
-    TileRect rect;
-    for (int k = 0; k < d.count; ++k) {
-        const RiverDraw& draw = d.draws[static_cast<std::size_t>(k)];
-        if (draw.index == index) rect = draw.rect;
+ScreenRect river_tile_rect(int seat, int index, std::span<const std::uint8_t> orients) {
+    if (!in_range(seat, index, orients)) return {};
+    const RiverPlace p = river_place(seat, index, orients);
+    RiverPlace whole = p;
+    whole.partial = false;
+    return drawn_part(whole, shape(orients, index));
+}
+
+ScreenRect river_tile_rect(int seat, int index, std::span<const players::TileSlot> river) {
+    return river_tile_rect(seat, index, orients_of(river));
+}
+
+int river_tile_at(int seat, int px, int py, std::span<const std::uint8_t> orients) {
+    if (seat < 0 || seat >= 4) return -1;
+    const int n = static_cast<int>(std::min<std::size_t>(orients.size(), kRiverTiles));
+    // What the row drawing paints, in its order: each tile, and on seat 1 the lying tile
+    // painted again over the top of the tile after it.
+    struct Painted {
+        int index;
+        ScreenRect part;
+    };
+    std::vector<Painted> painted;
+    for (int i = 0; i < n; ++i) {
+        painted.push_back({i, drawn_part(river_place(seat, i, orients), shape(orients, i))});
+        if (seat == 1 && i > 0 && shape(orients, i - 1) == kShapeLying) {
+            RiverPlace again = river_place(1, i - 1, orients);
+            again.partial = true;
+            painted.push_back({i - 1, drawn_part(again, kShapeLying)});
+        }
     }
-    return rect;
-}
-
-TileRect river_tile_rect(int seat, int index) {
-    const players::SeatRecord* r = players::seat_record(seat);
-    if (r == nullptr) return {};
-    return river_tile_rect(seat, r->river, r->river_count, index);
-}
-
-int river_tile_at(int seat, std::span<const players::TileSlot> river, int count, int px, int py) {
-    const RiverDraws d = river_draws(seat, river, count);
-    for (int k = d.count - 1; k >= 0; --k) {
-        const RiverDraw& draw = d.draws[static_cast<std::size_t>(k)];
-        if (draw.rect.contains(px, py)) return draw.index;
+    for (auto it = painted.rbegin(); it != painted.rend(); ++it) {
+        if (it->part.contains(px, py)) return it->index;
     }
     return -1;
+}
+
+int river_tile_at(int seat, int px, int py, std::span<const players::TileSlot> river) {
+    return river_tile_at(seat, px, py, orients_of(river));
 }
 
 }  // namespace view

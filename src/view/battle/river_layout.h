@@ -1,15 +1,16 @@
-// Where the battle screen puts each river tile, for the drawing and the mouse alike.
+// Where each seat's river tiles lie on the table: one layout for the drawing and for the
+// match's hit test of a river pick.
 #pragma once
 
-#include <array>
+#include <cstdint>
 #include <span>
 
 #include "players/seat_record.h"
 
 namespace view {
 
-// A screen rectangle: x in [x, x + w), y in [y, y + h).
-struct TileRect {
+// A rectangle in back-buffer pixels.
+struct ScreenRect {
     int x = 0;
     int y = 0;
     int w = 0;
@@ -17,36 +18,30 @@ struct TileRect {
 
     bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
     bool empty() const { return w <= 0 || h <= 0; }
-    bool operator==(const TileRect&) const = default;
+    bool operator==(const ScreenRect&) const = default;
 };
 
-// One drawing of a river tile, in the order the row is drawn. A tile can be drawn twice
-// (a turned tile on seat 1 is put back over its follower); the later drawing lies on top.
-struct RiverDraw {
-    int index = 0;
-    TileRect rect;
-    bool partial = false;  // only the part a stacked neighbour leaves visible
+// Where a river row draws tile `index`: the top-left of its body and whether only the part a
+// stacked neighbour leaves visible is drawn.
+struct RiverPlace {
+    int x = 0;
+    int y = 0;
+    bool partial = false;
 };
 
-// Up to sixteen tiles, a few drawn twice.
-inline constexpr int kMaxRiverDraws = 2 * players::kRiverSlots;
+// Place of river tile `index` (0..15) of `seat`. `orients` are the river's orient bytes from
+// index 0 on, at least index + 1 of them: a turned (reach) tile moves itself or the rest of
+// its line. {0, 0, false} for a seat, index or orients out of range.
+RiverPlace river_place(int seat, int index, std::span<const std::uint8_t> orients);
 
-struct RiverDraws {
-    std::array<RiverDraw, kMaxRiverDraws> draws{};
-    int count = 0;
-};
+// The body of river tile `index` as drawn: its place and the size of its shape (38 x 52
+// upright or lying, 46 x 40 sideways). An empty rectangle when out of range.
+ScreenRect river_tile_rect(int seat, int index, std::span<const std::uint8_t> orients);
+ScreenRect river_tile_rect(int seat, int index, std::span<const players::TileSlot> river);
 
-// The drawings of tiles 0 .. count - 1 of the seat's river, in drawing order; the shape of
-// each tile comes from its orientation. Nothing for a bad seat or count.
-RiverDraws river_draws(int seat, std::span<const players::TileSlot> river, int count);
-
-// The rectangle where the river tile is last drawn (the part left visible on top); empty for
-// an index outside the river.
-TileRect river_tile_rect(int seat, std::span<const players::TileSlot> river, int count, int index);
-// The same for the seat's river as it stands in its seat record.
-TileRect river_tile_rect(int seat, int index);
-
-// The river tile shown at the point (the topmost drawing), or -1.
-int river_tile_at(int seat, std::span<const players::TileSlot> river, int count, int px, int py);
+// The river tile of `seat` that shows at (px, py), among the first `orients.size()` tiles (a
+// record's river_count), or -1. Where tiles overlap, the one drawn last is the one seen.
+int river_tile_at(int seat, int px, int py, std::span<const std::uint8_t> orients);
+int river_tile_at(int seat, int px, int py, std::span<const players::TileSlot> river);
 
 }  // namespace view
