@@ -247,6 +247,14 @@ TEST_F(StageScreen, AStageOutsideTheMapFailsAndAFailedRedrawIsAnError) {
     EXPECT_FALSE(screen->view()->draw_stage(4));
     EXPECT_FALSE(screen->view()->draw_stage(-1));
     EXPECT_TRUE(draws().empty());
+    for (int s = 0; s < view::kStageCount; ++s) {
+        EXPECT_NE(screen->view()->stage_image(s), platform::kInvalidHandle) << s;
+        EXPECT_FALSE(screen->view()->stage_name(s).empty()) << s;
+    }
+    for (const int bad : {-1, 4, 1 << 30}) {
+        EXPECT_EQ(screen->view()->stage_image(bad), platform::kInvalidHandle) << bad;
+        EXPECT_TRUE(screen->view()->stage_name(bad).empty()) << bad;
+    }
     // A cursor that was set out of range makes the next move's redraw fail.
     screen->set_cursor(7);
     EXPECT_EQ(key(CommandCode::kDown), StageSelectController::kStatusError);

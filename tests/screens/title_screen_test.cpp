@@ -248,6 +248,12 @@ TEST_F(TitleScreen, AnItemOutsideTheMenuIsRefusedByTheView) {
     EXPECT_FALSE(screen->view()->draw_item(-1, true));
     EXPECT_TRUE(screen->view()->draw_item(2, false));
     EXPECT_TRUE(draws().empty());
+    for (int item = 0; item < view::kTitleItemCount; ++item) {
+        EXPECT_NE(screen->view()->item_image(item), platform::kInvalidHandle) << item;
+    }
+    for (const int bad : {-1, 3, 1 << 30}) {
+        EXPECT_EQ(screen->view()->item_image(bad), platform::kInvalidHandle) << bad;
+    }
 }
 
 // A data root holding only some of the title pictures.
