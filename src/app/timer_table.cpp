@@ -73,7 +73,9 @@ void TimerTable::reset() {
 }
 
 const TimerEntry& TimerTable::entry(int position) const {
-    return entries_.at(static_cast<std::size_t>(position));
+    static const TimerEntry kEmpty{};
+    if (position < 0 || position >= kCapacity) return kEmpty;
+    return entries_[static_cast<std::size_t>(position)];
 }
 
 void TimerTable::clear(int position) { entries_[static_cast<std::size_t>(position)] = TimerEntry{}; }

@@ -34,6 +34,7 @@ public:
     void reset();
 
     int count() const { return count_; }
+    // A position outside the table reads as an empty entry (key 0).
     const TimerEntry& entry(int position) const;
 
 private:

@@ -139,7 +139,12 @@ public:
     }
 
     int count() const { return count_; }
-    const Entry& entry(int i) const { return entries_.at(static_cast<std::size_t>(i)); }
+    // A position outside the table reads as an empty entry (key 0).
+    const Entry& entry(int i) const {
+        static const Entry kEmpty{};
+        if (i < 0 || i >= kCapacity) return kEmpty;
+        return entries_[static_cast<std::size_t>(i)];
+    }
 
 private:
     std::optional<int> find(int key) const {

@@ -128,10 +128,19 @@ public:
     virtual bool draw_saved_and_release(int id, int x, int y);
     virtual bool release_saved(int id);
 
-    Handle layer(int i) const { return layer_.at(static_cast<std::size_t>(i)); }
+    // A layer outside 0..2 is the invalid handle.
+    Handle layer(int i) const {
+        if (i < 0 || i >= kLayerCount) return platform::kInvalidHandle;
+        return layer_[static_cast<std::size_t>(i)];
+    }
     Handle loading_image() const { return loading_image_; }
     int saved_count() const { return saved_count_; }
-    const SavedRegion& saved(int i) const { return saved_.at(static_cast<std::size_t>(i)); }
+    // A position outside the table reads as an unused entry (id -1).
+    const SavedRegion& saved(int i) const {
+        static const SavedRegion kUnused{};
+        if (i < 0 || i >= kSavedCapacity) return kUnused;
+        return saved_[static_cast<std::size_t>(i)];
+    }
 
 protected:
     std::array<Handle, kLayerCount> layer_;

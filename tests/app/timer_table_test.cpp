@@ -64,6 +64,18 @@ TEST_F(TimerTableTest, FullTableRefusesTheThirtyThirdEntry) {
     EXPECT_EQ(table.count(), 0);
 }
 
+TEST_F(TimerTableTest, PositionsOutsideTheTableReadAsEmpty) {
+    for (int k = 1; k <= app::TimerTable::kCapacity; ++k) ASSERT_TRUE(table.add(10, k, logger(), k));
+    EXPECT_EQ(table.entry(app::TimerTable::kCapacity - 1).key, app::TimerTable::kCapacity);
+    for (const int bad : {-1, app::TimerTable::kCapacity, 1 << 30}) {
+        const app::TimerEntry& e = table.entry(bad);
+        EXPECT_EQ(e.key, 0) << bad;
+        EXPECT_EQ(e.due, 0) << bad;
+        EXPECT_FALSE(e.callback) << bad;
+    }
+    EXPECT_EQ(table.count(), app::TimerTable::kCapacity);
+}
+
 TEST_F(TimerTableTest, PollRunsDueEntriesInOrderAndLeavesTheMovedOneForTheNextPoll) {
     table.add(10, 1, logger(), 11);
     table.add(10, 2, logger(), 22);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,22 @@ inline LoadedCommonScene& common_scene() {
     static LoadedCommonScene scene;
     return scene;
 }
+
+// The face grid as laid out on the background, row by row.
+struct GridCell {
+    int x, y;                 // top-left of the 48 x 48 icon
+    mosaiq::CharacterId id;   // 0: empty
+    const char* icon;         // the icon at the start: grey for the unavailable characters
+};
+constexpr std::array<GridCell, 12> kGridCells{{
+    {301, 246, 1, "face_icon_aoi_g."},       {351, 246, 3, "face_icon_tsubaki_g."},
+    {401, 246, 4, "face_icon_rosalie_g."},   {451, 246, 6, "face_icon_nina."},
+    {301, 296, 2, "face_icon_kurumi."},      {351, 296, 5, "face_icon_shiori_g."},
+    {401, 296, 8, "face_icon_elise."},       {451, 296, 9, "face_icon_orchid_g."},
+    {301, 346, 0, "face_icon_no_select."},   {351, 346, 7, "face_icon_honoka."},
+    {401, 346, 11, "face_icon_random."},     {451, 346, 0, "face_icon_no_select."},
+}};
+constexpr int kIconSpan = 48;   // the icon and its mouse square, borders included
 
 // Top-left pixel of the cell holding the character (the grid has one cell per character).
 inline void cell_of(mosaiq::CharacterId id, int& x, int& y) {

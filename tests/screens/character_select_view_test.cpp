@@ -2,6 +2,7 @@
 // cursor, seat previews with cards, the roulette, load failures, and a headless screenshot.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -146,6 +147,52 @@ TEST_F(CharacterSelectTest, SavesAHeadlessScreenshot) {
     std::filesystem::remove(path);
     ASSERT_TRUE(platform::save_screenshot(path));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
+
+    // Read the picture back against the bare background: faces on the cells, the background
+    // in the gaps between them, previews in the three seats chosen or choosing, none in the last.
+    struct Square {
+        std::string what;
+        int x, y, w, h;
+        bool covered;   // most of it differs from the background; otherwise none of it does
+    };
+    std::vector<Square> squares;
+    for (const GridCell& c : kGridCells) {
+        if (c.id == view::kEmptyCell) continue;
+        squares.push_back({c.icon, c.x + 4, c.y + 4, kIconSpan - 8, kIconSpan - 8, true});
+        // The gap right of the icon (the last column's gap and the cursor's cell excepted).
+        if (c.x < 451 && c.id != 7) squares.push_back({c.icon, c.x + 48, c.y, 2, kIconSpan, false});
+    }
+    squares.push_back({"seat 0 portrait", 310 + 10, 415 + 10, 115, 160, true});
+    squares.push_back({"seat 1 portrait", 515 + 10, 210 + 10, 115, 160, true});
+    squares.push_back({"seat 2 portrait", 355 + 10, 5 + 10, 115, 160, true});
+    squares.push_back({"seat 3 portrait", 150, 210, 135, 180, false});
+    std::vector<std::vector<std::uint32_t>> shown;
+    for (const Square& s : squares) {
+        auto& px = shown.emplace_back();
+        for (int y = s.y; y < s.y + s.h; ++y) {
+            for (int x = s.x; x < s.x + s.w; ++x) px.push_back(pt::pixel(x, y));
+        }
+    }
+    const platform::Handle background = platform::load_image("graphic\\char_select_background.png");
+    ASSERT_NE(background, platform::kInvalidHandle);
+    ASSERT_EQ(platform::draw_image(0, 0, background, false), 0);
+    platform::delete_image(background);
+    for (std::size_t i = 0; i < squares.size(); ++i) {
+        const Square& s = squares[i];
+        int changed = 0;
+        std::size_t k = 0;
+        for (int y = s.y; y < s.y + s.h; ++y) {
+            for (int x = s.x; x < s.x + s.w; ++x, ++k) changed += shown[i][k] != pt::pixel(x, y);
+        }
+        const int total = static_cast<int>(shown[i].size());
+        SCOPED_TRACE(s.what + " at (" + std::to_string(s.x) + ", " + std::to_string(s.y) + "): " +
+                     std::to_string(changed) + " of " + std::to_string(total) + " changed");
+        if (s.covered) {
+            EXPECT_GT(changed * 4, total * 3);
+        } else {
+            EXPECT_EQ(changed, 0);
+        }
+    }
 }
 
 // Every file the view loads is required: without the data set the load fails cleanly.

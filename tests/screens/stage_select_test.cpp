@@ -3,7 +3,9 @@
 // highlights under the areas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,6 +37,43 @@ struct Area {
 };
 const std::vector<Area> kAreas{
     {613, 244, 122, 122}, {460, 150, 159, 33}, {494, 48, 147, 96}, {460, 436, 65, 74}};
+// The light panel on the left of the map where the stage's name is written.
+constexpr Area kNameBox{32, 180, 320, 80};
+
+// Bounding box of the black ink on the left panel above the stage's preview picture.
+struct Ink {
+    int count = 0;
+    int left = platform::kScreenWidth, top = platform::kScreenHeight, right = -1, bottom = -1;
+};
+Ink name_ink() {
+    Ink ink;
+    for (int y = 120; y < 290; ++y) {
+        for (int x = 0; x < 420; ++x) {
+            const std::uint32_t p = pt::pixel(x, y);
+            if (((p >> 16) & 0xFF) >= 64 || ((p >> 8) & 0xFF) >= 64 || (p & 0xFF) >= 64) continue;
+            ++ink.count;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y);
+        }
+    }
+    return ink;
+}
+
+// The name's ink lies in the name box, centred on it within a few pixels.
+void expect_name_inked_in_box() {
+    const Ink ink = name_ink();
+    SCOPED_TRACE("ink x " + std::to_string(ink.left) + ".." + std::to_string(ink.right) + ", y " +
+                 std::to_string(ink.top) + ".." + std::to_string(ink.bottom));
+    ASSERT_GT(ink.count, 500);
+    EXPECT_GE(ink.left, kNameBox.x);
+    EXPECT_LE(ink.right, kNameBox.x + kNameBox.w);
+    EXPECT_GE(ink.top, kNameBox.y);
+    EXPECT_LE(ink.bottom, kNameBox.y + kNameBox.h);
+    EXPECT_LE(std::abs(ink.left + ink.right - (2 * kNameBox.x + kNameBox.w)), 8);
+    EXPECT_LE(std::abs(ink.top + ink.bottom - (2 * kNameBox.y + kNameBox.h)), 8);
+}
 
 class StageScreen : public ::testing::Test {
 protected:
@@ -151,7 +190,10 @@ TEST_F(StageScreen, MouseAreasIncludeTheirBordersOnly) {
         EXPECT_EQ(flow::stage_at(a.x, a.y), s);
         EXPECT_EQ(flow::stage_at(a.x + a.w, a.y + a.h), s);
         EXPECT_EQ(flow::stage_at(a.x + a.w / 2, a.y + a.h / 2), s);
+        EXPECT_EQ(flow::stage_at(a.x + a.w, a.y), s);
+        EXPECT_EQ(flow::stage_at(a.x, a.y + a.h), s);
         EXPECT_EQ(flow::stage_at(a.x - 1, a.y), -1);
+        EXPECT_EQ(flow::stage_at(a.x, a.y - 1), -1);
         EXPECT_EQ(flow::stage_at(a.x + a.w + 1, a.y + a.h), -1);
         EXPECT_EQ(flow::stage_at(a.x, a.y + a.h + 1), -1);
     }
@@ -223,15 +265,16 @@ TEST_F(StageScreen, NamesAreFittedAndCentredInTheNameBox) {
         ASSERT_EQ(draws().size(), 3u);
         const pt::DrawCall& t = draws()[1];
         const int bytes = static_cast<int>(platform::cp932_length(stage_name(s)));
-        const int start = std::min(view::kStageNameH, view::kStageNameW / (bytes / 2));
+        const int start = std::min(kNameBox.h, kNameBox.w / (bytes / 2));
         EXPECT_LE(t.h, start);
-        EXPECT_LE(t.w, view::kStageNameW);
+        EXPECT_LE(t.w, kNameBox.w);
         if (t.h < start) {
             ASSERT_EQ(platform::set_font_size(t.h + 1), 0);
-            EXPECT_GT(platform::text_width(stage_name(s)), view::kStageNameW);
+            EXPECT_GT(platform::text_width(stage_name(s)), kNameBox.w);
         }
-        EXPECT_EQ(t.x, view::kStageNameX + (view::kStageNameW - t.w) / 2);
-        EXPECT_EQ(t.y, view::kStageNameY + (view::kStageNameH - t.h) / 2);
+        EXPECT_EQ(t.x, kNameBox.x + (kNameBox.w - t.w) / 2);
+        EXPECT_EQ(t.y, kNameBox.y + (kNameBox.h - t.h) / 2);
+        expect_name_inked_in_box();
         EXPECT_EQ(platform::set_font_size(view::kDefaultFontSize), 0);
         EXPECT_EQ(platform::font_size(), view::kDefaultFontSize);
     }
@@ -247,6 +290,14 @@ TEST_F(StageScreen, AStageOutsideTheMapFailsAndAFailedRedrawIsAnError) {
     EXPECT_FALSE(screen->view()->draw_stage(4));
     EXPECT_FALSE(screen->view()->draw_stage(-1));
     EXPECT_TRUE(draws().empty());
+    for (int s = 0; s < view::kStageCount; ++s) {
+        EXPECT_NE(screen->view()->stage_image(s), platform::kInvalidHandle) << s;
+        EXPECT_FALSE(screen->view()->stage_name(s).empty()) << s;
+    }
+    for (const int bad : {-1, 4, 1 << 30}) {
+        EXPECT_EQ(screen->view()->stage_image(bad), platform::kInvalidHandle) << bad;
+        EXPECT_TRUE(screen->view()->stage_name(bad).empty()) << bad;
+    }
     // A cursor that was set out of range makes the next move's redraw fail.
     screen->set_cursor(7);
     EXPECT_EQ(key(CommandCode::kDown), StageSelectController::kStatusError);
@@ -316,8 +367,25 @@ TEST_F(StageScreen, ScreenshotOfTheGateStage) {
     ASSERT_TRUE(platform::save_screenshot(shot.string()));
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
     // The name box stays light behind the black name.
-    const std::uint32_t corner = pt::pixel(view::kStageNameX + 6, view::kStageNameY + 6);
+    const std::uint32_t corner = pt::pixel(kNameBox.x + 6, kNameBox.y + 6);
     EXPECT_GT((corner >> 16) & 0xFF, 200u);
+    expect_name_inked_in_box();
+
+    // The gate is lit: a good part of its area differs from the map with the shrine lit.
+    const Area& gate = kAreas[1];
+    std::vector<std::uint32_t> shown;
+    for (int y = gate.y; y <= gate.y + gate.h; ++y) {
+        for (int x = gate.x; x <= gate.x + gate.w; ++x) shown.push_back(pt::pixel(x, y));
+    }
+    ASSERT_EQ(platform::draw_image(0, 0, screen->view()->stage_image(0), false), 0);
+    int lit = 0;
+    std::size_t i = 0;
+    for (int y = gate.y; y <= gate.y + gate.h; ++y) {
+        for (int x = gate.x; x <= gate.x + gate.w; ++x, ++i) {
+            lit += shown[i] != pt::pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit * 4, static_cast<int>(shown.size())) << lit << " of " << shown.size();
 }
 
 }  // namespace

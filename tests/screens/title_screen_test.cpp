@@ -2,6 +2,7 @@
 // quadrilateral mouse areas, what each choice reports, and what is drawn where.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -153,7 +154,35 @@ TEST_F(TitleScreen, EscapeMovesToQuitAndOnlyAConfirmQuits) {
     EXPECT_EQ(screen->result(), TitleController::kQuit);
 }
 
-// Points on the menu, borders included, and just beside it.
+// The menu's mouse areas where the title picture draws its buttons, corners clockwise from
+// the top-left. Corners belong to their area; the pixel straight above a top corner or below
+// a bottom corner belongs to none (the buttons are stacked with a gap).
+struct MenuArea {
+    int item;   // -1: the inactive story button
+    std::array<std::array<int, 2>, 4> corners;
+};
+constexpr std::array<MenuArea, 5> kMenuAreas{{
+    {-1, {{{190, 402}, {412, 380}, {412, 422}, {190, 444}}}},
+    {TitleController::kFreeBattle, {{{190, 448}, {412, 424}, {412, 466}, {190, 492}}}},
+    {TitleController::kWindowToggle, {{{190, 495}, {412, 470}, {412, 510}, {190, 538}}}},
+    {TitleController::kWindowToggle, {{{413, 450}, {448, 446}, {448, 506}, {413, 510}}}},
+    {TitleController::kQuit, {{{190, 542}, {412, 516}, {412, 554}, {190, 586}}}},
+}};
+
+TEST_F(TitleScreen, MenuCornersBelongToTheirAreaAndThePixelsBeyondToNone) {
+    for (const MenuArea& a : kMenuAreas) {
+        for (std::size_t i = 0; i < a.corners.size(); ++i) {
+            const int x = a.corners[i][0];
+            const int y = a.corners[i][1];
+            SCOPED_TRACE("item " + std::to_string(a.item) + " corner (" + std::to_string(x) + ", " +
+                         std::to_string(y) + ")");
+            EXPECT_EQ(flow::title_item_at(x, y), a.item);
+            EXPECT_EQ(flow::title_item_at(x, i < 2 ? y - 1 : y + 1), -1);
+        }
+    }
+}
+
+// Points inside the menu and one or two pixels beside each border.
 struct MenuPoint {
     int x, y;
     int item;   // -1: no item
@@ -161,16 +190,30 @@ struct MenuPoint {
 const std::vector<MenuPoint> kMenuPoints{
     {300, 400, -1},                                   // inactive story button
     {190, 402, -1}, {412, 422, -1},
+    {301, 433, -1}, {301, 434, -1},                   // its slanted bottom border, the gap
     {300, 458, TitleController::kFreeBattle},
     {190, 448, TitleController::kFreeBattle}, {412, 424, TitleController::kFreeBattle},
     {190, 492, TitleController::kFreeBattle}, {412, 466, TitleController::kFreeBattle},
+    {301, 437, TitleController::kFreeBattle}, {301, 478, TitleController::kFreeBattle},
+    {191, 470, TitleController::kFreeBattle}, {411, 445, TitleController::kFreeBattle},
+    {189, 458, -1}, {189, 470, -1}, {413, 445, -1}, {301, 481, -1},
+    // The right border of free battle touches the monitor button's left corner.
+    {412, 450, TitleController::kFreeBattle}, {413, 466, TitleController::kWindowToggle},
     {300, 503, TitleController::kWindowToggle},
     {190, 495, TitleController::kWindowToggle}, {412, 510, TitleController::kWindowToggle},
+    {301, 483, TitleController::kWindowToggle}, {301, 524, TitleController::kWindowToggle},
+    {191, 516, TitleController::kWindowToggle}, {189, 516, -1}, {301, 526, -1},
     {430, 478, TitleController::kWindowToggle},       // the monitor button beside it
     {413, 450, TitleController::kWindowToggle}, {448, 506, TitleController::kWindowToggle},
+    {430, 449, TitleController::kWindowToggle}, {430, 508, TitleController::kWindowToggle},
+    {447, 478, TitleController::kWindowToggle},
+    {430, 447, -1}, {430, 510, -1}, {449, 478, -1},
     {300, 550, TitleController::kQuit},
     {190, 586, TitleController::kQuit}, {412, 516, TitleController::kQuit},
-    {189, 458, -1}, {300, 20, -1}, {449, 478, -1}, {300, 590, -1}, {700, 500, -1},
+    {301, 530, TitleController::kQuit}, {301, 569, TitleController::kQuit},
+    {191, 564, TitleController::kQuit}, {411, 535, TitleController::kQuit},
+    {189, 564, -1}, {413, 535, -1}, {301, 572, -1},
+    {300, 20, -1}, {300, 590, -1}, {700, 500, -1},
 };
 
 TEST_F(TitleScreen, MenuAreasCoverTheirItemsAndNothingElse) {
@@ -248,6 +291,12 @@ TEST_F(TitleScreen, AnItemOutsideTheMenuIsRefusedByTheView) {
     EXPECT_FALSE(screen->view()->draw_item(-1, true));
     EXPECT_TRUE(screen->view()->draw_item(2, false));
     EXPECT_TRUE(draws().empty());
+    for (int item = 0; item < view::kTitleItemCount; ++item) {
+        EXPECT_NE(screen->view()->item_image(item), platform::kInvalidHandle) << item;
+    }
+    for (const int bad : {-1, 3, 1 << 30}) {
+        EXPECT_EQ(screen->view()->item_image(bad), platform::kInvalidHandle) << bad;
+    }
 }
 
 // A data root holding only some of the title pictures.
@@ -306,11 +355,53 @@ TEST_F(TitleScreen, EachHighlightLiesUnderItsOwnMouseArea) {
     }
 }
 
+bool in_menu_area(int x, int y, const MenuArea& a) {
+    const auto& c = a.corners;
+    return app::point_in_quad(x, y, c[0][0], c[0][1], c[1][0], c[1][1], c[2][0], c[2][1], c[3][0],
+                              c[3][1]);
+}
+
+// What is on the screen after pointing at the window item: its button and the monitor button
+// are lit, the other buttons and the rest of the picture are the plain background.
 TEST_F(TitleScreen, ScreenshotWithTheWindowItemHighlighted) {
     EXPECT_EQ(mouse(300, 503), TitleController::kStatusRunning);
     const auto shot = std::filesystem::path(MOSAIQ_BINARY_DIR) / "screen_title.png";
     ASSERT_TRUE(platform::save_screenshot(shot.string()));
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+
+    constexpr int kStep = 3;
+    std::vector<std::uint32_t> shown;
+    for (int y = 0; y < platform::kScreenHeight; y += kStep) {
+        for (int x = 0; x < platform::kScreenWidth; x += kStep) shown.push_back(pt::pixel(x, y));
+    }
+    ASSERT_EQ(platform::draw_image(0, 0, screen->view()->background(), false), 0);
+    std::array<int, kMenuAreas.size()> inside{}, lit{};
+    int far_lit = 0;
+    std::size_t i = 0;
+    for (int y = 0; y < platform::kScreenHeight; y += kStep) {
+        for (int x = 0; x < platform::kScreenWidth; x += kStep, ++i) {
+            const bool changed = shown[i] != pt::pixel(x, y);
+            bool on_menu = false;
+            for (std::size_t a = 0; a < kMenuAreas.size(); ++a) {
+                if (!in_menu_area(x, y, kMenuAreas[a])) continue;
+                on_menu = true;
+                ++inside[a];
+                lit[a] += changed ? 1 : 0;
+            }
+            if (!on_menu && (x < 170 || x > 470 || y < 360)) far_lit += changed ? 1 : 0;
+        }
+    }
+    for (std::size_t a = 0; a < kMenuAreas.size(); ++a) {
+        SCOPED_TRACE("area " + std::to_string(a) + ": " + std::to_string(lit[a]) + " of " +
+                     std::to_string(inside[a]) + " samples lit");
+        ASSERT_GT(inside[a], 0);
+        if (kMenuAreas[a].item == TitleController::kWindowToggle) {
+            EXPECT_GT(lit[a] * 2, inside[a]);
+        } else {
+            EXPECT_LT(lit[a] * 20, inside[a]);
+        }
+    }
+    EXPECT_EQ(far_lit, 0);
 }
 
 }  // namespace

@@ -134,6 +134,22 @@ TEST_F(DelayedActionTableTest, CancelCompactsInOrderAndExpireNowRunsNext) {
     EXPECT_EQ(keys(table, 3), (std::vector<int>{1, 3, 0}));
 }
 
+TEST_F(DelayedActionTableTest, PositionsOutsideTheTableReadAsEmpty) {
+    OneTable table;
+    for (int k = 1; k <= OneTable::kCapacity; ++k) {
+        ASSERT_TRUE(table.add(100, k, &screen, &Screen::one, {k}));
+    }
+    EXPECT_EQ(table.entry(OneTable::kCapacity - 1).key, OneTable::kCapacity);
+    for (const int bad : {-1, OneTable::kCapacity, 1 << 30}) {
+        const auto& e = table.entry(bad);
+        EXPECT_EQ(e.key, 0) << bad;
+        EXPECT_EQ(e.due, 0) << bad;
+        EXPECT_EQ(e.object, nullptr) << bad;
+        EXPECT_EQ(e.method, nullptr) << bad;
+    }
+    EXPECT_EQ(table.count(), OneTable::kCapacity);
+}
+
 TEST_F(DelayedActionTableTest, ClearEntryAndCompactCloseTheGap) {
     OneTable table;
     for (int k = 1; k <= 3; ++k) table.add(5000, k, &screen, &Screen::one, {k});

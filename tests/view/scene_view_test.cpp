@@ -465,6 +465,24 @@ TEST_F(SceneViewTest, LayersCaptureShiftAndDrawBack) {
     EXPECT_TRUE(near_colour(pt::pixel(5, 5), kRed)) << "uncovered layer area is transparent";
 }
 
+// A position outside a table reads as nothing there instead of throwing.
+TEST_F(SceneViewTest, AccessorsReadPositionsOutsideTheirTablesAsEmpty) {
+    view::SceneView v;
+    ASSERT_TRUE(v.load());
+    for (int i = 0; i < view::SceneView::kSavedCapacity; ++i) ASSERT_EQ(v.save_region(0, 0, 2, 2), i);
+    for (int i = 0; i < view::SceneView::kLayerCount; ++i) {
+        EXPECT_NE(v.layer(i), platform::kInvalidHandle) << i;
+    }
+    EXPECT_EQ(v.saved(view::SceneView::kSavedCapacity - 1).id, view::SceneView::kSavedCapacity - 1);
+    for (const int bad : {-1, view::SceneView::kLayerCount, 1000}) {
+        EXPECT_EQ(v.layer(bad), platform::kInvalidHandle) << bad;
+    }
+    for (const int bad : {-1, view::SceneView::kSavedCapacity, 1 << 30}) {
+        EXPECT_EQ(v.saved(bad).id, -1) << bad;
+        EXPECT_EQ(v.saved(bad).image, platform::kInvalidHandle) << bad;
+    }
+}
+
 TEST_F(SceneViewTest, FillsCheckTheirCorner) {
     view::SceneView v;
     EXPECT_TRUE(v.fill_black(800, 600, 10, 10));

@@ -40,9 +40,14 @@ public:
     virtual bool after_stage();
     virtual bool present();
 
-    Handle stage_image(int stage) const { return stage_image_.at(static_cast<std::size_t>(stage)); }
+    // A stage off the map has no picture (the invalid handle) and an empty name.
+    Handle stage_image(int stage) const {
+        if (stage < 0 || stage >= kStageCount) return platform::kInvalidHandle;
+        return stage_image_[static_cast<std::size_t>(stage)];
+    }
     std::string_view stage_name(int stage) const {
-        return stage_name_.at(static_cast<std::size_t>(stage));
+        if (stage < 0 || stage >= kStageCount) return {};
+        return stage_name_[static_cast<std::size_t>(stage)];
     }
 
 private:

@@ -34,7 +34,11 @@ public:
     virtual bool present();
 
     Handle background() const { return background_; }
-    Handle item_image(int item) const { return item_image_.at(static_cast<std::size_t>(item)); }
+    // An item outside the menu has no picture: the invalid handle.
+    Handle item_image(int item) const {
+        if (item < 0 || item >= kTitleItemCount) return platform::kInvalidHandle;
+        return item_image_[static_cast<std::size_t>(item)];
+    }
 
 private:
     Handle background_ = platform::kInvalidHandle;
