@@ -152,6 +152,12 @@ FrameInput MonkeyDriver::next(long, const flow::FlowController& flow) {
     } else if (kind < 95) {
         in.command = static_cast<CommandCode>(1 + platform::random(kCommandCodeCount - 2));
     }
+    if (flow.mode() == flow::kModeCharacterSelect && platform::random(99) < 95) {
+        // Backing out to the title reloads both screens; a run that did it every few frames
+        // would test little else.
+        if (in.command == CommandCode::kCancel) in.command = CommandCode::kNone;
+        if (in.mouse.click == kClickRight) in.mouse.click = kClickNone;
+    }
     if (flow.mode() == flow::kModeTitle) {
         // Only free battle may be chosen on the title: the run must go on.
         const int item = flow::title_item_at(x, y);
