@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/frame_input.h"
+#include "input/frame_input.h"
 #include "match/autopilot.h"
 
 namespace flow {
@@ -12,6 +12,13 @@ class FlowController;
 }
 
 namespace app {
+
+using input::CommandCode;
+using input::FrameInput;
+using input::kClickLeft;
+using input::kClickNone;
+using input::kClickRight;
+using input::kCommandCodeCount;
 
 class InputDriver {
 public:

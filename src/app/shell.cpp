@@ -5,11 +5,11 @@
 #include <memory>
 #include <random>
 
-#include "app/frame_input.h"
+#include "input/frame_input.h"
 #include "app/input_drivers.h"
-#include "app/music_manager.h"
-#include "app/sound_effect_manager.h"
-#include "app/timer_table.h"
+#include "audio/music_manager.h"
+#include "audio/sound_effect_manager.h"
+#include "input/timer_table.h"
 #include "data/tile_character_table.h"
 #include "flow/flow_controller.h"
 #include "match/match_record.h"
@@ -20,6 +20,12 @@
 #include "view/scene_view.h"
 
 namespace app {
+
+using input::FrameInput;
+using input::read_frame_input;
+using input::timer_table;
+using audio::MusicManager;
+using audio::SoundEffectManager;
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The character screen's rules: which seat is choosing, the cursor, the four choices.
 #include "flow/character_select_controller.h"
 
-#include "app/hit_test.h"
+#include "input/hit_test.h"
 #include "platform/platform.h"
 
 namespace flow {
 
 namespace {
 
-using app::CommandCode;
+using input::CommandCode;
 using view::kCharacterGrid;
 using view::kGridColumns;
 using view::kGridRows;
@@ -71,7 +71,7 @@ CharacterSelectController::~CharacterSelectController() {
 
 bool CharacterSelectController::init() { return true; }
 
-int CharacterSelectController::update(CommandCode command, const app::MouseRecord& mouse) {
+int CharacterSelectController::update(CommandCode command, const input::MouseRecord& mouse) {
     switch (state_) {
         case kSelectNotEntered:
             return enter() == kStepError ? kSelectError : kSelectRunning;
@@ -114,7 +114,7 @@ int CharacterSelectController::enter() {
 }
 
 int CharacterSelectController::handle_choosing(CommandCode command,
-                                               const app::MouseRecord& mouse) {
+                                               const input::MouseRecord& mouse) {
     const int r = command != CommandCode::kNone ? handle_key(command)
                                                 : handle_mouse(mouse.x, mouse.y, mouse.click);
     if (r == kStepChosen) {
@@ -138,13 +138,13 @@ int CharacterSelectController::last_seat_step() {
 }
 
 int CharacterSelectController::handle_waiting(CommandCode command,
-                                              const app::MouseRecord& mouse) {
-    if (command == CommandCode::kConfirm || mouse.click == app::kClickLeft) {
+                                              const input::MouseRecord& mouse) {
+    if (command == CommandCode::kConfirm || mouse.click == input::kClickLeft) {
         actions_->cancel(kFinishKey);
         set_state(kSelectDone);
         return kStepChosen;
     }
-    if (command == CommandCode::kCancel || mouse.click == app::kClickRight) {
+    if (command == CommandCode::kCancel || mouse.click == input::kClickRight) {
         const CharacterId c = seat_character_[3];
         set_cursor(c);
         view_->set_taken(c, false);
@@ -215,7 +215,7 @@ int CharacterSelectController::handle_mouse(int x, int y, int click) {
         for (int c = 0; c < kGridColumns; ++c) {
             const CharacterId f = at({r, c});
             if (f == view::kEmptyCell ||
-                !app::point_in_rect(x, y, view::cell_x(c), view::cell_y(r), view::kCellSpan,
+                !input::point_in_rect(x, y, view::cell_x(c), view::cell_y(r), view::kCellSpan,
                                     view::kCellSpan)) {
                 continue;
             }
@@ -223,14 +223,14 @@ int CharacterSelectController::handle_mouse(int x, int y, int click) {
                 set_cursor(f);
                 if (!view_->show_seat(seat, f)) return kStepError;
             }
-            if (click == app::kClickLeft) {
+            if (click == input::kClickLeft) {
                 if (view_->is_taken(f)) return kStepNothing;
                 result = choose(seat);
                 if (result == kStepError) return kStepError;
             }
         }
     }
-    if (click == app::kClickRight) return cancel(seat);
+    if (click == input::kClickRight) return cancel(seat);
     return result;
 }
 

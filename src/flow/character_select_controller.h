@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/frame_input.h"
+#include "input/frame_input.h"
 #include "data/tile_character_table.h"
 #include "view/delayed_action_table.h"
 #include "view/screens/character_select_view.h"
@@ -54,15 +54,15 @@ public:
 
     virtual bool init();
     // One frame: a CharacterSelectStatus.
-    virtual int update(app::CommandCode command, const app::MouseRecord& mouse);
+    virtual int update(input::CommandCode command, const input::MouseRecord& mouse);
     // The character chosen for the seat, 0 while none (or for a seat outside 0..3).
     virtual CharacterId result(int seat) const;
 
     virtual int enter();
     // States 1..4: route the frame to the key or mouse handler and move between seats.
-    virtual int handle_choosing(app::CommandCode command, const app::MouseRecord& mouse);
-    virtual int handle_waiting(app::CommandCode command, const app::MouseRecord& mouse);
-    virtual int handle_key(app::CommandCode command);
+    virtual int handle_choosing(input::CommandCode command, const input::MouseRecord& mouse);
+    virtual int handle_waiting(input::CommandCode command, const input::MouseRecord& mouse);
+    virtual int handle_key(input::CommandCode command);
     virtual int handle_mouse(int x, int y, int click);
 
     virtual void set_state(int state) { state_ = state; }

@@ -1,7 +1,7 @@
 // The modes: title, character select, stage select, deck assignment and the match.
 #include "flow/flow_controller.h"
 
-#include "app/music_manager.h"
+#include "audio/music_manager.h"
 #include "flow/character_select_controller.h"
 #include "flow/stage_select_controller.h"
 #include "flow/title_controller.h"
@@ -51,7 +51,7 @@ FlowController::~FlowController() {
 
 bool FlowController::init() { return true; }
 
-bool FlowController::update(const app::FrameInput& input) {
+bool FlowController::update(const input::FrameInput& input) {
     switch (mode_) {
         case kModeTitle:
             if (!title_) {
@@ -84,9 +84,9 @@ bool FlowController::update(const app::FrameInput& input) {
     }
 }
 
-bool FlowController::update_title(const app::FrameInput& input) {
-    app::MusicManager music;
-    if (!music.is_playing(app::kMusicTitle) && !music.play(app::kMusicTitle)) return false;
+bool FlowController::update_title(const input::FrameInput& input) {
+    audio::MusicManager music;
+    if (!music.is_playing(audio::kMusicTitle) && !music.play(audio::kMusicTitle)) return false;
     const int status = title_->update(input.command, input.mouse);
     if (status == TitleController::kStatusRunning) return true;
     if (status != TitleController::kStatusFinished) return false;
@@ -117,7 +117,7 @@ std::string FlowController::failure_text() const {
     return text;
 }
 
-bool FlowController::update_character_select(const app::FrameInput& input) {
+bool FlowController::update_character_select(const input::FrameInput& input) {
     const int status = characters_->update(input.command, input.mouse);
     switch (status) {
         case kSelectRunning:
@@ -138,7 +138,7 @@ bool FlowController::update_character_select(const app::FrameInput& input) {
     }
 }
 
-bool FlowController::update_stage_select(const app::FrameInput& input) {
+bool FlowController::update_stage_select(const input::FrameInput& input) {
     const int status = stage_->update(input.command, input.mouse);
     switch (status) {
         case StageSelectController::kStatusRunning:
@@ -148,7 +148,7 @@ bool FlowController::update_stage_select(const app::FrameInput& input) {
             settings_.stage = stage_->result();
             stage_.reset();
             mode_ = kModeDeckAssignment;
-            return app::MusicManager{}.stop(app::kMusicTitle);
+            return audio::MusicManager{}.stop(audio::kMusicTitle);
         }
         default:
             return false;
@@ -164,14 +164,14 @@ bool FlowController::assign_decks() {
     return true;
 }
 
-bool FlowController::update_match(const app::FrameInput& input) {
+bool FlowController::update_match(const input::FrameInput& input) {
     const int status = match_->update(input);
     if (status != match::kUpdateContinue && status != match::kUpdateMatchOver && status != 2) {
         failed_match_state_ = match_->state();
         return false;
     }
-    app::MusicManager music;
-    const int track = settings_.stage == 3 ? app::kMusicBattleFinal : app::kMusicBattle;
+    audio::MusicManager music;
+    const int track = settings_.stage == 3 ? audio::kMusicBattleFinal : audio::kMusicBattle;
     if (!music.is_playing(track) && !music.play(track)) return false;
     if (status == match::kUpdateContinue || status == 2) return true;
     if (status != match::kUpdateMatchOver) return false;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/frame_input.h"
+#include "input/frame_input.h"
 #include "match/match_controller.h"
 #include "match/match_events.h"
 #include "match/match_settings.h"
@@ -46,7 +46,7 @@ public:
 
     virtual bool init();
     // False ends the program through the normal shutdown.
-    virtual bool update(const app::FrameInput& input);
+    virtual bool update(const input::FrameInput& input);
     void set_mode(int mode) { mode_ = mode; }
     int mode() const { return mode_; }
 
@@ -62,11 +62,11 @@ public:
     int matches_finished() const { return matches_finished_; }
 
 private:
-    bool update_title(const app::FrameInput& input);
-    bool update_character_select(const app::FrameInput& input);
-    bool update_stage_select(const app::FrameInput& input);
+    bool update_title(const input::FrameInput& input);
+    bool update_character_select(const input::FrameInput& input);
+    bool update_stage_select(const input::FrameInput& input);
     bool assign_decks();
-    bool update_match(const app::FrameInput& input);
+    bool update_match(const input::FrameInput& input);
 
     int mode_ = kModeTitle;
     match::MatchSettings settings_{};

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "app/hit_test.h"
+#include "input/hit_test.h"
 
 namespace flow {
 
@@ -25,7 +25,7 @@ constexpr int kLastStage = view::kStageCount - 1;
 
 bool in_area(int x, int y, int stage) {
     const Area& a = kStageAreas[static_cast<std::size_t>(stage)];
-    return app::point_in_rect(x, y, a.x, a.y, a.w, a.h);
+    return input::point_in_rect(x, y, a.x, a.y, a.w, a.h);
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ StageSelectController::~StageSelectController() = default;
 
 bool StageSelectController::init() { return true; }
 
-int StageSelectController::update(app::CommandCode command, const app::MouseRecord& mouse) {
+int StageSelectController::update(input::CommandCode command, const input::MouseRecord& mouse) {
     switch (state_) {
     case kNotEntered:
         return enter() == kStepError ? kStatusError : kStatusRunning;
@@ -79,22 +79,22 @@ int StageSelectController::enter() {
     return kStepNothing;
 }
 
-int StageSelectController::handle_input(app::CommandCode command, const app::MouseRecord& mouse) {
-    if (command != app::CommandCode::kNone) return handle_key(command);
+int StageSelectController::handle_input(input::CommandCode command, const input::MouseRecord& mouse) {
+    if (command != input::CommandCode::kNone) return handle_key(command);
     return handle_mouse(mouse.x, mouse.y, mouse.click);
 }
 
-int StageSelectController::handle_key(app::CommandCode command) {
+int StageSelectController::handle_key(input::CommandCode command) {
     switch (command) {
-    case app::CommandCode::kConfirm:
+    case input::CommandCode::kConfirm:
         chosen_ = cursor_;
         return kStepChosen;
-    case app::CommandCode::kCancel:
+    case input::CommandCode::kCancel:
         return kStepCancel;
-    case app::CommandCode::kUp:
+    case input::CommandCode::kUp:
         cursor_ = cursor_ >= kLastStage ? 0 : cursor_ + 1;
         return redraw(cursor_) ? kStepNothing : kStepError;
-    case app::CommandCode::kDown:
+    case input::CommandCode::kDown:
         cursor_ = cursor_ <= 0 ? kLastStage : cursor_ - 1;
         return redraw(cursor_) ? kStepNothing : kStepError;
     default:
@@ -108,12 +108,12 @@ int StageSelectController::handle_mouse(int x, int y, int click) {
         cursor_ = stage;
         // Redrawn on every frame the pointer rests on a stage.
         if (!redraw(stage)) return kStepError;
-        if (click == app::kClickLeft) {
+        if (click == input::kClickLeft) {
             chosen_ = stage;
             return kStepChosen;
         }
     }
-    return click == app::kClickRight ? kStepCancel : kStepNothing;
+    return click == input::kClickRight ? kStepCancel : kStepNothing;
 }
 
 void StageSelectController::set_state(int state) { state_ = state; }

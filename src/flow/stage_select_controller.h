@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/frame_input.h"
+#include "input/frame_input.h"
 #include "view/screens/stage_select_view.h"
 
 namespace flow {
@@ -28,15 +28,15 @@ public:
 
     virtual bool init();
     // One frame: a Status.
-    virtual int update(app::CommandCode command, const app::MouseRecord& mouse);
+    virtual int update(input::CommandCode command, const input::MouseRecord& mouse);
     // The chosen stage, 0..3.
     virtual int result() const;
 
     // Loads the view on first use, blacks the screen and draws the stage under the cursor.
     virtual int enter();
     // A frame with a key command ignores the mouse. A Step.
-    virtual int handle_input(app::CommandCode command, const app::MouseRecord& mouse);
-    virtual int handle_key(app::CommandCode command);
+    virtual int handle_input(input::CommandCode command, const input::MouseRecord& mouse);
+    virtual int handle_key(input::CommandCode command);
     virtual int handle_mouse(int x, int y, int click);
     virtual void set_state(int state);
     virtual int state() const;

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "app/hit_test.h"
+#include "input/hit_test.h"
 
 namespace flow {
 
@@ -33,7 +33,7 @@ int title_cursor() { return g_title_cursor; }
 
 int title_item_at(int x, int y) {
     for (const Quad& q : kMenuAreas) {
-        if (app::point_in_quad(x, y, q.x1, q.y1, q.x2, q.y2, q.x3, q.y3, q.x4, q.y4)) return q.item;
+        if (input::point_in_quad(x, y, q.x1, q.y1, q.x2, q.y2, q.x3, q.y3, q.x4, q.y4)) return q.item;
     }
     return kInactive;
 }
@@ -42,7 +42,7 @@ TitleController::~TitleController() = default;
 
 bool TitleController::init() { return true; }
 
-int TitleController::update(app::CommandCode command, const app::MouseRecord& mouse) {
+int TitleController::update(input::CommandCode command, const input::MouseRecord& mouse) {
     switch (state_) {
     case kNotEntered:
         return enter() ? kStatusRunning : kStatusEnterFailed;
@@ -66,27 +66,27 @@ bool TitleController::enter() {
     return true;
 }
 
-bool TitleController::handle_input(app::CommandCode command, const app::MouseRecord& mouse) {
-    if (command != app::CommandCode::kNone) return handle_key(command);
+bool TitleController::handle_input(input::CommandCode command, const input::MouseRecord& mouse) {
+    if (command != input::CommandCode::kNone) return handle_key(command);
     return handle_mouse(mouse.x, mouse.y, mouse.click);
 }
 
-bool TitleController::handle_key(app::CommandCode command) {
+bool TitleController::handle_key(input::CommandCode command) {
     switch (command) {
-    case app::CommandCode::kConfirm:
+    case input::CommandCode::kConfirm:
         // The window item stays waiting: the flow controller restarts everything for it.
         if (g_title_cursor != kWindowToggle) state_ = kFinished;
         return true;
-    case app::CommandCode::kCancel:
+    case input::CommandCode::kCancel:
         // Only moves to quit; quitting takes a confirm.
         g_title_cursor = kQuit;
         redraw_menu();
         return false;
-    case app::CommandCode::kUp:
+    case input::CommandCode::kUp:
         g_title_cursor = g_title_cursor <= kFreeBattle ? kQuit : g_title_cursor - 1;
         redraw_menu();
         return false;
-    case app::CommandCode::kDown:
+    case input::CommandCode::kDown:
         g_title_cursor = g_title_cursor >= kQuit ? kFreeBattle : g_title_cursor + 1;
         redraw_menu();
         return false;
@@ -101,7 +101,7 @@ bool TitleController::handle_mouse(int x, int y, int click) {
     g_title_cursor = item;
     // Redrawn on every frame the pointer rests on an item.
     if (!redraw_menu()) return false;
-    if (click != app::kClickLeft) return false;
+    if (click != input::kClickLeft) return false;
     state_ = kFinished;
     return true;
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/frame_input.h"
+#include "input/frame_input.h"
 #include "view/screens/title_view.h"
 
 namespace flow {
@@ -28,15 +28,15 @@ public:
 
     virtual bool init();
     // One frame: a Status.
-    virtual int update(app::CommandCode command, const app::MouseRecord& mouse);
+    virtual int update(input::CommandCode command, const input::MouseRecord& mouse);
     // The item under the cursor.
     virtual int result() const;
 
     // Loads the view on first use and draws the whole menu.
     virtual bool enter();
     // True when an item was chosen. A frame with a key command ignores the mouse.
-    virtual bool handle_input(app::CommandCode command, const app::MouseRecord& mouse);
-    virtual bool handle_key(app::CommandCode command);
+    virtual bool handle_input(input::CommandCode command, const input::MouseRecord& mouse);
+    virtual bool handle_key(input::CommandCode command);
     virtual bool handle_mouse(int x, int y, int click);
     virtual void set_state(int state);
     virtual int state() const;

@@ -14,7 +14,7 @@ namespace match {
 namespace {
 
 namespace card = mosaiq::card;
-using app::CommandCode;
+using input::CommandCode;
 
 constexpr int kMaxKeyPresses = 40;  // then the mouse does it
 constexpr int kTargetAttempts = 2;  // refused picks before the card is given up
@@ -51,8 +51,8 @@ CommandCode step_towards(int from, int to, int count, CommandCode down, CommandC
 
 bool Autopilot::roll(int percent) const { return platform::random(99) < percent; }
 
-app::FrameInput Autopilot::mouse(int x, int y, int click) const {
-    app::FrameInput in;
+input::FrameInput Autopilot::mouse(int x, int y, int click) const {
+    input::FrameInput in;
     in.mouse.x = x;
     in.mouse.y = y;
     in.mouse.click = click;
@@ -61,7 +61,7 @@ app::FrameInput Autopilot::mouse(int x, int y, int click) const {
     return in;
 }
 
-app::FrameInput Autopilot::next(const MatchController& match) {
+input::FrameInput Autopilot::next(const MatchController& match) {
     const int s = match.state();
     const int p = match.prev_state();
     if (s == kHandStart && last_state_ != kHandStart) ++hands_seen_;
@@ -366,24 +366,24 @@ CommandCode Autopilot::next_key(const MatchController& match) const {
     return CommandCode::kNone;
 }
 
-app::FrameInput Autopilot::act(const MatchController& match) {
+input::FrameInput Autopilot::act(const MatchController& match) {
     const auto stay = [&](int click) { return mouse(mouse_x_, mouse_y_, click); };
     switch (intent_.act) {
         case Act::kIdle:
             done_ = true;
-            return stay(app::kClickNone);
+            return stay(input::kClickNone);
         case Act::kRightClick:
             done_ = true;
-            return stay(app::kClickRight);
+            return stay(input::kClickRight);
         case Act::kCommand: {
             done_ = true;
-            app::FrameInput in = stay(app::kClickNone);
+            input::FrameInput in = stay(input::kClickNone);
             in.command = intent_.command;
             return in;
         }
         case Act::kKeys: {
             if (mouse_x_ != kRestX || mouse_y_ != kRestY) {
-                const app::FrameInput in = mouse(kRestX, kRestY, app::kClickNone);
+                const input::FrameInput in = mouse(kRestX, kRestY, input::kClickNone);
                 mouse_x_ = kRestX;
                 mouse_y_ = kRestY;
                 return in;
@@ -395,7 +395,7 @@ app::FrameInput Autopilot::act(const MatchController& match) {
             }
             ++key_presses_;
             if (key == CommandCode::kConfirm) done_ = true;
-            app::FrameInput in = stay(app::kClickNone);
+            input::FrameInput in = stay(input::kClickNone);
             in.command = key;
             return in;
         }
@@ -403,10 +403,10 @@ app::FrameInput Autopilot::act(const MatchController& match) {
             int x = 0, y = 0;
             if (!aim(match, x, y)) {
                 done_ = true;
-                return stay(app::kClickNone);
+                return stay(input::kClickNone);
             }
             const bool there = x == mouse_x_ && y == mouse_y_;
-            const app::FrameInput in = mouse(x, y, there ? app::kClickLeft : app::kClickNone);
+            const input::FrameInput in = mouse(x, y, there ? input::kClickLeft : input::kClickNone);
             mouse_x_ = x;
             mouse_y_ = y;
             if (there) done_ = true;
@@ -414,7 +414,7 @@ app::FrameInput Autopilot::act(const MatchController& match) {
         }
     }
     done_ = true;
-    return stay(app::kClickNone);
+    return stay(input::kClickNone);
 }
 
 }  // namespace match

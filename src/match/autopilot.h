@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/frame_input.h"
+#include "input/frame_input.h"
 
 namespace match {
 
@@ -25,7 +25,7 @@ public:
 
     // The input for the next frame of `match`, read from its state (never changing it). Call
     // once per frame, before the match's update.
-    app::FrameInput next(const MatchController& match);
+    input::FrameInput next(const MatchController& match);
 
     void set_retry(bool yes) { options_.retry = yes; }
     const Options& options() const { return options_; }
@@ -45,7 +45,7 @@ private:
         Goal goal = Goal::kNone;
         int seat = 0;   // river or face
         int index = 0;  // hand position, button, entry, river index; retry: 1 yes, 0 no
-        app::CommandCode command = app::CommandCode::kNone;
+        input::CommandCode command = input::CommandCode::kNone;
     };
 
     Intent decide(const MatchController& match);
@@ -56,11 +56,11 @@ private:
     Intent decide_retry(const MatchController& match);
     // A choice made with the mouse or, now and then, with the keys.
     Intent choose(Goal goal, int index, int seat = 0);
-    app::FrameInput act(const MatchController& match);
+    input::FrameInput act(const MatchController& match);
     // The next key towards the goal; kConfirm once there, kNone when the keys cannot get there.
-    app::CommandCode next_key(const MatchController& match) const;
+    input::CommandCode next_key(const MatchController& match) const;
     bool aim(const MatchController& match, int& x, int& y) const;
-    app::FrameInput mouse(int x, int y, int click) const;
+    input::FrameInput mouse(int x, int y, int click) const;
     bool roll(int percent) const;
 
     Options options_{};

@@ -31,15 +31,15 @@ bool in_reach(int reach_state) {
     return reach_state == players::kReach || reach_state == players::kDoubleReach;
 }
 int wrap(int value, int count) { return count > 0 ? ((value % count) + count) % count : 0; }
-bool left_click(const FrameInput& in) { return in.mouse.click == app::kClickLeft; }
+bool left_click(const FrameInput& in) { return in.mouse.click == input::kClickLeft; }
 bool cancelled(const FrameInput& in) {
-    return in.mouse.click == app::kClickRight || in.command == CommandCode::kCancel;
+    return in.mouse.click == input::kClickRight || in.command == CommandCode::kCancel;
 }
 bool seat_card(CardId c) {
     return c == card::kSilentTax || c == card::kStringDance || c == card::kMelancholia ||
            c == card::kNoiseCanon;
 }
-void refused() { players::play_effect(app::kEffectSpellRefused); }
+void refused() { players::play_effect(audio::kEffectSpellRefused); }
 
 }  // namespace
 

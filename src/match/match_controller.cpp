@@ -120,7 +120,7 @@ bool MatchController::set_state(int s) {
 
 bool MatchController::is_go_on(const FrameInput& input) {
     return input.command == CommandCode::kConfirm || input.command == CommandCode::kCancel ||
-           input.mouse.click == app::kClickLeft || input.mouse.click == app::kClickRight;
+           input.mouse.click == input::kClickLeft || input.mouse.click == input::kClickRight;
 }
 
 int MatchController::timed_wait(int ms) {

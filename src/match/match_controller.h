@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/frame_input.h"
+#include "input/frame_input.h"
 #include "data/yaku_table.h"
 #include "match/match_events.h"
 #include "match/match_settings.h"
@@ -27,8 +27,8 @@
 
 namespace match {
 
-using app::CommandCode;
-using app::FrameInput;
+using input::CommandCode;
+using input::FrameInput;
 using mosaiq::CardId;
 using mosaiq::TileId;
 

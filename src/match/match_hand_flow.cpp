@@ -462,7 +462,7 @@ int MatchController::st_com_call(const FrameInput&, int s) {
 int MatchController::announce_pon(int s) {
     if (!open_cutin() || !screen_.show_action_cutin(roles(s)->status.character(), view::kActionPon))
         return kFailed;
-    players::play_effect(app::kEffectPon);
+    players::play_effect(audio::kEffectPon);
     if (!screen_.present()) return kFailed;
     return timed_wait(kTimedWaitMs);
 }
@@ -470,7 +470,7 @@ int MatchController::announce_pon(int s) {
 int MatchController::break_call(int seat, int action) {
     if (!open_cutin() || !screen_.show_action_cutin(roles(seat)->status.character(), action))
         return kFailed;
-    players::play_effect(app::kEffectRainbow);
+    players::play_effect(audio::kEffectRainbow);
     if (!screen_.effect_rainbow(seat) || !screen_.present()) return kFailed;
     events().on_broken(seat, action == view::kActionPonBroken ? BrokenCall::kPon : BrokenCall::kWin,
                        discarder_);
@@ -517,7 +517,7 @@ int MatchController::st_reach(const FrameInput&, int) {
     if (!open_cutin() ||
         !screen_.show_action_cutin(roles(s)->status.character(), view::kActionReach))
         return kFailed;
-    players::play_effect(app::kEffectReach);
+    players::play_effect(audio::kEffectReach);
     if (!screen_.present()) return kFailed;
     return timed_wait(kTimedWaitMs);
 }
@@ -544,7 +544,7 @@ int MatchController::st_discard_win(const FrameInput&, int) {
         if (!open_cutin() || !screen_.show_action_cutin(me->status.character(), view::kActionRon) ||
             !screen_.present())
             return kFailed;
-        players::play_effect(app::kEffectTileOpen);
+        players::play_effect(audio::kEffectTileOpen);
         return timed_wait(kTimedWaitMs);
     }
     if (!me->claims.show_hand_for_call() || !refresh_seat(w, players::kAreaHand) ||
@@ -601,7 +601,7 @@ int MatchController::st_show_yaku(const FrameInput&, int) {
     const mosaiq::YakuResult result = yaku_->evaluate(nine_tiles(w));
     if (result.complete != 1) return kFailed;
     if (!open_yaku_area() || !screen_.show_yaku_panel(result.name.view())) return kFailed;
-    players::play_effect(app::kEffectYaku);
+    players::play_effect(audio::kEffectYaku);
     if (!screen_.present()) return kFailed;
     return timed_wait(kTimedWaitMs);
 }
@@ -651,7 +651,7 @@ int MatchController::st_settlement(const FrameInput&, int) {
     panel.dealer_won = w == in.dealer_seat ? 1 : 0;
     for (int s = 0; s < 4; ++s) panel.characters[at(s)] = roles(s)->status.character();
     if (!open_centre() || !screen_.show_hand_result(panel)) return kFailed;
-    players::play_effect(app::kEffectScoreCount);
+    players::play_effect(audio::kEffectScoreCount);
     if (!screen_.present()) return kFailed;
 
     if (quota_yaku_done_ == 0 && w == 0 && result.name.view() == quota_yaku_name_) {

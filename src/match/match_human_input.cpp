@@ -23,10 +23,10 @@ bool in_reach(int reach_state) {
 
 int wrap(int value, int count) { return count > 0 ? ((value % count) + count) % count : 0; }
 
-bool left_click(const FrameInput& in) { return in.mouse.click == app::kClickLeft; }
-bool right_click(const FrameInput& in) { return in.mouse.click == app::kClickRight; }
+bool left_click(const FrameInput& in) { return in.mouse.click == input::kClickLeft; }
+bool right_click(const FrameInput& in) { return in.mouse.click == input::kClickRight; }
 
-void refused() { players::play_effect(app::kEffectSpellRefused); }
+void refused() { players::play_effect(audio::kEffectSpellRefused); }
 
 }  // namespace
 
@@ -402,7 +402,7 @@ int MatchController::press_call_button(int button) {
         if (!open_cutin() ||
             !screen_.show_action_cutin(roles(0)->status.character(), view::kActionPon))
             return kFailed;
-        players::play_effect(app::kEffectPon);
+        players::play_effect(audio::kEffectPon);
         if (!screen_.present()) return kFailed;
         return timed_wait();
     }

@@ -103,7 +103,7 @@ SelfPlayOutcome play_match(const MatchSettings& settings, view::MatchScreen& scr
     SelfPlayOutcome out;
     pilot.set_retry(replays > 0);
     while (out.frames < frame_limit) {
-        const app::FrameInput input = pilot.next(match);
+        const input::FrameInput input = pilot.next(match);
         out.state = match.state();
         out.prev_state = match.prev_state();
         ++out.frames;

@@ -99,7 +99,7 @@ TileId SeatActions::take_winning_tile() {
     if (kind == kNoTile) return kNoTile;
     const TileId d = take_if_left(kind);
     if (d != kNoTile) {
-        play_effect(app::kEffectSpellEffect);
+        play_effect(audio::kEffectSpellEffect);
         battle_screen_port().flash_table_white();
     }
     return d;
@@ -131,7 +131,7 @@ bool SeatActions::draw(int index, std::uint8_t planned) {
                                             [](const TileSlot& s) { return s.tile == 1; });
             if (ones < kKourinTarget) {
                 d = take_if_left(1);
-                if (d != kNoTile) play_effect(app::kEffectDraw);
+                if (d != kNoTile) play_effect(audio::kEffectDraw);
             } else {
                 set_card_state(card::kKourinShuu, 0);
             }
@@ -151,7 +151,7 @@ bool SeatActions::draw(int index, std::uint8_t planned) {
                     d = take_if_left(k);
                     if (d != kNoTile) {
                         ++r->harvest_count;
-                        play_effect(app::kEffectDraw);
+                        play_effect(audio::kEffectDraw);
                     }
                     if (r->harvest_count >= kHarvestRepeats || d == kNoTile) {
                         r->harvest_count = 1;
@@ -168,7 +168,7 @@ bool SeatActions::draw(int index, std::uint8_t planned) {
             // A planned kind that is used up falls back to the ordinary draw.
             if (use_plan) d = take_if_left(r->planned_draws[at(n)]);
             if (d == kNoTile) d = wall.draw_next();
-            play_effect(app::kEffectDraw);
+            play_effect(audio::kEffectDraw);
             if (d == kNoTile) return false;   // the wall is exhausted
         }
         return append_to_hand(d);
@@ -178,7 +178,7 @@ bool SeatActions::draw(int index, std::uint8_t planned) {
     const TileId old_tile = r->hand[at(index)].tile;
     const TileId drawn = wall.draw_next();
     if (drawn == kNoTile) return false;
-    play_effect(app::kEffectDraw);
+    play_effect(audio::kEffectDraw);
     r->hand[at(index)].tile = drawn;
     wall.put_back(old_tile);
     return true;
@@ -260,7 +260,7 @@ bool SeatActions::declare_reach(int river_index) {
     // The reach tile lies turned: the next seat's orientation.
     r->river[at(river_index)].orient = table_orient_default((seat() + 1) % kSeatCount);
     r->points -= kReachCost;
-    play_effect(app::kEffectReachChip);
+    play_effect(audio::kEffectReachChip);
     return true;
 }
 
@@ -296,7 +296,7 @@ bool SeatActions::after_discard() {
     if (r == nullptr) return false;
     sort_hand();   // the emptied slot goes last (a one-tile hand needs no sorting)
     if (r->hand_count > 0) --r->hand_count;
-    play_effect(app::kEffectDiscard);
+    play_effect(audio::kEffectDiscard);
     if (in_force(card::kSilentTax)) {
         r->points -= kSilentTaxCost;
         if (!battle_screen_port().draw_points(seat(), r->points)) return false;

@@ -72,7 +72,7 @@ bool SeatClaims::pon(TileId tile) {
     r->hand_count -= 2;
     for (int m = 0; m < 3; ++m) r->melds[at(r->meld_count + m)].tile = tile;
     r->meld_count += 3;
-    play_effect(app::kEffectTileOpen);
+    play_effect(audio::kEffectTileOpen);
     return true;
 }
 

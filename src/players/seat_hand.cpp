@@ -65,7 +65,7 @@ bool SeatHand::hide_hand() {
         slot.face = kFaceDown;
         slot.orient = hand_orient_default(seat());
     }
-    play_effect(app::kEffectTileClose);
+    play_effect(audio::kEffectTileClose);
     return true;
 }
 
@@ -76,7 +76,7 @@ bool SeatHand::show_hand() {
         slot.face = kFaceUp;
         slot.orient = table_orient_default(seat());
     }
-    play_effect(app::kEffectTileOpen);
+    play_effect(audio::kEffectTileOpen);
     return true;
 }
 

@@ -3,15 +3,15 @@
 
 namespace players {
 namespace {
-app::SoundEffectManager* g_manager = nullptr;
+audio::SoundEffectManager* g_manager = nullptr;
 }  // namespace
 
 bool play_effect(int effect) {
     if (g_manager != nullptr) return g_manager->play(effect);
-    app::SoundEffectManager shared;
+    audio::SoundEffectManager shared;
     return shared.play(effect);
 }
 
-void set_sound_effect_manager(app::SoundEffectManager* manager) { g_manager = manager; }
+void set_sound_effect_manager(audio::SoundEffectManager* manager) { g_manager = manager; }
 
 }  // namespace players

@@ -1,7 +1,7 @@
 // The sound effects the seats start, through the shared effect manager or a test's stand-in.
 #pragma once
 
-#include "app/sound_effect_manager.h"
+#include "audio/sound_effect_manager.h"
 
 namespace players {
 
@@ -11,6 +11,6 @@ bool play_effect(int effect);
 
 // The manager the seats play through; nullptr restores the shared one. The caller keeps
 // `manager` alive while it is set.
-void set_sound_effect_manager(app::SoundEffectManager* manager);
+void set_sound_effect_manager(audio::SoundEffectManager* manager);
 
 }  // namespace players

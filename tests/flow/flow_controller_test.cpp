@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "app/frame_input.h"
+#include "input/frame_input.h"
 #include "app/input_drivers.h"
-#include "app/music_manager.h"
-#include "app/sound_effect_manager.h"
+#include "audio/music_manager.h"
+#include "audio/sound_effect_manager.h"
 #include "data/tile_character_table.h"
 #include "flow/character_select_controller.h"
 #include "flow/flow_controller.h"
@@ -19,8 +19,8 @@
 
 namespace {
 
-using app::CommandCode;
-using app::FrameInput;
+using input::CommandCode;
+using input::FrameInput;
 namespace pt = platform::testing;
 
 struct World {
@@ -34,7 +34,7 @@ struct World {
         if (platform::set_font_face("ＭＳ Ｐ明朝") != 0) return;
         common = std::make_unique<view::SceneView>();
         ready = common->load() && mosaiq::TileCharacterTable{}.load() &&
-                app::MusicManager{}.load_all() && app::SoundEffectManager{}.load_all();
+                audio::MusicManager{}.load_all() && audio::SoundEffectManager{}.load_all();
     }
 };
 
@@ -49,7 +49,7 @@ FrameInput key(CommandCode c) {
     return in;
 }
 
-FrameInput mouse(int x, int y, int click = app::kClickNone) {
+FrameInput mouse(int x, int y, int click = input::kClickNone) {
     FrameInput in;
     in.mouse.x = x;
     in.mouse.y = y;
@@ -62,13 +62,13 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(world().ready) << platform::last_error();
         flow::TitleController{}.set_cursor(flow::TitleController::kFreeBattle);
-        app::MusicManager{}.stop_all();
+        audio::MusicManager{}.stop_all();
         flow = std::make_unique<flow::FlowController>();
         ASSERT_TRUE(flow->init());
     }
     void TearDown() override {
         flow.reset();
-        app::MusicManager{}.stop_all();
+        audio::MusicManager{}.stop_all();
         pt::script_random(nullptr);
     }
 
@@ -86,10 +86,10 @@ protected:
         ASSERT_TRUE(app::title_item_point(flow::TitleController::kFreeBattle, x, y));
         ASSERT_TRUE(step());                  // the title is entered
         ASSERT_TRUE(step(mouse(x, y)));
-        ASSERT_TRUE(step(mouse(x, y, app::kClickLeft)));
+        ASSERT_TRUE(step(mouse(x, y, input::kClickLeft)));
         ASSERT_EQ(flow->mode(), flow::kModeCharacterSelect);
         EXPECT_EQ(flow->settings().battle_kind, match::kFreeBattle);
-        EXPECT_TRUE(app::MusicManager{}.is_playing(app::kMusicTitle));
+        EXPECT_TRUE(audio::MusicManager{}.is_playing(audio::kMusicTitle));
         ASSERT_TRUE(step());                  // the character screen is entered
     }
 
@@ -101,7 +101,7 @@ protected:
                     continue;
                 const int x = view::cell_x(c) + 10;
                 const int y = view::cell_y(r) + 10;
-                return step(mouse(x, y)) && step(mouse(x, y, app::kClickLeft));
+                return step(mouse(x, y)) && step(mouse(x, y, input::kClickLeft));
             }
         }
         return false;
@@ -134,7 +134,7 @@ TEST_F(FlowTest, TitleCharactersStageAndDecksLeadIntoTheMatch) {
     ASSERT_TRUE(step(key(CommandCode::kConfirm)));
     ASSERT_EQ(flow->mode(), flow::kModeDeckAssignment);
     EXPECT_EQ(flow->settings().stage, 3);
-    EXPECT_FALSE(app::MusicManager{}.is_playing(app::kMusicTitle));
+    EXPECT_FALSE(audio::MusicManager{}.is_playing(audio::kMusicTitle));
 
     ASSERT_TRUE(step());
     ASSERT_EQ(flow->mode(), flow::kModeMatch);
@@ -148,7 +148,7 @@ TEST_F(FlowTest, TitleCharactersStageAndDecksLeadIntoTheMatch) {
     ASSERT_NE(flow->match(), nullptr);
     EXPECT_EQ(flow->match()->record(0).character, 2);
     EXPECT_EQ(flow->match()->record(1).character, 7);
-    EXPECT_TRUE(app::MusicManager{}.is_playing(app::kMusicBattleFinal)) << "stage 3 plays track 2";
+    EXPECT_TRUE(audio::MusicManager{}.is_playing(audio::kMusicBattleFinal)) << "stage 3 plays track 2";
 }
 
 TEST_F(FlowTest, BackingOutOfTheFirstSeatReturnsToTheTitleWithItsMusic) {
@@ -156,7 +156,7 @@ TEST_F(FlowTest, BackingOutOfTheFirstSeatReturnsToTheTitleWithItsMusic) {
     ASSERT_TRUE(step(key(CommandCode::kCancel)));
     EXPECT_EQ(flow->mode(), flow::kModeTitle);
     ASSERT_TRUE(step());
-    EXPECT_TRUE(app::MusicManager{}.is_playing(app::kMusicTitle));
+    EXPECT_TRUE(audio::MusicManager{}.is_playing(audio::kMusicTitle));
 }
 
 TEST_F(FlowTest, QuitEndsTheFlowAndIsTheOnlyNormalEnd) {

@@ -62,7 +62,7 @@ TEST_F(AutopilotTest, AnswersTheRetryPromptAsToldWithMouseOrKeys) {
         options.retry = c.retry;
         options.keyboard_percent = c.keyboard_percent;
         Autopilot pilot(options);
-        std::vector<app::FrameInput> inputs;
+        std::vector<input::FrameInput> inputs;
         int result = match::kUpdateContinue;
         for (int i = 0; i < 20 && result == match::kUpdateContinue &&
                         controller->state() == match::kRetryPrompt;
@@ -81,16 +81,16 @@ TEST_F(AutopilotTest, AnswersTheRetryPromptAsToldWithMouseOrKeys) {
             // The mouse comes over the answer first, and clicks there the next frame.
             const auto& hover = inputs[inputs.size() - 2].mouse;
             const auto& press = inputs.back().mouse;
-            EXPECT_EQ(hover.click, app::kClickNone);
-            EXPECT_EQ(press.click, app::kClickLeft);
+            EXPECT_EQ(hover.click, input::kClickNone);
+            EXPECT_EQ(press.click, input::kClickLeft);
             EXPECT_EQ(press.x, hover.x);
             EXPECT_EQ(press.y, hover.y);
             EXPECT_EQ(match::retry_answer_at(press.x, press.y), c.retry ? 1 : 0);
         } else {
             // No: one key to move off yes first.
             EXPECT_EQ(inputs.size(), c.retry ? 1u : 2u);
-            EXPECT_EQ(inputs.back().command, app::CommandCode::kConfirm);
-            for (const auto& in : inputs) EXPECT_EQ(in.mouse.click, app::kClickNone);
+            EXPECT_EQ(inputs.back().command, input::CommandCode::kConfirm);
+            for (const auto& in : inputs) EXPECT_EQ(in.mouse.click, input::kClickNone);
         }
     }
 }
@@ -119,7 +119,7 @@ TEST_F(AutopilotTest, PlaysWholeFreeBattlesToTheRetryPromptAndEnds) {
     int result = match::kUpdateContinue;
     for (int i = 0; i < 400000 && result == match::kUpdateContinue; ++i) {
         const Snapshot before = snapshot();
-        const app::FrameInput in = pilot.next(*controller);
+        const input::FrameInput in = pilot.next(*controller);
         ASSERT_TRUE(snapshot() == before)
             << "the pilot changed the match in state " << before.state;
         const int river_before = controller->record(0).river_count;

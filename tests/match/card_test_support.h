@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/sound_effect_manager.h"
+#include "audio/sound_effect_manager.h"
 #include "data/tile_wall.h"
 #include "match/match_test_support.h"
 #include "players/seat_sounds.h"
@@ -53,7 +53,7 @@ public:
     int next_spread = 0;
 };
 
-class SoundLog final : public app::SoundEffectManager {
+class SoundLog final : public audio::SoundEffectManager {
 public:
     bool play(int effect) override {
         played.push_back(effect);
@@ -194,7 +194,7 @@ protected:
     // Runs the declaration and its timed wait; the state is then the effect (36).
     void declare() {
         ASSERT_EQ(controller->state(), match::kCardDeclaration);
-        ASSERT_TRUE(run_until(match::kCardEffect, command(app::CommandCode::kConfirm)));
+        ASSERT_TRUE(run_until(match::kCardEffect, command(input::CommandCode::kConfirm)));
     }
 
     // A computer seat's turn in which it plays the one card it holds, up to the effect's

@@ -22,7 +22,7 @@ TEST_F(ComCardTest, DeclarationSpendsTheCardLaysItOnTheTableAndShowsTheCutIn) {
     EXPECT_EQ(cutins[0].a, rec(1).character);
     EXPECT_EQ(cutins[0].b, card::kTileHarvest);
     EXPECT_EQ(screen.calls_of("draw_card_count").front().a, 0);
-    EXPECT_EQ(sounds.count(app::kEffectSpell), 1);
+    EXPECT_EQ(sounds.count(audio::kEffectSpell), 1);
     EXPECT_EQ(screen.calls_of("restore_cutin_area").size(), 1u);  // closed after the wait
     EXPECT_EQ(controller->card_in_use(), mosaiq::kEmptyCardSlot);
 }
@@ -184,7 +184,7 @@ TEST_F(ComCardTest, TimePivotTakesAPairKindFromTheFirstRiverHoldingItUnclaimed) 
     EXPECT_EQ(rec(0).river[0].tile, 1);
     EXPECT_EQ(events.cards[0].river, (RiverPlace{3, 1}));
     EXPECT_EQ(controller->chosen_tile(), 0);
-    EXPECT_EQ(sounds.count(app::kEffectSpellEffect), 1);
+    EXPECT_EQ(sounds.count(audio::kEffectSpellEffect), 1);
     EXPECT_EQ(screen.calls_of("effect_swap").size(), 1u);
 }
 
@@ -314,7 +314,7 @@ TEST_F(ComCardTest, CatastropheDestroysTheChipsAndThePlayedCardsAndEndsTheHand) 
     EXPECT_EQ(screen.calls_of("effect_destruction").at(0).a, 1000);
     EXPECT_EQ(screen.calls_of("draw_reach_chips").back().a, 0);
     EXPECT_EQ(screen.calls_of("draw_cards_in_play").back().a, 0);
-    EXPECT_EQ(sounds.count(app::kEffectCatastrophe), 1);
+    EXPECT_EQ(sounds.count(audio::kEffectCatastrophe), 1);
     // The drawn hand keeps the hands hidden.
     screen.clear();
     ASSERT_EQ(frame(), match::kUpdateContinue);

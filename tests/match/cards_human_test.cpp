@@ -49,7 +49,7 @@ protected:
     }
     // Hover one frame, click the next.
     int click(const match::TileRect& r) {
-        const int first = frame(click_at(r.x + r.w / 2, r.y + r.h / 2, app::kClickNone));
+        const int first = frame(click_at(r.x + r.w / 2, r.y + r.h / 2, input::kClickNone));
         if (first != match::kUpdateContinue) return first;
         return frame(click_at(r.x + r.w / 2, r.y + r.h / 2));
     }
@@ -290,7 +290,7 @@ TEST_F(HumanCardTest, PuppetEyeMarksTheDangerousTilesAndWaitsBeforeTheTurnGoesOn
     EXPECT_EQ(screen.calls_of("show_instruction").back().text, "捨てるな危険！");
     for (int s : {1, 2, 3}) EXPECT_TRUE(is_in_force(s, card::kPuppetEye)) << "seat " << s;
 
-    ASSERT_TRUE(run_until(match::kHumanDraw, command(app::CommandCode::kConfirm)));
+    ASSERT_TRUE(run_until(match::kHumanDraw, command(input::CommandCode::kConfirm)));
     EXPECT_TRUE(screen.called("clear_instruction"));
     ASSERT_EQ(frame(), match::kUpdateContinue);
     EXPECT_EQ(controller->state(), match::kHumanTurn);

@@ -23,7 +23,7 @@ TEST_F(CardTableTest, SiphonTakesTheCardIntoItsDeckAndTheCardStillActs) {
     EXPECT_EQ(events.cards[0].targets, std::vector<int>{3});
     EXPECT_EQ(events.cards[0].absorbed_by, std::vector<int>{3});
     EXPECT_EQ(events.expired, (std::vector<CardEvents::Pair>{{3, card::kBloodSiphon}}));
-    EXPECT_EQ(sounds.count(app::kEffectSiphon), 1);
+    EXPECT_EQ(sounds.count(audio::kEffectSiphon), 1);
     ASSERT_EQ(screen.calls_of("effect_absorb").size(), 1u);
     EXPECT_EQ(screen.calls_of("effect_absorb")[0].seat, 3);
     // The table is wiped once the last card has left it, and seat 3's count is shown.
@@ -84,10 +84,10 @@ TEST_F(CardTableTest, TheWinnerCollectsEveryCardOnTheTable) {
     ASSERT_EQ(panel.size(), 1u);
     EXPECT_EQ(panel[0].a, rec(3).character);
     EXPECT_EQ(panel[0].b, 2);
-    EXPECT_EQ(sounds.count(app::kEffectSpellGet), 1);
+    EXPECT_EQ(sounds.count(audio::kEffectSpellGet), 1);
     EXPECT_FALSE(screen.called("draw_card_row"));  // only for the human
 
-    ASSERT_EQ(frame(command(app::CommandCode::kConfirm)), match::kUpdateContinue);
+    ASSERT_EQ(frame(command(input::CommandCode::kConfirm)), match::kUpdateContinue);
     EXPECT_EQ(controller->state(), match::kHandStart);
     EXPECT_EQ(screen.calls_of("save_centre").size(), screen.calls_of("restore_centre").size());
 }
@@ -107,7 +107,7 @@ TEST_F(CardTableTest, CardsStayOnTheTableThroughADrawnHandForTheNextWinner) {
     give(1, "1 1 1 2 2 2 4 4 9");
     ASSERT_NO_FATAL_FAILURE(com_plays(1, card::kBloodSiphon));
     controller->set_state(match::kExhaustiveDraw);
-    ASSERT_EQ(frame(command(app::CommandCode::kConfirm)), match::kUpdateContinue);
+    ASSERT_EQ(frame(command(input::CommandCode::kConfirm)), match::kUpdateContinue);
     ASSERT_EQ(controller->state(), match::kHandStart);
     ASSERT_EQ(frame(), match::kUpdateContinue);  // the next hand: seat 1 deals
     EXPECT_EQ(controller->played_count(), 1);
@@ -142,15 +142,15 @@ TEST_F(RainbowTest, BreaksAPon) {
     discard_position = 1;  // a 3
     ASSERT_NO_FATAL_FAILURE(discard_into_rainbow("3 3 5 5 7 7 8 9"));
     ASSERT_EQ(controller->state(), match::kComCall + 1);
-    ASSERT_TRUE(run_until(match::kPon + 2, command(app::CommandCode::kConfirm)));
+    ASSERT_TRUE(run_until(match::kPon + 2, command(input::CommandCode::kConfirm)));
     // Card 17 lies on seat 3 too, so the chain skips to the draw after the discarder.
-    ASSERT_TRUE(run_until(match::kComDraw + 1, command(app::CommandCode::kConfirm)));
+    ASSERT_TRUE(run_until(match::kComDraw + 1, command(input::CommandCode::kConfirm)));
     EXPECT_EQ(events.broken, (std::vector<std::array<int, 3>>{{2, 0, 1}}));
     EXPECT_EQ(rec(2).meld_count, 0);
     EXPECT_EQ(hand_of(2), tiles("3 3 5 5 7 7 8 9"));
     EXPECT_EQ(rec(1).river[0].claimed, 0);
     EXPECT_TRUE(events.pons.empty());
-    EXPECT_EQ(sounds.count(app::kEffectRainbow), 1);
+    EXPECT_EQ(sounds.count(audio::kEffectRainbow), 1);
     EXPECT_EQ(screen.calls_of("effect_rainbow").at(0).seat, 2);
 }
 
@@ -158,9 +158,9 @@ TEST_F(RainbowTest, BreaksAWinOnADiscard) {
     discard_position = 0;  // a 6
     ASSERT_NO_FATAL_FAILURE(discard_into_rainbow("3 3 3 5 5 5 6 6"));
     ASSERT_EQ(controller->state(), match::kComCall + 1);
-    ASSERT_TRUE(run_until(match::kWinCheck, command(app::CommandCode::kConfirm)));
+    ASSERT_TRUE(run_until(match::kWinCheck, command(input::CommandCode::kConfirm)));
     // Card 17 lies on seat 3 too, so the chain skips to the draw after the discarder.
-    ASSERT_TRUE(run_until(match::kComDraw + 1, command(app::CommandCode::kConfirm)));
+    ASSERT_TRUE(run_until(match::kComDraw + 1, command(input::CommandCode::kConfirm)));
     EXPECT_EQ(events.broken, (std::vector<std::array<int, 3>>{{2, 1, 1}}));
     EXPECT_EQ(rec(2).hand_result, players::kHandResultNone);
     EXPECT_EQ(rec(1).hand_result, players::kHandResultNone);

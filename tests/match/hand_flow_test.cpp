@@ -219,7 +219,7 @@ TEST_F(HandFlowTest, AnEmptyWallEndsTheHandWithoutPaymentsAndPassesTheDeal) {
     frame();
     EXPECT_EQ(m().state(), match::kExhaustiveDraw) << "waits for the player";
     EXPECT_EQ(screen.calls_of("save_centre").size(), 1u) << "the panel is saved once";
-    frame(command(app::CommandCode::kConfirm));
+    frame(command(input::CommandCode::kConfirm));
     EXPECT_EQ(m().state(), match::kHandStart);
     EXPECT_EQ(screen.calls_of("restore_centre").size(), 1u);
     ASSERT_EQ(frame(), match::kUpdateContinue);
@@ -238,7 +238,7 @@ protected:
         give(1, "666777883");
         m().roles(1)->chooser.set_position(8);
         m().set_state(match::kComTurn);
-        ASSERT_TRUE(run_until(match::kSettlement, command(app::CommandCode::kConfirm)));
+        ASSERT_TRUE(run_until(match::kSettlement, command(input::CommandCode::kConfirm)));
         ASSERT_EQ(frame(), match::kUpdateContinue);
         ASSERT_EQ(m().state(), match::kWaitClick);
     }
@@ -298,7 +298,7 @@ TEST_F(SettlementFlowTest, RainbowSnapBreaksAWinAndTheChainGoesOn) {
     give(1, "666777883");
     m().roles(1)->chooser.set_position(8);
     m().set_state(match::kComTurn);
-    ASSERT_TRUE(run_until(match::kComCallCheck + 2, command(app::CommandCode::kConfirm)));
+    ASSERT_TRUE(run_until(match::kComCallCheck + 2, command(input::CommandCode::kConfirm)));
     EXPECT_TRUE(log.has("broken win 2"));
     EXPECT_EQ(m().winner(), match::kNoSeat);
     EXPECT_EQ(m().record(1).hand_result, players::kHandResultNone);

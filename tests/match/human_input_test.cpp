@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/sound_effect_manager.h"
+#include "audio/sound_effect_manager.h"
 #include "data/tile_wall.h"
 #include "match/hit_areas.h"
 #include "match_test_support.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-using app::CommandCode;
+using input::CommandCode;
 using match::MatchController;
 using mosaiq::CardId;
 using match_test::click_at;
@@ -22,7 +22,7 @@ using match_test::command;
 using match_test::mouse_at;
 namespace card = mosaiq::card;
 
-class SoundRecorder : public app::SoundEffectManager {
+class SoundRecorder : public audio::SoundEffectManager {
 public:
     bool play(int effect) override {
         played.push_back(effect);
@@ -47,7 +47,7 @@ public:
 };
 
 // The middle of a rectangle.
-app::FrameInput at_centre(const match::TileRect& r, int click = app::kClickLeft) {
+input::FrameInput at_centre(const match::TileRect& r, int click = input::kClickLeft) {
     return click_at(r.x + r.w / 2, r.y + r.h / 2, click);
 }
 
@@ -118,8 +118,8 @@ protected:
     }
 
     // Hover one frame, click the next, as a person does.
-    int click(const match::TileRect& r, int button = app::kClickLeft) {
-        const int first = frame(at_centre(r, app::kClickNone));
+    int click(const match::TileRect& r, int button = input::kClickLeft) {
+        const int first = frame(at_centre(r, input::kClickNone));
         if (first != match::kUpdateContinue) return first;
         return frame(at_centre(r, button));
     }
@@ -242,7 +242,7 @@ TEST_F(HumanInputTest, RightAfterTheOwnPonOnlyADiscardIsPossible) {
     EXPECT_EQ(controller->input_area(), match::kAreaHandTiles);
     EXPECT_EQ(seat(0).reach_state, players::kNoReach);
     EXPECT_TRUE(screen.calls_of("draw_card_row").empty());
-    EXPECT_EQ(sounds.count(app::kEffectSpellRefused), 0);
+    EXPECT_EQ(sounds.count(audio::kEffectSpellRefused), 0);
 
     ASSERT_EQ(click(match::hand_tile_rect(8)), match::kUpdateContinue);
     EXPECT_EQ(controller->state(), match::kComCallCheck);
@@ -274,7 +274,7 @@ TEST_F(HumanInputTest, AnUnusableCardRefusesWithASoundAndChangesNothing) {
 
         ASSERT_EQ(click(match::turn_card_rect(0, 1)), match::kUpdateContinue);
         EXPECT_EQ(controller->state(), match::kHumanTurn);
-        EXPECT_EQ(sounds.count(app::kEffectSpellRefused), 1);
+        EXPECT_EQ(sounds.count(audio::kEffectSpellRefused), 1);
         EXPECT_EQ(controller->card_in_use(), mosaiq::kEmptyCardSlot);
         EXPECT_EQ(controller->input_area(), match::kAreaCards);  // only the hover's light
         EXPECT_EQ(seat(0).deck, before.deck);
@@ -286,10 +286,10 @@ TEST_F(HumanInputTest, AnUnusableCardRefusesWithASoundAndChangesNothing) {
 TEST_F(HumanInputTest, WithdrawingADeclaredReachResumesWithoutADrawOnTheReachButton) {
     struct Case {
         const char* name;
-        app::FrameInput input;
+        input::FrameInput input;
     };
     const Case cases[] = {
-        {"right click", click_at(kNowhereX, kNowhereY, app::kClickRight)},
+        {"right click", click_at(kNowhereX, kNowhereY, input::kClickRight)},
         {"cancel", command(CommandCode::kCancel)},
     };
     for (const Case& c : cases) {
@@ -367,20 +367,20 @@ TEST_F(HumanInputTest, Card9TakesThePickedTileAsTheReachDiscard) {
     EXPECT_EQ(controller->discard_tile(), 1);
     EXPECT_EQ(controller->discarder(), 0);
     EXPECT_EQ(seat(0).reach_state, players::kReachAnnounced);
-    EXPECT_EQ(sounds.count(app::kEffectSpellRefused), 0);
+    EXPECT_EQ(sounds.count(audio::kEffectSpellRefused), 0);
 }
 
 TEST_F(HumanInputTest, CancellingACardTargetResumesTheTurnWithTheCardKept) {
     struct Case {
         const char* name;
         CardId card;
-        app::FrameInput cancel;
+        input::FrameInput cancel;
     };
     const Case cases[] = {
-        {"card 9, right click", card::kFateCall, click_at(kNowhereX, kNowhereY, app::kClickRight)},
+        {"card 9, right click", card::kFateCall, click_at(kNowhereX, kNowhereY, input::kClickRight)},
         {"card 7, cancel", card::kSleeveTrick, command(CommandCode::kCancel)},
         {"card 10, cancel", card::kSilentTax, command(CommandCode::kCancel)},
-        {"card 6, right click", card::kTimePivot, click_at(kNowhereX, kNowhereY, app::kClickRight)},
+        {"card 6, right click", card::kTimePivot, click_at(kNowhereX, kNowhereY, input::kClickRight)},
         {"card 4 with a river tile lit, cancel", card::kSiltDrift, command(CommandCode::kCancel)},
     };
     for (const Case& c : cases) {
@@ -440,7 +440,7 @@ TEST_F(HumanInputTest, Card4TakesOnlyARiverTileThatCanBePonned) {
         EXPECT_EQ(controller->card_target_seat(), p.seat);
         EXPECT_EQ(controller->card_target_index(), p.index);
         refusals += p.taken ? 0 : 1;
-        EXPECT_EQ(sounds.count(app::kEffectSpellRefused), refusals);
+        EXPECT_EQ(sounds.count(audio::kEffectSpellRefused), refusals);
         EXPECT_EQ(controller->state(), p.taken ? match::kCardDeclaration : match::kHumanCardTarget);
     }
 }
@@ -487,7 +487,7 @@ TEST_F(HumanInputTest, RiverChoiceByKeys) {
 TEST_F(HumanInputTest, TargetFacesByMouseAndKeys) {
     struct Case {
         const char* name;
-        std::vector<app::FrameInput> inputs;
+        std::vector<input::FrameInput> inputs;
         int seat;
     };
     const Case cases[] = {
@@ -495,7 +495,7 @@ TEST_F(HumanInputTest, TargetFacesByMouseAndKeys) {
         {"left then confirm", {command(CommandCode::kLeft), command(CommandCode::kConfirm)}, 3},
         {"right then confirm", {command(CommandCode::kRight), command(CommandCode::kConfirm)}, 1},
         {"a click on seat 1's face",
-         {at_centre(match::target_face_rect(1), app::kClickNone),
+         {at_centre(match::target_face_rect(1), input::kClickNone),
           at_centre(match::target_face_rect(1))},
          1},
     };
@@ -517,7 +517,7 @@ TEST_F(HumanInputTest, TargetFacesByMouseAndKeys) {
 TEST_F(HumanInputTest, PreDealQuestion) {
     struct Case {
         const char* name;
-        std::vector<app::FrameInput> inputs;
+        std::vector<input::FrameInput> inputs;
         int state;
         int refusals;
     };
@@ -527,15 +527,15 @@ TEST_F(HumanInputTest, PreDealQuestion) {
     const Case cases[] = {
         {"decline with button 0", {command(CommandCode::kConfirm)}, match::kDeal, 0},
         {"decline with a right click",
-         {click_at(kNowhereX, kNowhereY, app::kClickRight)},
+         {click_at(kNowhereX, kNowhereY, input::kClickRight)},
          match::kDeal,
          0},
         {"click card 3",
-         {entry(0, app::kClickNone), entry(0, app::kClickLeft)},
+         {entry(0, input::kClickNone), entry(0, input::kClickLeft)},
          match::kCardDeclaration,
          0},
         {"click another card",
-         {entry(1, app::kClickNone), entry(1, app::kClickLeft)},
+         {entry(1, input::kClickNone), entry(1, input::kClickLeft)},
          match::kHumanPreDealCard,
          1},
         {"tab, left, decide",
@@ -560,7 +560,7 @@ TEST_F(HumanInputTest, PreDealQuestion) {
         EXPECT_EQ(controller->card_cursor(), 1);
         for (const auto& in : c.inputs) ASSERT_EQ(frame(in), match::kUpdateContinue);
         EXPECT_EQ(controller->state(), c.state);
-        EXPECT_EQ(sounds.count(app::kEffectSpellRefused), c.refusals);
+        EXPECT_EQ(sounds.count(audio::kEffectSpellRefused), c.refusals);
         if (c.state == match::kCardDeclaration) {
             EXPECT_EQ(controller->card_in_use(), card::kKourinShuu);
         }
@@ -575,7 +575,7 @@ TEST_F(HumanInputTest, PreDealQuestion) {
 TEST_F(HumanInputTest, RetryPrompt) {
     struct Case {
         const char* name;
-        std::vector<app::FrameInput> inputs;
+        std::vector<input::FrameInput> inputs;
         int result;  // of the last update
         int state;
         bool yes;
@@ -599,7 +599,7 @@ TEST_F(HumanInputTest, RetryPrompt) {
          match::kRetryPrompt,
          true},
         {"a right click does nothing",
-         {click_at(300, 230, app::kClickRight)},
+         {click_at(300, 230, input::kClickRight)},
          match::kUpdateContinue,
          match::kRetryPrompt,
          true},
@@ -609,12 +609,12 @@ TEST_F(HumanInputTest, RetryPrompt) {
          match::kSetup,
          true},
         {"the mouse over no",
-         {no_at(app::kClickNone)},
+         {no_at(input::kClickNone)},
          match::kUpdateContinue,
          match::kRetryPrompt,
          false},
         {"a click on no ends the match",
-         {no_at(app::kClickLeft)},
+         {no_at(input::kClickLeft)},
          match::kUpdateMatchOver,
          match::kRetryPrompt,
          false},
@@ -624,7 +624,7 @@ TEST_F(HumanInputTest, RetryPrompt) {
          match::kRetryPrompt,
          false},
         {"a click on yes",
-         {no_at(app::kClickNone), yes_at(app::kClickLeft)},
+         {no_at(input::kClickNone), yes_at(input::kClickLeft)},
          match::kUpdateContinue,
          match::kSetup,
          true},
@@ -648,7 +648,7 @@ TEST_F(HumanInputTest, PlayedCardsShowTheirTextWhenTheMouseMovesOverThem) {
     resume_turn();
     screen.clear();
     // A mouse that has not moved leaves the description alone.
-    app::FrameInput still = mouse_at(300, 200);
+    input::FrameInput still = mouse_at(300, 200);
     still.mouse.prev_x = 300;
     still.mouse.prev_y = 200;
     ASSERT_EQ(frame(still), match::kUpdateContinue);

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/frame_input.h"
+#include "input/frame_input.h"
 #include "data/rules_state.h"
 #include "data/tile_character_table.h"
 #include "data/tile_wall.h"
@@ -80,19 +80,19 @@ inline match::MatchSettings free_battle(int c0 = 10, int c1 = 1, int c2 = 2, int
     return s;
 }
 
-inline app::FrameInput command(app::CommandCode c) {
-    app::FrameInput in;
+inline input::FrameInput command(input::CommandCode c) {
+    input::FrameInput in;
     in.command = c;
     return in;
 }
-inline app::FrameInput click_at(int x, int y, int click = app::kClickLeft) {
-    app::FrameInput in;
+inline input::FrameInput click_at(int x, int y, int click = input::kClickLeft) {
+    input::FrameInput in;
     in.mouse.x = x;
     in.mouse.y = y;
     in.mouse.click = click;
     return in;
 }
-inline app::FrameInput mouse_at(int x, int y) { return click_at(x, y, app::kClickNone); }
+inline input::FrameInput mouse_at(int x, int y) { return click_at(x, y, input::kClickNone); }
 
 // Tiles from a compact text: digits 1..9 are kinds, J the joker.
 inline std::vector<mosaiq::TileId> tiles(std::string_view text) {
@@ -186,7 +186,7 @@ protected:
     }
 
     // One frame: the controller's update, then the frame-end poll of the delayed actions.
-    int frame(const app::FrameInput& input = {}) {
+    int frame(const input::FrameInput& input = {}) {
         const int r = controller->update(input);
         platform::testing::advance_clock(16);
         view::poll_scene_tables();
@@ -194,7 +194,7 @@ protected:
     }
 
     // Frames with `input` until the state is `target` (true) or the update ends or fails.
-    bool run_until(int target, const app::FrameInput& input = {}, int max_frames = 20000) {
+    bool run_until(int target, const input::FrameInput& input = {}, int max_frames = 20000) {
         for (int i = 0; i < max_frames; ++i) {
             if (controller->state() == target) return true;
             if (frame(input) != match::kUpdateContinue) return controller->state() == target;

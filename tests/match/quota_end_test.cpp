@@ -189,7 +189,7 @@ TEST_F(QuotaTest, AFreeBattleGoesFromTheStandingsToTheRetryPromptWithoutAQuota) 
     end_with({300, 300, 300, 300});
     ASSERT_EQ(frame(), match::kUpdateContinue);
     ASSERT_EQ(m().state(), match::kWaitClick);
-    ASSERT_EQ(frame(command(app::CommandCode::kConfirm)), match::kUpdateContinue);
+    ASSERT_EQ(frame(command(input::CommandCode::kConfirm)), match::kUpdateContinue);
     EXPECT_EQ(m().state(), match::kQuotaResult);
     ASSERT_EQ(frame(), match::kUpdateContinue);
     EXPECT_EQ(m().state(), match::kQuotaVerdict);

@@ -37,7 +37,7 @@ TEST_F(ActionsTest, PlainDrawAppendsTheWallsTileWithItsSound) {
     EXPECT_EQ(a.last_added(), 6);
     EXPECT_EQ(mosaiq::TileWall{}.remaining(), 81);
     EXPECT_EQ(random.limits, (std::vector<int>{99, 81}));
-    EXPECT_EQ(sounds.played, std::vector<int>{app::kEffectDraw});
+    EXPECT_EQ(sounds.played, std::vector<int>{audio::kEffectDraw});
 }
 
 TEST_F(ActionsTest, AHandCompleteInSizeDrawsNothing) {
@@ -110,8 +110,8 @@ TEST_F(ActionsTest, Card14ChanceIsSevenPercentPerDiscard) {
         EXPECT_EQ(a.hand_tile(8), c.wins ? 4 : 9);
         EXPECT_EQ(a.card_state(card::kFutaiten), c.wins ? 0 : 1);
         EXPECT_EQ(screen.flashes, c.wins ? 1 : 0);
-        EXPECT_EQ(sounds.played, c.wins ? std::vector<int>{app::kEffectSpellEffect}
-                                        : std::vector<int>{app::kEffectDraw});
+        EXPECT_EQ(sounds.played, c.wins ? std::vector<int>{audio::kEffectSpellEffect}
+                                        : std::vector<int>{audio::kEffectDraw});
         TearDown();
     }
 }
@@ -249,7 +249,7 @@ TEST_F(ActionsTest, LaterDrawStepsOverrideEarlierOnes) {
     EXPECT_EQ(wall.count_drawn(1), 1);
     EXPECT_EQ(wall.remaining(), 80);
     EXPECT_EQ(random.limits, std::vector<int>{99});
-    EXPECT_EQ(sounds.played, (std::vector<int>{app::kEffectSpellEffect, app::kEffectDraw}));
+    EXPECT_EQ(sounds.played, (std::vector<int>{audio::kEffectSpellEffect, audio::kEffectDraw}));
 }
 
 // ---- card 3 ----
@@ -585,7 +585,7 @@ TEST_F(ActionsTest, DeclareReachDoubleOnlyWithTheFirstDiscard) {
         EXPECT_EQ(rec(c.seat).reach_discard_index, c.index);
         EXPECT_EQ(rec(c.seat).river[static_cast<std::size_t>(c.index)].orient, c.orient);
         EXPECT_EQ(a.points(), points - 10);
-        EXPECT_EQ(sounds.played, std::vector<int>{app::kEffectReachChip});
+        EXPECT_EQ(sounds.played, std::vector<int>{audio::kEffectReachChip});
     }
     SeatActions a(0);
     const SeatRecord before = rec(0);
@@ -607,7 +607,7 @@ TEST_F(ActionsTest, DiscardThenAfterDiscardClosesTheGap) {
     EXPECT_TRUE(a.after_discard());
     EXPECT_EQ(hand_tiles(1), hand("1 2 3 4 5 6 8 9"));
     EXPECT_EQ(rec(1).hand[8].tile, 255);
-    EXPECT_EQ(sounds.played, std::vector<int>{app::kEffectDiscard});
+    EXPECT_EQ(sounds.played, std::vector<int>{audio::kEffectDiscard});
     EXPECT_TRUE(screen.points_calls.empty());
 }
 

@@ -102,7 +102,7 @@ TEST_F(ClaimsTest, PonMovesThePairIntoANewSet) {
     for (int m = 0; m < 3; ++m) {
         EXPECT_EQ(rec(3).melds[static_cast<std::size_t>(m)], (TileSlot{3, 0, 0x88, 0, 0}));
     }
-    EXPECT_EQ(sounds.played, std::vector<int>{app::kEffectTileOpen});
+    EXPECT_EQ(sounds.played, std::vector<int>{audio::kEffectTileOpen});
 
     // A second set goes behind the first.
     give(3, "1 1 1 5 6 7", "3 3 3");

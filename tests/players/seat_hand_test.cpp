@@ -147,7 +147,7 @@ TEST_F(HandTest, HideAndShowTurnEveryHandSlotAndPlayTheirSounds) {
             EXPECT_EQ(s.face, kFaceUp);
             EXPECT_EQ(s.orient, c.shown_orient);
         }
-        EXPECT_EQ(sounds.played, (std::vector<int>{app::kEffectTileClose, app::kEffectTileOpen}));
+        EXPECT_EQ(sounds.played, (std::vector<int>{audio::kEffectTileClose, audio::kEffectTileOpen}));
     }
 }
 

@@ -157,14 +157,14 @@ TEST_F(RolesTest, DetachedPortsFallBackToTheSharedManagerAndAScreenThatDrawsNoth
     // Attached, the discard's sound and the card-10 redraw reach the test's recorders.
     ASSERT_TRUE(a.discard(8));
     EXPECT_TRUE(a.after_discard());
-    EXPECT_EQ(sounds.played, std::vector<int>{app::kEffectDiscard});
+    EXPECT_EQ(sounds.played, std::vector<int>{audio::kEffectDiscard});
     EXPECT_EQ(screen.points_calls, (std::vector<RecordingBattleScreen::PointsCall>{{1, 295}}));
 
     set_sound_effect_manager(nullptr);
     set_battle_screen_port(nullptr);
     EXPECT_NE(&battle_screen_port(), static_cast<BattleScreenPort*>(&screen));
     // Unit tests load no sounds: the shared manager answers now, and its play fails.
-    EXPECT_FALSE(play_effect(app::kEffectDraw));
+    EXPECT_FALSE(play_effect(audio::kEffectDraw));
     random.push({0, 3});
     EXPECT_TRUE(a.draw_plain()) << "a silent draw still draws";
     EXPECT_EQ(rec(1).hand_count, 9);
@@ -173,7 +173,7 @@ TEST_F(RolesTest, DetachedPortsFallBackToTheSharedManagerAndAScreenThatDrawsNoth
     EXPECT_EQ(a.points(), 290);
     EXPECT_TRUE(a.declare_reach(1));
     // Nothing reached the detached recorders.
-    EXPECT_EQ(sounds.played, std::vector<int>{app::kEffectDiscard});
+    EXPECT_EQ(sounds.played, std::vector<int>{audio::kEffectDiscard});
     EXPECT_EQ(screen.points_calls, (std::vector<RecordingBattleScreen::PointsCall>{{1, 295}}));
     EXPECT_EQ(screen.flashes, 0);
 }

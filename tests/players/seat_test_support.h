@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/sound_effect_manager.h"
+#include "audio/sound_effect_manager.h"
 #include "data/rules_state.h"
 #include "data/tile_character_table.h"
 #include "data/tile_wall.h"
@@ -85,7 +85,7 @@ private:
 };
 
 // Notes every effect the seats start; `succeed` decides what play() answers.
-class RecordingSounds final : public app::SoundEffectManager {
+class RecordingSounds final : public audio::SoundEffectManager {
 public:
     bool play(int effect) override {
         played.push_back(effect);

@@ -156,8 +156,8 @@ TEST_F(CharacterSelectTest, CancelInTheFirstSeatBacksOut) {
 TEST_F(CharacterSelectTest, RightClickInTheFirstSeatBacksOutAfterASeatWasReopened) {
     ASSERT_EQ(click_on(2), kSelectRunning);
     ASSERT_EQ(screen->state(), 2);
-    app::MouseRecord right;
-    right.click = app::kClickRight;
+    input::MouseRecord right;
+    right.click = input::kClickRight;
     EXPECT_EQ(step(CommandCode::kNone, right), kSelectRunning);   // back to seat 0
     EXPECT_EQ(screen->state(), flow::kSelectSeat0);
     EXPECT_FALSE(screen->view()->is_taken(2));
@@ -230,10 +230,10 @@ TEST_F(CharacterSelectFinal, ConfirmOrLeftClickEndsTheWaitAtOnce) {
     screen = std::make_unique<CharacterSelectController>();
     ASSERT_EQ(step(), kSelectRunning);
     choose_all();
-    app::MouseRecord left;
+    input::MouseRecord left;
     left.x = 5;
     left.y = 5;
-    left.click = app::kClickLeft;
+    left.click = input::kClickLeft;
     EXPECT_EQ(step(CommandCode::kNone, left), kSelectChosen);
     expect_results();
 }
@@ -257,8 +257,8 @@ TEST_F(CharacterSelectFinal, CancelInTheWaitReopensTheFourthSeat) {
 
 TEST_F(CharacterSelectFinal, RightClickInTheWaitReopensTheFourthSeat) {
     choose_all();
-    app::MouseRecord right;
-    right.click = app::kClickRight;
+    input::MouseRecord right;
+    right.click = input::kClickRight;
     EXPECT_EQ(step(CommandCode::kNone, right), kSelectRunning);
     EXPECT_EQ(screen->state(), flow::kSelectSeat3);
     EXPECT_FALSE(screen->delayed_actions()->has_key(flow::kFinishKey));

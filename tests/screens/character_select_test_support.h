@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_input.h"
+#include "input/frame_input.h"
 #include "flow/character_select_controller.h"
 #include "platform/platform.h"
 #include "view/scene_tables.h"
@@ -18,7 +18,7 @@
 namespace character_select_test {
 
 namespace pt = platform::testing;
-using app::CommandCode;
+using input::CommandCode;
 using flow::CharacterSelectController;
 
 struct LoadedCommonScene {
@@ -89,12 +89,12 @@ protected:
         pt::script_random(nullptr);
     }
 
-    int step(CommandCode command = CommandCode::kNone, app::MouseRecord mouse = {}) {
+    int step(CommandCode command = CommandCode::kNone, input::MouseRecord mouse = {}) {
         return screen->update(command, mouse);
     }
     int key(CommandCode command) { return step(command); }
-    int click_on(mosaiq::CharacterId id, int button = app::kClickLeft) {
-        app::MouseRecord m;
+    int click_on(mosaiq::CharacterId id, int button = input::kClickLeft) {
+        input::MouseRecord m;
         cell_of(id, m.x, m.y);
         m.x += 10;
         m.y += 10;
@@ -102,7 +102,7 @@ protected:
         return step(CommandCode::kNone, m);
     }
     int hover(int x, int y) {
-        app::MouseRecord m;
+        input::MouseRecord m;
         m.x = x;
         m.y = y;
         return step(CommandCode::kNone, m);

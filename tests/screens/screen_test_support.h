@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/frame_input.h"
+#include "input/frame_input.h"
 #include "platform/platform.h"
 
 namespace screen_test {
@@ -26,8 +26,8 @@ inline bool platform_ready() {
     return ready;
 }
 
-inline app::MouseRecord mouse_at(int x, int y, int click = app::kClickNone) {
-    app::MouseRecord m;
+inline input::MouseRecord mouse_at(int x, int y, int click = input::kClickNone) {
+    input::MouseRecord m;
     m.x = x;
     m.y = y;
     m.click = click;

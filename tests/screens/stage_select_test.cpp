@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_input.h"
+#include "input/frame_input.h"
 #include "flow/stage_select_controller.h"
 #include "platform/platform.h"
 #include "screen_test_support.h"
@@ -20,7 +20,7 @@
 namespace {
 
 namespace pt = platform::testing;
-using app::CommandCode;
+using input::CommandCode;
 using flow::StageSelectController;
 
 using screen_test::platform_ready;
@@ -93,7 +93,7 @@ protected:
     }
 
     int key(CommandCode command) { return screen->update(command, {}); }
-    int mouse(int x, int y, int click = app::kClickNone) {
+    int mouse(int x, int y, int click = input::kClickNone) {
         return screen->update(CommandCode::kNone, screen_test::mouse_at(x, y, click));
     }
     static const std::vector<pt::DrawCall>& draws() { return pt::draws(); }
@@ -214,17 +214,17 @@ TEST_F(StageScreen, PointingMovesTheCursorAndTheButtonsChooseOrCancel) {
         // A right click on a stage moves the cursor there and reports a cancel.
         screen->set_cursor((s + 1) % view::kStageCount);
         pt::clear_draws();
-        EXPECT_EQ(mouse(x, y, app::kClickRight), StageSelectController::kStatusCancel);
+        EXPECT_EQ(mouse(x, y, input::kClickRight), StageSelectController::kStatusCancel);
         EXPECT_EQ(screen->cursor(), s);
         expect_stage_drawn(s);
         EXPECT_EQ(screen->state(), StageSelectController::kWaitingForInput);
 
         StageSelectController clicked;
         ASSERT_EQ(clicked.update(CommandCode::kNone, {}), StageSelectController::kStatusRunning);
-        app::MouseRecord m;
+        input::MouseRecord m;
         m.x = x;
         m.y = y;
-        m.click = app::kClickLeft;
+        m.click = input::kClickLeft;
         EXPECT_EQ(clicked.update(CommandCode::kNone, m), StageSelectController::kStatusChosen);
         EXPECT_EQ(clicked.result(), s);
     }
@@ -232,9 +232,9 @@ TEST_F(StageScreen, PointingMovesTheCursorAndTheButtonsChooseOrCancel) {
 
 TEST_F(StageScreen, OffTheStagesOnlyTheRightButtonCounts) {
     EXPECT_EQ(mouse(100, 100), StageSelectController::kStatusRunning);
-    EXPECT_EQ(mouse(100, 100, app::kClickLeft), StageSelectController::kStatusRunning);
+    EXPECT_EQ(mouse(100, 100, input::kClickLeft), StageSelectController::kStatusRunning);
     EXPECT_TRUE(draws().empty());
-    EXPECT_EQ(mouse(100, 100, app::kClickRight), StageSelectController::kStatusCancel);
+    EXPECT_EQ(mouse(100, 100, input::kClickRight), StageSelectController::kStatusCancel);
     EXPECT_TRUE(draws().empty());
     EXPECT_EQ(screen->cursor(), 0);
 }
@@ -248,10 +248,10 @@ TEST_F(StageScreen, RestingOnAStageRedrawsEveryFrame) {
 }
 
 TEST_F(StageScreen, AKeyFrameIgnoresTheMouse) {
-    app::MouseRecord m;
+    input::MouseRecord m;
     m.x = 490;
     m.y = 470;
-    m.click = app::kClickLeft;
+    m.click = input::kClickLeft;
     EXPECT_EQ(screen->update(CommandCode::kUp, m), StageSelectController::kStatusRunning);
     EXPECT_EQ(screen->cursor(), 1);
 }

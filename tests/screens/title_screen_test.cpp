@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_input.h"
-#include "app/hit_test.h"
+#include "input/frame_input.h"
+#include "input/hit_test.h"
 #include "flow/title_controller.h"
 #include "platform/platform.h"
 #include "screen_test_support.h"
@@ -19,7 +19,7 @@
 namespace {
 
 namespace pt = platform::testing;
-using app::CommandCode;
+using input::CommandCode;
 using flow::TitleController;
 
 using screen_test::platform_ready;
@@ -48,7 +48,7 @@ protected:
     }
 
     int key(CommandCode command) { return screen->update(command, {}); }
-    int mouse(int x, int y, int click = app::kClickNone) {
+    int mouse(int x, int y, int click = input::kClickNone) {
         return screen->update(CommandCode::kNone, screen_test::mouse_at(x, y, click));
     }
     static const std::vector<pt::DrawCall>& draws() { return pt::draws(); }
@@ -229,7 +229,7 @@ TEST_F(TitleScreen, PointingMovesTheCursorAndALeftClickChooses) {
         screen->set_cursor(TitleController::kQuit == p.item ? TitleController::kFreeBattle
                                                            : TitleController::kQuit);
         const int before = flow::title_cursor();
-        for (const int button : {app::kClickNone, app::kClickRight}) {
+        for (const int button : {input::kClickNone, input::kClickRight}) {
             pt::clear_draws();
             EXPECT_EQ(mouse(p.x, p.y, button), TitleController::kStatusRunning);
             if (p.item < 0) {
@@ -242,7 +242,7 @@ TEST_F(TitleScreen, PointingMovesTheCursorAndALeftClickChooses) {
             }
         }
         pt::clear_draws();
-        const int status = mouse(p.x, p.y, app::kClickLeft);
+        const int status = mouse(p.x, p.y, input::kClickLeft);
         if (p.item < 0) {
             EXPECT_EQ(status, TitleController::kStatusRunning);
             EXPECT_EQ(screen->state(), TitleController::kWaitingForInput);
@@ -264,10 +264,10 @@ TEST_F(TitleScreen, RestingOnAnItemRedrawsEveryFrame) {
 }
 
 TEST_F(TitleScreen, AKeyFrameIgnoresTheMouse) {
-    app::MouseRecord m;
+    input::MouseRecord m;
     m.x = 300;
     m.y = 503;
-    m.click = app::kClickLeft;
+    m.click = input::kClickLeft;
     EXPECT_EQ(screen->update(CommandCode::kUp, m), TitleController::kStatusRunning);
     EXPECT_EQ(flow::title_cursor(), TitleController::kQuit);
     EXPECT_EQ(screen->state(), TitleController::kWaitingForInput);
@@ -357,7 +357,7 @@ TEST_F(TitleScreen, EachHighlightLiesUnderItsOwnMouseArea) {
 
 bool in_menu_area(int x, int y, const MenuArea& a) {
     const auto& c = a.corners;
-    return app::point_in_quad(x, y, c[0][0], c[0][1], c[1][0], c[1][1], c[2][0], c[2][1], c[3][0],
+    return input::point_in_quad(x, y, c[0][0], c[0][1], c[1][0], c[1][1], c[2][0], c[2][1], c[3][0],
                               c[3][1]);
 }
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/music_manager.h"
+#include "audio/music_manager.h"
 #include "app/shell.h"
 #include "platform/platform.h"
 
@@ -35,7 +35,7 @@ TEST_F(FrameLoop, TheWindowItemTogglesTwiceAndTheTitleMusicKeepsPlaying) {
         windowed.push_back(app::window_mode());
         if (frame == 0) platform::testing::record_draws(true);
         has_scene.push_back(app::common_scene() != nullptr);
-        music_playing.push_back(app::MusicManager().is_playing(app::kMusicTitle));
+        music_playing.push_back(audio::MusicManager().is_playing(audio::kMusicTitle));
         // Cancel puts the cursor on quit, up on the window item; confirm chooses it twice.
         platform::testing::set_key(platform::kKeyEscape, frame == 2);
         platform::testing::set_key(platform::kKeyUp, frame == 3);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/test_files.h"
+#include "test_files.h"
 #include "platform/platform.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <set>
 #include <string_view>
 
-#include "app/music_manager.h"
+#include "audio/music_manager.h"
 #include "app/shell.h"
-#include "app/sound_effect_manager.h"
+#include "audio/sound_effect_manager.h"
 #include "data/spell_card_catalogue.h"
 #include "data/tile_character_table.h"
 #include "data/yaku_table.h"
@@ -67,8 +67,8 @@ void add_start_up(Builder& b) {
     b.add(view::kLoadingPicture, FileKind::kPicture);
     b.add(TileCharacterTable::kFilePath, FileKind::kTable);
     b.add(YakuTable::kFilePath, FileKind::kTable);
-    b.add_all(app::kMusicFiles, FileKind::kMusic);
-    b.add_all(app::kSoundEffectFiles, FileKind::kSound);
+    b.add_all(audio::kMusicFiles, FileKind::kMusic);
+    b.add_all(audio::kSoundEffectFiles, FileKind::kSound);
 }
 
 void add_shared_images(Builder& b) {

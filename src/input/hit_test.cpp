@@ -1,11 +1,11 @@
 // Mouse hit tests on screen areas.
-#include "app/hit_test.h"
+#include "input/hit_test.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
-namespace app {
+namespace input {
 
 bool point_in_rect(int px, int py, int x, int y, int w, int h) {
     const std::int64_t right = static_cast<std::int64_t>(x) + w;
@@ -36,4 +36,4 @@ bool point_in_quad(int px, int py, int x1, int y1, int x2, int y2, int x3, int y
     return !(any_positive && any_negative);
 }
 
-}  // namespace app
+}  // namespace input

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace app {
+namespace input {
 
 // Called with the entry's key and the argument it was added with.
 using TimerCallback = std::function<void(int key, std::intptr_t argument)>;
@@ -47,4 +47,4 @@ private:
 
 TimerTable& timer_table();
 
-}  // namespace app
+}  // namespace input

@@ -1,9 +1,9 @@
 // Access by index to the process-wide table of the eight music tracks.
-#include "app/music_manager.h"
+#include "audio/music_manager.h"
 
-#include "app/sound_handles.h"
+#include "audio/sound_handles.h"
 
-namespace app {
+namespace audio {
 
 namespace {
 bool valid_track(int track) { return track >= 0 && track < kMusicTrackCount; }
@@ -52,4 +52,4 @@ bool MusicManager::is_playing(int track) {
     return platform::sound_playing(h) == 1;
 }
 
-}  // namespace app
+}  // namespace audio

@@ -1,11 +1,11 @@
 // The process-wide table of timed callbacks.
-#include "app/timer_table.h"
+#include "input/timer_table.h"
 
 #include <utility>
 
 #include "platform/platform.h"
 
-namespace app {
+namespace input {
 
 namespace {
 constexpr int kEmptyKey = 0;
@@ -93,4 +93,4 @@ TimerTable& timer_table() {
     return table;
 }
 
-}  // namespace app
+}  // namespace input

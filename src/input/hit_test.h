@@ -1,7 +1,7 @@
 // Mouse hit tests on screen areas; borders count as inside.
 #pragma once
 
-namespace app {
+namespace input {
 
 // True when x <= px <= x + w and y <= py <= y + h (w + 1 columns, h + 1 rows).
 bool point_in_rect(int px, int py, int x, int y, int w, int h);
@@ -11,4 +11,4 @@ bool point_in_rect(int px, int py, int x, int y, int w, int h);
 bool point_in_quad(int px, int py, int x1, int y1, int x2, int y2, int x3, int y3, int x4,
                    int y4);
 
-}  // namespace app
+}  // namespace input

@@ -1,9 +1,9 @@
 // Access by index to the process-wide table of the eighteen sound effects.
-#include "app/sound_effect_manager.h"
+#include "audio/sound_effect_manager.h"
 
-#include "app/sound_handles.h"
+#include "audio/sound_handles.h"
 
-namespace app {
+namespace audio {
 
 platform::Handle SoundEffectManager::handle(int effect) {
     if (effect < 0 || effect >= kSoundEffectCount) return platform::kInvalidHandle;
@@ -37,4 +37,4 @@ bool SoundEffectManager::stop(int effect) {
 
 bool SoundEffectManager::is_last_playing() { return platform::last_sound_playing() == 1; }
 
-}  // namespace app
+}  // namespace audio

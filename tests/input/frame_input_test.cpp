@@ -1,17 +1,17 @@
 // Key repeat and mouse record driven by scripted keys, buttons and the virtual clock.
-#include "app/frame_input.h"
+#include "input/frame_input.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <vector>
 
-#include "app/timer_table.h"
+#include "input/timer_table.h"
 #include "platform/platform.h"
 
 namespace {
 
-using app::CommandCode;
+using input::CommandCode;
 namespace pt = platform::testing;
 
 class FrameInputTest : public ::testing::Test {
@@ -26,16 +26,16 @@ protected:
         pt::release_all_keys();
         pt::set_mouse(0, 0, 0);
         pt::set_clock(1000);
-        app::reset_input_state();
-        app::timer_table().reset();
+        input::reset_input_state();
+        input::timer_table().reset();
     }
 
     // One pass of the frame loop as far as input goes: read the keys, let the frame take
     // `frame_ms`, then run the due timers.
     CommandCode frame(int frame_ms = 16) {
-        const CommandCode code = app::read_command();
+        const CommandCode code = input::read_command();
         pt::advance_clock(frame_ms);
-        app::timer_table().poll();
+        input::timer_table().poll();
         return code;
     }
 
@@ -80,7 +80,7 @@ TEST_F(FrameInputTest, SecondPressBeforeTheDelayOnlyRearms) {
     EXPECT_EQ(frame(), CommandCode::kNone);
     press(platform::kKeyDown);
     EXPECT_EQ(frame(), CommandCode::kNone);
-    EXPECT_EQ(app::timer_table().count(), 0) << "the pending initial-delay timer is dropped";
+    EXPECT_EQ(input::timer_table().count(), 0) << "the pending initial-delay timer is dropped";
     release(platform::kKeyDown);
     EXPECT_EQ(frame(), CommandCode::kNone);
     press(platform::kKeyDown);
@@ -93,7 +93,7 @@ TEST_F(FrameInputTest, SecondArrowWithinTheFirstOnesDelayFiresOnceAndDoesNotRepe
     press(platform::kKeyLeft);
     EXPECT_EQ(frame(), CommandCode::kLeft);
     // The press made Up's timer due; it re-armed Up at the end of that frame.
-    EXPECT_TRUE(app::repeat_armed().is_set(CommandCode::kUp));
+    EXPECT_TRUE(input::repeat_armed().is_set(CommandCode::kUp));
     release(platform::kKeyUp);
     EXPECT_EQ(run(1000, 16), std::vector<Fired>{}) << "Left's own delay timer was refused";
     release(platform::kKeyLeft);
@@ -136,7 +136,7 @@ TEST_F(FrameInputTest, OnlyOneRepeatTimerSoTheLaterArrowStopsRepeating) {
 TEST_F(FrameInputTest, TimerResetWhileHeldStopsTheRepeat) {
     press(platform::kKeyUp);
     EXPECT_EQ(frame(), CommandCode::kUp);
-    app::timer_table().reset();   // what a window toggle does
+    input::timer_table().reset();   // what a window toggle does
     EXPECT_EQ(run(1000, 16), std::vector<Fired>{});
     release(platform::kKeyUp);
     frame();
@@ -187,10 +187,10 @@ TEST_F(FrameInputTest, ConfirmFiresOnTheFirstFrameOnly) {
     press(platform::kKeyEnter);
     EXPECT_EQ(frame(), CommandCode::kConfirm);
     EXPECT_EQ(frame(), CommandCode::kNone);
-    EXPECT_EQ(app::key_hold_counters()[platform::kKeyEnter], 2);
+    EXPECT_EQ(input::key_hold_counters()[platform::kKeyEnter], 2);
     release(platform::kKeyEnter);
     EXPECT_EQ(frame(), CommandCode::kNone);
-    EXPECT_EQ(app::key_hold_counters()[platform::kKeyEnter], 0);
+    EXPECT_EQ(input::key_hold_counters()[platform::kKeyEnter], 0);
 }
 
 TEST_F(FrameInputTest, ShiftAloneAndHeldTabGiveNothing) {
@@ -212,39 +212,39 @@ void run_mouse(const std::vector<MouseStep>& steps) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const auto& s = steps[i];
         pt::set_mouse(s.x, s.y, s.buttons);
-        const auto m = app::read_mouse();
+        const auto m = input::read_mouse();
         EXPECT_EQ(m.click, s.click) << "step " << i;
         EXPECT_EQ(m.prev_button, s.prev_button) << "step " << i;
     }
 }
 
 TEST_F(FrameInputTest, LeftPressedWhileRightHeldClicksWhenRightIsReleased) {
-    run_mouse({{5, 5, 2, app::kClickRight, 0},
-               {5, 5, 3, app::kClickNone, 2},    // both: no click, stored state kept
-               {5, 5, 1, app::kClickLeft, 2},    // right released, left still down
-               {5, 5, 1, app::kClickNone, 1}});
+    run_mouse({{5, 5, 2, input::kClickRight, 0},
+               {5, 5, 3, input::kClickNone, 2},    // both: no click, stored state kept
+               {5, 5, 1, input::kClickLeft, 2},    // right released, left still down
+               {5, 5, 1, input::kClickNone, 1}});
 }
 
 TEST_F(FrameInputTest, HeldLeftClicksOnceAndMiddleClearsTheState) {
-    run_mouse({{0, 0, 1, app::kClickLeft, 0},
-               {0, 0, 1, app::kClickNone, 1},
-               {0, 0, 1, app::kClickNone, 1},
-               {0, 0, 4, app::kClickNone, 1},    // middle alone: no click, state becomes 0
-               {0, 0, 4, app::kClickNone, 0},
-               {0, 0, 1, app::kClickLeft, 0},
-               {0, 0, 0, app::kClickNone, 1}});
+    run_mouse({{0, 0, 1, input::kClickLeft, 0},
+               {0, 0, 1, input::kClickNone, 1},
+               {0, 0, 1, input::kClickNone, 1},
+               {0, 0, 4, input::kClickNone, 1},    // middle alone: no click, state becomes 0
+               {0, 0, 4, input::kClickNone, 0},
+               {0, 0, 1, input::kClickLeft, 0},
+               {0, 0, 0, input::kClickNone, 1}});
 }
 
 TEST_F(FrameInputTest, MouseRecordCarriesThePreviousPosition) {
     pt::set_mouse(120, 340, 0);
-    const auto first = app::read_mouse();
-    EXPECT_EQ(first, (app::MouseRecord{120, 340, 0, 0, 0, 0}));
+    const auto first = input::read_mouse();
+    EXPECT_EQ(first, (input::MouseRecord{120, 340, 0, 0, 0, 0}));
     pt::set_mouse(130, 300, 2);
-    const auto second = app::read_mouse();
-    EXPECT_EQ(second, (app::MouseRecord{130, 300, app::kClickRight, 120, 340, 0}));
+    const auto second = input::read_mouse();
+    EXPECT_EQ(second, (input::MouseRecord{130, 300, input::kClickRight, 120, 340, 0}));
     pt::set_mouse(131, 301, 0);
-    const auto third = app::read_mouse();
-    EXPECT_EQ(third, (app::MouseRecord{131, 301, app::kClickNone, 130, 300, app::kClickRight}));
+    const auto third = input::read_mouse();
+    EXPECT_EQ(third, (input::MouseRecord{131, 301, input::kClickNone, 130, 300, input::kClickRight}));
 }
 
 }  // namespace

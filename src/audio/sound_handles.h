@@ -3,11 +3,11 @@
 
 #include <array>
 
-#include "app/music_manager.h"
-#include "app/sound_effect_manager.h"
+#include "audio/music_manager.h"
+#include "audio/sound_effect_manager.h"
 #include "platform/platform.h"
 
-namespace app {
+namespace audio {
 
 inline constexpr int kSoundBufferCount = 3;
 
@@ -17,4 +17,4 @@ std::array<platform::Handle, kSoundEffectCount>& effect_handles();
 // Releasing every platform sound leaves both tables without a valid handle.
 bool release_all_sound_handles();
 
-}  // namespace app
+}  // namespace audio

@@ -1,7 +1,7 @@
 // The process-wide handle tables behind the music and sound-effect managers.
-#include "app/sound_handles.h"
+#include "audio/sound_handles.h"
 
-namespace app {
+namespace audio {
 
 std::array<platform::Handle, kMusicTrackCount>& music_handles() {
     static std::array<platform::Handle, kMusicTrackCount> handles = [] {
@@ -29,4 +29,4 @@ bool release_all_sound_handles() {
     return true;
 }
 
-}  // namespace app
+}  // namespace audio

@@ -1,5 +1,5 @@
 // Ordering, refusals and compaction of the process-wide timer table.
-#include "app/timer_table.h"
+#include "input/timer_table.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,12 @@ protected:
     void SetUp() override { pt::set_clock(5000); }
 
     // A callback that logs its key and argument.
-    app::TimerCallback logger() {
+    input::TimerCallback logger() {
         return [this](int key, std::intptr_t argument) { log.push_back({key, argument}); };
     }
     std::vector<int> keys_in_table() const {
         std::vector<int> keys;
-        for (int i = 0; i < app::TimerTable::kCapacity; ++i) keys.push_back(table.entry(i).key);
+        for (int i = 0; i < input::TimerTable::kCapacity; ++i) keys.push_back(table.entry(i).key);
         return keys;
     }
 
@@ -30,7 +30,7 @@ protected:
         std::intptr_t argument;
         bool operator==(const Call&) const = default;
     };
-    app::TimerTable table;
+    input::TimerTable table;
     std::vector<Call> log;
 };
 
@@ -39,7 +39,7 @@ TEST_F(TimerTableTest, AddRefusesBadEntriesAndLeavesTheTableAlone) {
     EXPECT_FALSE(table.add(0, 1, logger(), 0));
     EXPECT_FALSE(table.add(-5, 1, logger(), 0));
     EXPECT_FALSE(table.add(100, 0, logger(), 0));
-    EXPECT_FALSE(table.add(100, 1, app::TimerCallback{}, 0));
+    EXPECT_FALSE(table.add(100, 1, input::TimerCallback{}, 0));
     EXPECT_FALSE(table.add(50, 7, logger(), 0)) << "the key is already pending";
     EXPECT_EQ(table.count(), 1);
     EXPECT_EQ(table.entry(0).due, 5100);
@@ -47,9 +47,9 @@ TEST_F(TimerTableTest, AddRefusesBadEntriesAndLeavesTheTableAlone) {
 }
 
 TEST_F(TimerTableTest, FullTableRefusesTheThirtyThirdEntry) {
-    for (int k = 1; k <= app::TimerTable::kCapacity; ++k) ASSERT_TRUE(table.add(10, k, logger(), k));
+    for (int k = 1; k <= input::TimerTable::kCapacity; ++k) ASSERT_TRUE(table.add(10, k, logger(), k));
     EXPECT_FALSE(table.add(10, 99, logger(), 0));
-    EXPECT_EQ(table.count(), app::TimerTable::kCapacity);
+    EXPECT_EQ(table.count(), input::TimerTable::kCapacity);
     pt::advance_clock(10);
     // Each removal pulls the next entry into the freed position, which waits for the next
     // poll: one poll runs every other entry.
@@ -65,15 +65,15 @@ TEST_F(TimerTableTest, FullTableRefusesTheThirtyThirdEntry) {
 }
 
 TEST_F(TimerTableTest, PositionsOutsideTheTableReadAsEmpty) {
-    for (int k = 1; k <= app::TimerTable::kCapacity; ++k) ASSERT_TRUE(table.add(10, k, logger(), k));
-    EXPECT_EQ(table.entry(app::TimerTable::kCapacity - 1).key, app::TimerTable::kCapacity);
-    for (const int bad : {-1, app::TimerTable::kCapacity, 1 << 30}) {
-        const app::TimerEntry& e = table.entry(bad);
+    for (int k = 1; k <= input::TimerTable::kCapacity; ++k) ASSERT_TRUE(table.add(10, k, logger(), k));
+    EXPECT_EQ(table.entry(input::TimerTable::kCapacity - 1).key, input::TimerTable::kCapacity);
+    for (const int bad : {-1, input::TimerTable::kCapacity, 1 << 30}) {
+        const input::TimerEntry& e = table.entry(bad);
         EXPECT_EQ(e.key, 0) << bad;
         EXPECT_EQ(e.due, 0) << bad;
         EXPECT_FALSE(e.callback) << bad;
     }
-    EXPECT_EQ(table.count(), app::TimerTable::kCapacity);
+    EXPECT_EQ(table.count(), input::TimerTable::kCapacity);
 }
 
 TEST_F(TimerTableTest, PollRunsDueEntriesInOrderAndLeavesTheMovedOneForTheNextPoll) {

@@ -1,11 +1,11 @@
 // Keyboard to command code with arrow repeat, and the per-frame mouse record.
-#include "app/frame_input.h"
+#include "input/frame_input.h"
 
 #include <limits>
 
-#include "app/timer_table.h"
+#include "input/timer_table.h"
 
-namespace app {
+namespace input {
 
 namespace {
 
@@ -139,4 +139,4 @@ void reset_input_state() {
     mouse_state() = MouseState{};
 }
 
-}  // namespace app
+}  // namespace input

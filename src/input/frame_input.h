@@ -6,7 +6,7 @@
 
 #include "platform/platform.h"
 
-namespace app {
+namespace input {
 
 enum class CommandCode : std::int32_t {
     kNone = 0,
@@ -86,4 +86,4 @@ FrameInput read_frame_input();
 // table is separate (the shell resets it on every initialisation).
 void reset_input_state();
 
-}  // namespace app
+}  // namespace input

@@ -6,7 +6,7 @@
 
 #include "platform/platform.h"
 
-namespace app {
+namespace audio {
 
 enum SoundEffect : int {
     kEffectPon = 0,
@@ -57,4 +57,4 @@ public:
     static platform::Handle handle(int effect);
 };
 
-}  // namespace app
+}  // namespace audio

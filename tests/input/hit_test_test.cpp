@@ -1,5 +1,5 @@
 // The mouse hit tests on rectangles and on the title's slanted menu areas.
-#include "app/hit_test.h"
+#include "input/hit_test.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 namespace {
 
-using app::point_in_quad;
-using app::point_in_rect;
+using input::point_in_quad;
+using input::point_in_rect;
 
 TEST(PointInRect, BordersAreInside) {
     struct Case {

@@ -6,7 +6,7 @@
 
 #include "platform/platform.h"
 
-namespace app {
+namespace audio {
 
 enum MusicTrack : int {
     kMusicTitle = 0,
@@ -51,4 +51,4 @@ public:
     static platform::Handle handle(int track);
 };
 
-}  // namespace app
+}  // namespace audio
