@@ -26,27 +26,46 @@ FrameInput command_input(CommandCode c, int x, int y) {
 
 }  // namespace
 
-bool title_item_point(int item, int& x, int& y) {
-    static const auto points = [] {
-        std::array<std::array<int, 3>, 3> found{};   // x, y, found
-        for (int py = 0; py < platform::kScreenHeight; py += 4) {
-            for (int px = 0; px < platform::kScreenWidth; px += 4) {
-                const int i = flow::title_item_at(px, py);
-                if (i >= 0 && i < 3 && found[static_cast<std::size_t>(i)][2] == 0) {
-                    found[static_cast<std::size_t>(i)] = {px, py, 1};
-                }
+namespace {
+
+// A point of each area a hit test knows, found once by walking the screen.
+template <std::size_t N, typename HitTest>
+std::array<std::array<int, 3>, N> area_points(HitTest hit) {
+    std::array<std::array<int, 3>, N> found{};   // x, y, found
+    for (int py = 0; py < platform::kScreenHeight; py += 4) {
+        for (int px = 0; px < platform::kScreenWidth; px += 4) {
+            const int i = hit(px, py);
+            if (i >= 0 && i < static_cast<int>(N) && found[static_cast<std::size_t>(i)][2] == 0) {
+                found[static_cast<std::size_t>(i)] = {px, py, 1};
             }
         }
-        return found;
-    }();
-    if (item < 0 || item >= 3) return false;
-    const auto& p = points[static_cast<std::size_t>(item)];
+    }
+    return found;
+}
+
+template <std::size_t N>
+bool point_of(const std::array<std::array<int, 3>, N>& points, int area, int& x, int& y) {
+    if (area < 0 || area >= static_cast<int>(N)) return false;
+    const auto& p = points[static_cast<std::size_t>(area)];
     x = p[0];
     y = p[1];
     return p[2] == 1;
 }
 
-AutoplayDriver::AutoplayDriver(int matches, bool paced) : matches_(matches), paced_(paced) {}
+}  // namespace
+
+bool title_item_point(int item, int& x, int& y) {
+    static const auto points = area_points<3>(flow::title_item_at);
+    return point_of(points, item, x, y);
+}
+
+bool stage_point(int stage, int& x, int& y) {
+    static const auto points = area_points<4>(flow::stage_at);
+    return point_of(points, stage, x, y);
+}
+
+AutoplayDriver::AutoplayDriver(int matches, bool paced, int stage)
+    : matches_(matches), paced_(paced), stage_(stage) {}
 
 FrameInput AutoplayDriver::point_at(int x, int y, bool click) {
     FrameInput in;
@@ -88,6 +107,14 @@ FrameInput AutoplayDriver::menu_step(int mode) {
                                  last_y_);
         }
         case flow::kModeStageSelect: {
+            if (stage_ >= 0 && stage_ <= 3) {
+                int x = 0;
+                int y = 0;
+                if (!stage_point(stage_, x, y)) return command_input(CommandCode::kConfirm, 0, 0);
+                const bool click = hovered_ && last_x_ == x && last_y_ == y;
+                hovered_ = !click;
+                return point_at(x, y, click);
+            }
             if (platform::random(2) == 0) {
                 return command_input(platform::random(1) == 0 ? CommandCode::kUp : CommandCode::kDown,
                                      last_x_, last_y_);

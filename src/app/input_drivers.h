@@ -31,7 +31,8 @@ public:
 // leaves the game's own pauses alone and acts at a watchable speed.
 class AutoplayDriver final : public InputDriver {
 public:
-    AutoplayDriver(int matches, bool paced);
+    // `stage` 0..3 is always chosen; any other value picks one at random.
+    AutoplayDriver(int matches, bool paced, int stage = -1);
     FrameInput next(long frame, const flow::FlowController& flow) override;
     int matches_played() const { return matches_played_; }
 
@@ -41,6 +42,7 @@ private:
 
     int matches_ = 1;
     bool paced_ = false;
+    int stage_ = -1;
     int matches_played_ = 0;
     int last_match_state_ = -1;
     int wait_ = 0;          // frames until the next menu action
@@ -63,5 +65,7 @@ private:
 
 // A point inside the title item (0 free battle, 1 window, 2 quit); false when none is found.
 bool title_item_point(int item, int& x, int& y);
+// A point inside the stage's area on the stage screen (0..3); false when none is found.
+bool stage_point(int stage, int& x, int& y);
 
 }  // namespace app

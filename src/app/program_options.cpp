@@ -33,6 +33,7 @@ const char* usage_text() {
            "  --record FILE       write the match record (JSON Lines) to FILE\n"
            "  --autoplay          a built-in player plays (--matches N, default 1), then quits\n"
            "  --matches N         matches autoplay plays (1..1000000)\n"
+           "  --stage S           the stage autoplay chooses (0..3; default any)\n"
            "  --monkey            random keys and clicks on every screen (with --frames)\n"
            "  --help              show this help\n"
            "  --version           show the version\n";
@@ -94,6 +95,14 @@ ParseOutcome parse_command_line(const std::vector<std::string>& args, ProgramOpt
                 return ParseOutcome::kError;
             }
             out.matches = static_cast<int>(n);
+        } else if (a == "--stage") {
+            long long n = 0;
+            if (!value(v)) return ParseOutcome::kError;
+            if (!parse_number(v, 0, 3, n)) {
+                error = "option --stage needs a stage from 0 to 3, not '" + v + "'";
+                return ParseOutcome::kError;
+            }
+            out.stage = static_cast<int>(n);
         } else if (a == "--battle-preview") {
             if (!value(v)) return ParseOutcome::kError;
             if (v.empty()) {
@@ -119,6 +128,10 @@ ParseOutcome parse_command_line(const std::vector<std::string>& args, ProgramOpt
             error = "unknown option '" + a + "' (see --help)";
             return ParseOutcome::kError;
         }
+    }
+    if (out.stage >= 0 && !out.autoplay) {
+        error = "--stage is for --autoplay";
+        return ParseOutcome::kError;
     }
     if (out.autoplay && out.monkey) {
         error = "--autoplay and --monkey cannot be used together";

@@ -19,6 +19,7 @@ struct ProgramOptions {
     std::string record;                // --record: the match record (JSON Lines)
     bool autoplay = false;             // --autoplay: a built-in player plays whole games
     int matches = 1;                   // --matches: how many matches autoplay plays
+    int stage = -1;                    // --stage: the stage autoplay chooses; -1 any
     bool monkey = false;               // --monkey: random input on every screen
 };
 

@@ -157,6 +157,8 @@ bool window_mode() { return shell().windowed; }
 
 view::SceneView* common_scene() { return shell().common_scene.get(); }
 
+const flow::FlowController* current_flow() { return shell().flow.get(); }
+
 void set_frame_hook(std::function<void(long frame)> hook) { shell().frame_hook = std::move(hook); }
 
 namespace {
@@ -265,7 +267,7 @@ int run_game(const ProgramOptions& options, const char* argv0) {
     }
 
     std::unique_ptr<InputDriver> driver;
-    if (options.autoplay) driver = std::make_unique<AutoplayDriver>(options.matches, !options.headless);
+    if (options.autoplay) driver = std::make_unique<AutoplayDriver>(options.matches, !options.headless, options.stage);
     if (options.monkey) driver = std::make_unique<MonkeyDriver>();
 
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {

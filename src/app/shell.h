@@ -9,6 +9,9 @@
 namespace view {
 class SceneView;
 }
+namespace flow {
+class FlowController;
+}
 
 namespace app {
 
@@ -36,6 +39,8 @@ bool window_mode();   // true while windowed
 
 // The process-wide common scene; null outside the frame loop.
 view::SceneView* common_scene();
+// The flow the frame loop runs; null outside it. For drivers and tests that watch the game.
+const flow::FlowController* current_flow();
 
 // Called at the start of every frame with its number, before the input is read: lets a
 // driver (tests, scripted players) produce the frame's keys and mouse.
