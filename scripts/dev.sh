@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Set-up, build and run for a fresh Debian 12 machine; quick when nothing changed.
 #   scripts/dev.sh play [game options]   install what is missing, build, start the game
-#   scripts/dev.sh test                  install what is missing, build, run every test
+#   scripts/dev.sh test                  install what is missing, build, run every test, then
+#                                        build and run them again with ASan and UBSan
+# MOSAIQ_BUILD_DIR and MOSAIQ_ASAN_BUILD_DIR move the two build folders.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${MOSAIQ_BUILD_DIR:-$here/build}"
+absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+build="$(absolute "${MOSAIQ_BUILD_DIR:-$here/build}")"
+asan_build="$(absolute "${MOSAIQ_ASAN_BUILD_DIR:-$here/build-asan}")"
 
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -37,6 +41,23 @@ build_all() {
   cmake --build "$build" -j "$(nproc)"
 }
 
+# The same sources with AddressSanitizer and UndefinedBehaviorSanitizer. It borrows the
+# normal build's data set rather than generating it a second time.
+build_sanitized() {
+  local cache="$asan_build/CMakeCache.txt"
+  if [ ! -f "$asan_build/build.ninja" ] ||
+     ! grep -sqx 'MOSAIQ_SANITIZE:BOOL=ON' "$cache" ||
+     ! grep -sqxF "MOSAIQ_DATA_FROM:PATH=$build/data" "$cache"; then
+    cmake -S "$here" -B "$asan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DMOSAIQ_SANITIZE=ON -DMOSAIQ_DATA_FROM="$build/data"
+  fi
+  cmake --build "$asan_build" -j "$(nproc)"
+}
+
+run_tests() {
+  (cd "$1" && ctest --output-on-failure -j "$(nproc)" --timeout 600)
+}
+
 cmd="${1:-}"
 [ $# -gt 0 ] && shift
 case "$cmd" in
@@ -48,8 +69,11 @@ case "$cmd" in
   test)
     install_missing
     build_all
-    cd "$build"
-    exec ctest --output-on-failure -j "$(nproc)" --timeout 600
+    echo "== tests: $build"
+    run_tests "$build"
+    build_sanitized
+    echo "== tests with ASan and UBSan: $asan_build"
+    run_tests "$asan_build"
     ;;
   *)
     echo "usage: scripts/dev.sh play [game options] | scripts/dev.sh test" >&2

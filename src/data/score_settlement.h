@@ -16,6 +16,9 @@ inline constexpr std::int32_t kRenhou = 3;   // "人和"
 
 inline constexpr std::int32_t kReachChipPoints = 10;
 
+// "No seat": the loser the match passes for a self-drawn win, where nobody single pays.
+inline constexpr std::int32_t kNoLoserSeat = 5;
+
 struct SettlementInput {
     std::int32_t winner_seat = 0;
     std::int32_t loser_seat = 0;       // read only for a win on a discard

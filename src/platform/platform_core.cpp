@@ -13,6 +13,11 @@ State& state() {
     return s;
 }
 
+// The font table holds raw SDL_ttf fonts: dropping it unclosed at exit would lose them.
+State::~State() {
+    if (initialised) shutdown();
+}
+
 void set_error(std::string message) { state().error = std::move(message); }
 
 const std::string& last_error() { return state().error; }

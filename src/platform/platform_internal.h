@@ -57,6 +57,11 @@ struct CachedText {
 };
 
 struct State {
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State();   // a program that ends without shutdown() still closes what is open
+
     Options opts;
     std::string error;
     bool initialised = false;

@@ -150,6 +150,44 @@ TEST_F(DataToolTest, BadInputIsOneLineAndStatusTwo) {
     EXPECT_NE(r.err.find("data/yaku.csv:1: "), std::string::npos) << r.err;
 }
 
+// The match passes loser=5 ("no seat") for a self-drawn win; only a discard needs a payer.
+TEST_F(DataToolTest, SettleTakesNoSeatLoserOnlyWithoutADiscard) {
+    const std::string self_drawn_dealer =
+        "hand_points=10 tsumo_surplus=2 chip_points=0 double_reach_points=0 one_shot_points=0 "
+        "first_turn_points=0 delta=12,-4,-4,-4\n";
+    const struct {
+        std::string args;
+        int status;
+        std::string out;   // empty: one line on stderr instead
+    } cases[] = {
+        {"winner=0 loser=5 dealer=0 kind=1 points=7", 0, self_drawn_dealer},
+        {"winner=0 loser=1 dealer=0 kind=1 points=7", 0, self_drawn_dealer},
+        {"winner=0 dealer=0 kind=1 points=7", 0, self_drawn_dealer},
+        {"winner=1 loser=5 dealer=3 kind=1 points=7", 0,
+         "hand_points=7 tsumo_surplus=0 chip_points=0 double_reach_points=0 one_shot_points=0 "
+         "first_turn_points=0 delta=-2,7,-2,-3\n"},
+        {"winner=3 loser=5 dealer=0 kind=2 points=7", 0,
+         "hand_points=7 tsumo_surplus=0 chip_points=0 double_reach_points=0 one_shot_points=0 "
+         "first_turn_points=0 delta=0,0,0,0\n"},
+        {"winner=0 loser=5 dealer=0 kind=0 points=7", 2, ""},
+        {"loser=5 winner=2 dealer=0 kind=0 points=30", 2, ""},
+        {"winner=0 loser=4 dealer=0 kind=1 points=7", 2, ""},
+        {"winner=0 loser=6 dealer=0 kind=1 points=7", 2, ""},
+        {"winner=0 loser=-1 dealer=0 kind=1 points=7", 2, ""},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = run("settle " + c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << '\n' << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args;
+        if (c.status == 0) {
+            EXPECT_EQ(r.err, "") << c.args;
+        } else {
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << '\n' << r.err;
+            EXPECT_NE(r.err.find("loser"), std::string::npos) << c.args << '\n' << r.err;
+        }
+    }
+}
+
 TEST_F(DataToolTest, CheckReportsEveryProblemWithItsLine) {
     write("pai_to_char.csv", "AOI,1\r\naoi,2\r\n");
     write("yaku.csv", csv({"良,1,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI", "悪,1,AOI,AOI",

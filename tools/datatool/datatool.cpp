@@ -240,7 +240,7 @@ int check(std::span<const std::string> args, const char* argv0, std::ostream& ou
 int settle(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     // key -> (lowest, highest) allowed value
     const std::map<std::string, std::pair<long long, long long>, std::less<>> kKeys{
-        {"winner", {0, 3}},        {"loser", {0, 3}},     {"dealer", {0, 3}},
+        {"winner", {0, 3}},        {"loser", {0, kNoLoserSeat}}, {"dealer", {0, 3}},
         {"kind", {INT32_MIN, INT32_MAX}},                 {"points", {0, INT32_MAX}},
         {"open", {0, 1}},          {"one_shot", {0, 1}},  {"double_reach", {0, 1}},
         {"chips", {0, INT32_MAX}}, {"bonus", {0, 3}},
@@ -268,7 +268,8 @@ int settle(std::span<const std::string> args, std::ostream& out, std::ostream& e
         if (!parse_int(value, v) || values.count(key) != 0) {
             return fail(err, "malformed key=value: '" + a + "'");
         }
-        if (v < k->second.first || v > k->second.second) {
+        // 4 is no seat at all; 5 is the settlement's "no seat", checked against kind= below.
+        if (v < k->second.first || v > k->second.second || (key == "loser" && v == 4)) {
             return fail(err, "value out of range: '" + a + "'");
         }
         values[key] = v;
@@ -287,6 +288,9 @@ int settle(std::span<const std::string> args, std::ostream& out, std::ostream& e
     if (in.win_kind == kWinOnDiscard) {
         if (values.count("loser") == 0) return fail(err, "missing loser= for a win on a discard");
         if (get("loser") == in.winner_seat) return fail(err, "loser= must differ from winner=");
+        if (get("loser") == kNoLoserSeat) {
+            return fail(err, "loser=5 (no seat) cannot pay a win on a discard");
+        }
     }
     in.loser_seat = values.count("loser") != 0 ? get("loser") : (in.winner_seat + 1) % 4;
     in.hand_points = get("points");
