@@ -26,6 +26,7 @@ namespace {
 enum class F {
     kInt,         // any integer
     kCount,       // integer >= 0
+    kSeed,        // 0..4294967295
     kSeat,        // 0..3
     kSeatOrNone,  // 0..3 or 5
     kTile,        // 0..9
@@ -61,7 +62,7 @@ const std::vector<EventSpec>& event_specs() {
     static const std::vector<EventSpec> specs = {
         {"match",
          {{"match", F::kCount},
-          {"seed", F::kCount},
+          {"seed", F::kSeed},
           {"battle_kind", F::kInt},
           {"stage", F::kInt},
           {"characters", F::kFour},
@@ -149,12 +150,15 @@ bool one_of(const Value& v, std::initializer_list<std::string_view> words) {
 }
 
 bool fits(const Value& v, F type) {
-    constexpr long long kBig = 1LL << 40;
+    // Every integer the checker keeps fits an int.
+    constexpr long long kBig = 1LL << 30;
     switch (type) {
         case F::kInt:
             return int_in(v, -kBig, kBig);
         case F::kCount:
             return int_in(v, 0, kBig);
+        case F::kSeed:
+            return int_in(v, 0, 4294967295LL);
         case F::kSeat:
             return int_in(v, 0, 3);
         case F::kSeatOrNone:
