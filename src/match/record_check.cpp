@@ -26,6 +26,7 @@ namespace {
 enum class F {
     kInt,         // any integer
     kCount,       // integer >= 0
+    kSeed,        // 0..4294967295
     kSeat,        // 0..3
     kSeatOrNone,  // 0..3 or 5
     kTile,        // 0..9
@@ -61,7 +62,7 @@ const std::vector<EventSpec>& event_specs() {
     static const std::vector<EventSpec> specs = {
         {"match",
          {{"match", F::kCount},
-          {"seed", F::kCount},
+          {"seed", F::kSeed},
           {"battle_kind", F::kInt},
           {"stage", F::kInt},
           {"characters", F::kFour},
@@ -149,12 +150,15 @@ bool one_of(const Value& v, std::initializer_list<std::string_view> words) {
 }
 
 bool fits(const Value& v, F type) {
-    constexpr long long kBig = 1LL << 40;
+    // Every integer the checker keeps fits an int.
+    constexpr long long kBig = 1LL << 30;
     switch (type) {
         case F::kInt:
             return int_in(v, -kBig, kBig);
         case F::kCount:
             return int_in(v, 0, kBig);
+        case F::kSeed:
+            return int_in(v, 0, 4294967295LL);
         case F::kSeat:
             return int_in(v, 0, 3);
         case F::kSeatOrNone:
@@ -261,12 +265,12 @@ void RecordChecker::line(std::string_view text_line) {
         violation("not JSON: " + error);
         return;
     }
-    if (v->kind != Value::Kind::kObject || v->members.empty() || v->members[0].first != "ev" ||
-        v->members[0].second.kind != Value::Kind::kString) {
+    if (v->kind != Value::Kind::kObject || v->members.empty() || v->members[0].key != "ev" ||
+        v->members[0].value.kind != Value::Kind::kString) {
         violation("not an object starting with \"ev\"");
         return;
     }
-    const std::string ev = v->members[0].second.text;
+    const std::string ev = v->members[0].value.text;
     // Event kinds added later are not this checker's business.
     if (spec_of(ev) == nullptr) return;
     if (!form_ok(ev, *v)) return;
@@ -280,12 +284,12 @@ bool RecordChecker::form_ok(std::string_view ev, const Value& v) {
     for (std::size_t i = 0; i < spec.fields.size(); ++i) {
         const FieldSpec& f = spec.fields[i];
         const std::size_t m = i + 1;
-        if (m >= v.members.size() || v.members[m].first != f.name) {
+        if (m >= v.members.size() || v.members[m].key != f.name) {
             violation(std::string(ev) + ": field " + std::to_string(m + 1) + " should be \"" +
                       f.name + "\"");
             return false;
         }
-        if (!fits(v.members[m].second, f.type)) {
+        if (!fits(v.members[m].value, f.type)) {
             violation(std::string(ev) + ": \"" + f.name + "\" holds a value out of its range");
             ok = false;
         }

@@ -267,7 +267,7 @@ private:
             skip_blanks();
             std::optional<Value> item = value(depth + 1);
             if (!item) return std::nullopt;
-            v.members.emplace_back(std::move(key), std::move(*item));
+            v.members.push_back({std::move(key), std::move(*item)});
             skip_blanks();
             if (peek() == ',') {
                 ++i_;
@@ -299,8 +299,8 @@ bool Value::is_integer() const {
 }
 
 const Value* Value::find(std::string_view key) const {
-    for (const auto& [k, v] : members) {
-        if (k == key) return &v;
+    for (const Member& m : members) {
+        if (m.key == key) return &m.value;
     }
     return nullptr;
 }

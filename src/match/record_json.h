@@ -6,10 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace match::json {
+
+struct Member;
 
 struct Value {
     enum class Kind { kNull, kBool, kNumber, kString, kArray, kObject };
@@ -18,11 +19,16 @@ struct Value {
     double number = 0.0;
     std::string text;  // a string's content, or a number as written
     std::vector<Value> items;
-    std::vector<std::pair<std::string, Value>> members;  // in the order written
+    std::vector<Member> members;  // in the order written
 
     bool is_integer() const;  // a number written as digits only, with an optional minus
     // The member `key`; null when absent or not an object.
     const Value* find(std::string_view key) const;
+};
+
+struct Member {
+    std::string key;
+    Value value;
 };
 
 // One complete JSON text (surrounding blanks allowed). On failure `error` names

@@ -78,6 +78,12 @@ TEST(RecordCheck, TheSampleRecordIsSound) {
     c.finish();
     EXPECT_EQ(c.matches(), 1);
     EXPECT_EQ(c.hands(), 2);
+
+    // Seeds take the whole unsigned 32-bit range.
+    std::vector<std::string> big_seed = kSample;
+    big_seed[0].replace(big_seed[0].find("\"seed\":7"), 8, "\"seed\":4294967295");
+    EXPECT_TRUE(match::check_record(join_lines(big_seed)).empty())
+        << show(match::check_record(join_lines(big_seed)));
 }
 
 TEST(RecordCheck, EachPlantedFaultIsFoundOnItsLine) {
@@ -97,6 +103,11 @@ TEST(RecordCheck, EachPlantedFaultIsFoundOnItsLine) {
          10, "field 2 should be \"seat\""},
         {"tile out of range", 10, R"({"ev":"draw","seat":1,"tile":10,"left":48,"source":"wall"})",
          10, "\"tile\" holds a value out of its range"},
+        {"a river place beyond any int", 13,
+         R"({"ev":"pon","seat":3,"from":1,"tile":9,"index":4294967296})", 13, "\"index\""},
+        {"a negative pot", 2,
+         R"({"ev":"hand","cycle":1,"hand":1,"dealer":0,"points":[300,300,300,300],"pot":-1,"played":[]})",
+         2, "\"pot\""},
         {"unknown draw source", 10, R"({"ev":"draw","seat":1,"tile":9,"left":48,"source":"deck"})",
          10, "\"source\""},
         {"multiplier as an integer", 22,

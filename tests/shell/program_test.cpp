@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../platform/temp_dir.h"
+#include "match/record_check.h"
 
 namespace {
 
@@ -78,6 +79,37 @@ TEST(Program, ARecordThatCannotBeOpenedEndsTheStartUpWithStatus2) {
                                       " --frames 1 --record " + good);
     EXPECT_EQ(ok.status, 0) << ok.err;
     EXPECT_TRUE(std::filesystem::exists(good));
+
+    // A record that stops taking lines during the game is told once, and the game's status
+    // says so at its end.
+    const ProcessResult full = run_game(std::string("--headless --data ") + MOSAIQ_TEST_DATA_DIR +
+                                        " --autoplay --seed 1 --record /dev/full");
+    EXPECT_EQ(full.status, 2);
+    EXPECT_EQ(line_count(full.err), 1) << full.err;
+    EXPECT_NE(full.err.find("cannot write the match record /dev/full"), std::string::npos)
+        << full.err;
+}
+
+TEST(Program, AutoplayWritesTheSameSoundRecordFromTheSameSeed) {
+    testutil::TempDir out;
+    std::string records[2];
+    for (std::string& record : records) {
+        const std::string path = out.str() + "/r.jsonl";
+        const ProcessResult r = run_game(std::string("--headless --data ") +
+                                         MOSAIQ_TEST_DATA_DIR +
+                                         " --autoplay --matches 2 --seed 4 --record " + path);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::ifstream in(path);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        record = ss.str();
+    }
+    ASSERT_FALSE(records[0].empty());
+    EXPECT_TRUE(records[0] == records[1]);
+    EXPECT_EQ(records[0].rfind("{\"ev\":\"match\",\"match\":1,\"seed\":4,", 0), 0u);
+    EXPECT_NE(records[0].find("{\"ev\":\"match\",\"match\":2,\"seed\":4,"), std::string::npos);
+    const std::vector<match::RecordViolation> v = match::check_record(records[0]);
+    EXPECT_TRUE(v.empty()) << match::describe(v.front());
 }
 
 TEST(Program, HelpAndVersion) {
