@@ -198,9 +198,25 @@ void show_mouse(bool visible) {
 
 namespace {
 
+int game_key_of(SDL_Scancode sc);
+
+int button_bit(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return 1;
+        case SDL_BUTTON_RIGHT: return 2;
+        case SDL_BUTTON_MIDDLE: return 4;
+        default: return 0;
+    }
+}
+
 void handle_event(const SDL_Event& e) {
     auto& s = state();
     if (e.type == SDL_QUIT) s.closed = true;
+    if (e.type == SDL_MOUSEBUTTONDOWN) s.pressed_buttons |= button_bit(e.button.button);
+    if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {
+        const int key = game_key_of(e.key.keysym.scancode);
+        if (key >= 0 && key < kKeyCount) s.pressed_keys[static_cast<std::size_t>(key)] = 1;
+    }
     if (e.type == SDL_WINDOWEVENT &&
         (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
@@ -247,6 +263,9 @@ void wait_until(double until) {
 int process_messages() {
     auto& s = state();
     if (!s.initialised) return s.closed ? -1 : 0;
+    // The frame has read its input: presses from here on belong to the next one.
+    s.pressed_keys.fill(0);
+    s.pressed_buttons = 0;
     if (s.opts.headless) {
         // A virtual frame: timed pauses of the game pass in frames, not in real time.
         s.virtual_ms += 16;
@@ -367,6 +386,9 @@ void key_states(std::uint8_t (&states)[kKeyCount]) {
         const int key = game_key_of(static_cast<SDL_Scancode>(sc));
         if (key >= 0 && key < kKeyCount) states[key] = 1;
     }
+    for (int key = 0; key < kKeyCount; ++key) {
+        if (s.pressed_keys[static_cast<std::size_t>(key)] != 0) states[key] = 1;
+    }
     // The keypad Enter confirms like the main one.
     if (states[156] != 0) states[kKeyEnter] = 1;
 }
@@ -403,7 +425,7 @@ int mouse_buttons() {
     auto& s = state();
     if (!uses_real_input()) return s.test_mouse_buttons;
     const Uint32 b = SDL_GetMouseState(nullptr, nullptr);
-    int mask = 0;
+    int mask = s.pressed_buttons;
     if ((b & SDL_BUTTON_LMASK) != 0) mask |= 1;
     if ((b & SDL_BUTTON_RMASK) != 0) mask |= 2;
     if ((b & SDL_BUTTON_MMASK) != 0) mask |= 4;

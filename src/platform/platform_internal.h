@@ -105,6 +105,9 @@ struct State {
 
     std::array<std::uint8_t, kKeyCount> test_keys{};
     int test_mouse_x = 0, test_mouse_y = 0, test_mouse_buttons = 0;
+    // Presses seen since the last message pump: a tap shorter than a frame still counts.
+    std::array<std::uint8_t, kKeyCount> pressed_keys{};
+    int pressed_buttons = 0;
 
     std::int64_t virtual_ms = 1;   // like the real clock, never 0 (0 marks "not due")
     std::uint64_t real_start_ms = 0;
