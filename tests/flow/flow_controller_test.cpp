@@ -151,6 +151,36 @@ TEST_F(FlowTest, TitleCharactersStageAndDecksLeadIntoTheMatch) {
     EXPECT_TRUE(audio::MusicManager{}.is_playing(audio::kMusicBattleFinal)) << "stage 3 plays track 2";
 }
 
+TEST_F(FlowTest, ASecondFreeBattleAfterTheFirstStartsClean) {
+    app::AutoplayDriver player(1, false, 1);
+    int matches_seen = 0;
+    int last_mode = -1;
+    for (int frame = 0; frame < 200000 && matches_seen < 2; ++frame) {
+        const int before = flow->mode();
+        if (!step(player.next(frame, *flow))) break;
+        if (before != flow::kModeMatch && flow->mode() == flow::kModeMatch) {
+            ASSERT_TRUE(step());   // the match is built on its first frame
+            ++matches_seen;
+            // Every field the match uses was written again: fresh decks, stage and points.
+            for (const match::SeatSettings& seat : flow->settings().seats) {
+                std::array<std::int32_t, mosaiq::kCardCount> expected{};
+                ASSERT_TRUE(flow::default_deck(seat.character, expected));
+                EXPECT_EQ(seat.card_count, expected);
+            }
+            EXPECT_EQ(flow->settings().stage, 1);
+            for (int s = 0; s < 4; ++s) EXPECT_EQ(flow->match()->record(s).points, 300) << s;
+            EXPECT_EQ(flow->match()->chip_pot(), 0);
+            EXPECT_EQ(flow->match()->played_count(), 0);
+        }
+        if (matches_seen == 1 && last_mode == flow::kModeMatch && flow->mode() == flow::kModeTitle) {
+            EXPECT_EQ(flow->matches_finished(), 1);
+            player = app::AutoplayDriver(1, false, 1);   // one more match
+        }
+        last_mode = flow->mode();
+    }
+    EXPECT_EQ(matches_seen, 2);
+}
+
 TEST_F(FlowTest, BackingOutOfTheFirstSeatReturnsToTheTitleWithItsMusic) {
     choose_free_battle();
     ASSERT_TRUE(step(key(CommandCode::kCancel)));
