@@ -70,6 +70,8 @@ int initialise() {
     if (platform::set_window_mode(s.windowed) != 0) return kExitStartupFailed;
     if (platform::init() != 0) return kExitStartupFailed;
     timer_table().reset();
+    // The timers that would re-arm the arrows went with the table.
+    input::repeat_armed().reset();
     s.common_scene = std::make_unique<view::SceneView>();
     s.flow = std::make_unique<flow::FlowController>(&s.host, s.observer);
     platform::clear_last_error();
@@ -178,6 +180,7 @@ void tell_record_failure() {
 int run_game(const ProgramOptions& options, const char* argv0) {
     Shell& s = shell();
     s.windowed = options.windowed;
+    input::reset_input_state();
     const std::uint32_t seed = options.seed ? *options.seed : std::random_device{}();
 
     // The record is opened first, so a file that cannot be written ends the start-up before

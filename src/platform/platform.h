@@ -149,6 +149,8 @@ namespace testing {
 void script_random(std::function<int(int)> source);
 void set_key(int key, bool down);
 void release_all_keys();
+// Makes every switch between window and full screen fail until turned off again.
+void fail_window_switch(bool on);
 void set_mouse(int x, int y, int buttons);
 void advance_clock(int ms);
 void set_clock(int ms);

@@ -53,6 +53,10 @@ int set_screen_mode(int width, int height, int /*depth*/, int refresh_rate) {
 
 int set_window_mode(bool windowed) {
     auto& s = state();
+    if (s.test_fail_window_switch) {
+        set_error("cannot switch window mode: refused for a test");
+        return -1;
+    }
     s.windowed = windowed;
     if (s.window == nullptr) return 0;
     const Uint32 flags = windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -470,6 +474,8 @@ void set_key(int key, bool down) {
 }
 
 void release_all_keys() { state().test_keys.fill(0); }
+
+void fail_window_switch(bool on) { state().test_fail_window_switch = on; }
 
 void set_mouse(int x, int y, int buttons) {
     auto& s = state();

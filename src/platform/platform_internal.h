@@ -105,6 +105,7 @@ struct State {
 
     std::array<std::uint8_t, kKeyCount> test_keys{};
     int test_mouse_x = 0, test_mouse_y = 0, test_mouse_buttons = 0;
+    bool test_fail_window_switch = false;
     // Presses seen since the last message pump: a tap shorter than a frame still counts.
     std::array<std::uint8_t, kKeyCount> pressed_keys{};
     int pressed_buttons = 0;
