@@ -22,6 +22,8 @@ namespace platform {
 void set_error(std::string message);
 std::string to_virtual_path(std::string_view path);
 void shutdown_files();
+// Changes whenever the data root is mounted or unmounted.
+std::uint64_t mount_generation();
 
 struct TextureDeleter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
@@ -84,6 +86,12 @@ struct State {
     int output_w = kScreenWidth, output_h = kScreenHeight;   // renderer output at the last present
 
     std::vector<Image> images;
+    // Pictures already decoded, by file: several handles of one file share a texture.
+    struct LoadedTexture {
+        std::uint64_t mount_generation = 0;
+        std::weak_ptr<SDL_Texture> texture;
+    };
+    std::map<std::string, LoadedTexture, std::less<>> loaded_textures;
     std::vector<Mask> masks;
     bool mask_active = false;
     SDL_Rect allowed{0, 0, kScreenWidth, kScreenHeight};   // drawing reaches only this
