@@ -1,0 +1,117 @@
+// Command-line habits of the programs: help and version on stdout with status 0, mistakes on
+// stderr with a failing status, and every option a program lists documented for people.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string program(const std::string& name) {
+    return (fs::path(MOSAIQ_BINARY_DIR) / name).string();
+}
+
+TEST(CommandLine, HelpGoesToStdoutWithStatusZero) {
+    const struct {
+        std::string program;
+        std::string arg;
+    } cases[] = {
+        {"mosaiq", "--help"},      {"mosaiq", "-h"},
+        {"mosaiq-data", "--help"}, {"mosaiq-data", "-h"},
+        {"mosaiq-data", "help"},   {"mosaiq-selfplay", "--help"},
+        {"mosaiq-selfplay", "-h"}, {"mosaiq-selfplay", "help"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program + " " + c.arg);
+        const disttest::Run r = disttest::run({program(c.program), c.arg});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.rfind("usage: " + c.program + " ", 0), 0u) << r.out;
+        EXPECT_NE(r.out.find("--version"), std::string::npos) << "help names --version";
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST(CommandLine, VersionIsTheProgramAndTheRelease) {
+    for (const char* name : {"mosaiq", "mosaiq-data", "mosaiq-selfplay"}) {
+        SCOPED_TRACE(name);
+        const disttest::Run r = disttest::run({program(name), "--version"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, std::string(name) + " " + MOSAIQ_VERSION + "\n");
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_STREQ(MOSAIQ_VERSION, "1.04") << "the release the data set and the window name";
+}
+
+TEST(CommandLine, MistakesGoToStderrWithAFailingStatus) {
+    const struct {
+        std::string program;
+        std::vector<std::string> args;
+        int status;
+        std::string says;
+    } cases[] = {
+        {"mosaiq-data", {}, 2, "usage: mosaiq-data"},
+        {"mosaiq-data", {"--helpme"}, 2, "unknown command '--helpme'"},
+        {"mosaiq-data", {"cards", "--help"}, 2, "usage: mosaiq-data"},
+        {"mosaiq-selfplay", {"--versions"}, 2, "unknown option '--versions'"},
+        {"mosaiq", {"--versions"}, 255, "unknown option '--versions'"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv{program(c.program)};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.program + (c.args.empty() ? "" : " " + c.args.front()));
+        const disttest::Run r = disttest::run(argv);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
+// The long options and commands a program's help lists.
+std::set<std::string> listed_words(const std::string& help, const std::regex& word) {
+    std::set<std::string> out;
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), word);
+         it != std::sregex_iterator(); ++it) {
+        out.insert((*it)[1].str());
+    }
+    return out;
+}
+
+// A manual page's text as a reader sees the option names: roff's "\-" is a plain hyphen.
+std::string page_text(const fs::path& page) {
+    return std::regex_replace(disttest::slurp(page), std::regex(R"(\\-)"), "-");
+}
+
+TEST(CommandLine, EveryListedOptionIsInTheManualPageAndTheReadme) {
+    const std::regex option(R"((--[a-z][a-z-]*))");
+    const std::regex command(R"(\n  ([a-z]+)[ ,])");
+    const std::string readme = disttest::slurp(fs::path(MOSAIQ_SOURCE_DIR) / "README.md");
+    const struct {
+        std::string program;
+        std::string page;
+        const std::regex& words;
+    } cases[] = {
+        {"mosaiq", "mosaiq.6.in", option},
+        {"mosaiq-selfplay", "mosaiq-selfplay.1.in", option},
+        {"mosaiq-data", "mosaiq-data.1.in", command},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        const disttest::Run help = disttest::run({program(c.program), "--help"});
+        const std::set<std::string> words = listed_words(help.out, c.words);
+        EXPECT_GE(words.size(), 5u) << help.out;
+        const std::string page = page_text(fs::path(MOSAIQ_SOURCE_DIR) / "man" / c.page);
+        for (const std::string& w : words) {
+            EXPECT_NE(page.find(w), std::string::npos) << w << " is missing from " << c.page;
+            EXPECT_NE(readme.find(w), std::string::npos) << w << " is missing from README.md";
+        }
+    }
+}
+
+}  // namespace
