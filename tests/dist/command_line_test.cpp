@@ -2,6 +2,7 @@
 // stderr with a failing status, and every option a program lists documented for people.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -83,6 +84,21 @@ std::set<std::string> listed_words(const std::string& help, const std::regex& wo
     return out;
 }
 
+// `word` stands alone in `text`: not the start of a longer option or command.
+bool has_word(const std::string& text, const std::string& word) {
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        const bool alone_after =
+            end == text.size() || !(std::isalnum(static_cast<unsigned char>(text[end])) ||
+                                    text[end] == '-' || text[end] == '_');
+        const bool alone_before =
+            at == 0 ||
+            !(std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '-');
+        if (alone_before && alone_after) return true;
+    }
+    return false;
+}
+
 // A manual page's text as a reader sees the option names: roff's "\-" is a plain hyphen.
 std::string page_text(const fs::path& page) {
     return std::regex_replace(disttest::slurp(page), std::regex(R"(\\-)"), "-");
@@ -108,8 +124,8 @@ TEST(CommandLine, EveryListedOptionIsInTheManualPageAndTheReadme) {
         EXPECT_GE(words.size(), 5u) << help.out;
         const std::string page = page_text(fs::path(MOSAIQ_SOURCE_DIR) / "man" / c.page);
         for (const std::string& w : words) {
-            EXPECT_NE(page.find(w), std::string::npos) << w << " is missing from " << c.page;
-            EXPECT_NE(readme.find(w), std::string::npos) << w << " is missing from README.md";
+            EXPECT_TRUE(has_word(page, w)) << w << " is missing from " << c.page;
+            EXPECT_TRUE(has_word(readme, w)) << w << " is missing from README.md";
         }
     }
 }

@@ -2,6 +2,7 @@
 // must be what the tools print for the build's data set, and its picture must exist.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -26,17 +27,26 @@ TEST(Readme, ShowsTheYakuTableAsTheToolPrintsIt) {
         << yaku.out;
 }
 
-TEST(Readme, NamesEveryCard) {
+// Each card's name and its own text, as `mosaiq-data cards` prints them.
+TEST(Readme, GivesEveryCardWithTheGamesText) {
     const disttest::Run cards = disttest::run({data_tool(), "cards"});
     ASSERT_EQ(cards.status, 0) << cards.err;
     const std::string text = readme();
     std::istringstream lines(cards.out);
-    std::string id, owner, name;
     int count = 0;
     for (std::string line; std::getline(lines, line); ++count) {
-        std::istringstream fields(line);
-        fields >> id >> owner >> name;
-        EXPECT_NE(text.find(name), std::string::npos) << "card " << id << " " << name;
+        SCOPED_TRACE(line);
+        // <id> <owner> <name...> <target> <lasting|instant> <text>
+        const std::size_t name_at = line.find(' ', line.find(' ') + 1) + 1;
+        std::size_t kind_at = std::string::npos;
+        for (const char* kind : {" self ", " one-other ", " all-others "}) {
+            kind_at = std::min(kind_at, line.find(kind, name_at));
+        }
+        ASSERT_NE(kind_at, std::string::npos);
+        const std::string name = line.substr(name_at, kind_at - name_at);
+        const std::size_t text_at = line.find(' ', line.find(' ', kind_at + 1) + 1) + 1;
+        EXPECT_NE(text.find(name), std::string::npos) << name;
+        EXPECT_NE(text.find(line.substr(text_at)), std::string::npos) << line.substr(text_at);
     }
     EXPECT_EQ(count, 24);
 }
