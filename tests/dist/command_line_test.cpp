@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -74,12 +73,32 @@ TEST(CommandLine, MistakesGoToStderrWithAFailingStatus) {
     }
 }
 
-// The long options and commands a program's help lists.
-std::set<std::string> listed_words(const std::string& help, const std::regex& word) {
+bool word_char(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+}
+
+// The long options a program's help lists: "--name" wherever it stands.
+std::set<std::string> listed_options(const std::string& help) {
     std::set<std::string> out;
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), word);
-         it != std::sregex_iterator(); ++it) {
-        out.insert((*it)[1].str());
+    for (std::size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
+        if (at > 0 && word_char(help[at - 1])) continue;
+        std::size_t end = at + 2;
+        while (end < help.size() && word_char(help[end])) ++end;
+        if (end > at + 2) out.insert(help.substr(at, end - at));
+    }
+    return out;
+}
+
+// The commands a program's help lists: the first word of a line indented by two spaces.
+std::set<std::string> listed_commands(const std::string& help) {
+    std::set<std::string> out;
+    for (std::size_t at = help.find("\n  "); at != std::string::npos;
+         at = help.find("\n  ", at + 1)) {
+        std::size_t end = at + 3;
+        while (end < help.size() && std::islower(static_cast<unsigned char>(help[end]))) ++end;
+        if (end > at + 3 && end < help.size() && (help[end] == ' ' || help[end] == ',')) {
+            out.insert(help.substr(at + 3, end - at - 3));
+        }
     }
     return out;
 }
@@ -88,39 +107,38 @@ std::set<std::string> listed_words(const std::string& help, const std::regex& wo
 bool has_word(const std::string& text, const std::string& word) {
     for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
         const std::size_t end = at + word.size();
-        const bool alone_after =
-            end == text.size() || !(std::isalnum(static_cast<unsigned char>(text[end])) ||
-                                    text[end] == '-' || text[end] == '_');
-        const bool alone_before =
-            at == 0 ||
-            !(std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '-');
-        if (alone_before && alone_after) return true;
+        if ((at == 0 || !word_char(text[at - 1])) &&
+            (end == text.size() || !word_char(text[end]))) {
+            return true;
+        }
     }
     return false;
 }
 
 // A manual page's text as a reader sees the option names: roff's "\-" is a plain hyphen.
 std::string page_text(const fs::path& page) {
-    return std::regex_replace(disttest::slurp(page), std::regex(R"(\\-)"), "-");
+    std::string text = disttest::slurp(page);
+    for (std::size_t at = text.find("\\-"); at != std::string::npos; at = text.find("\\-", at)) {
+        text.erase(at, 1);
+    }
+    return text;
 }
 
 TEST(CommandLine, EveryListedOptionIsInTheManualPageAndTheReadme) {
-    const std::regex option(R"((--[a-z][a-z-]*))");
-    const std::regex command(R"(\n  ([a-z]+)[ ,])");
     const std::string readme = disttest::slurp(fs::path(MOSAIQ_SOURCE_DIR) / "README.md");
     const struct {
         std::string program;
         std::string page;
-        const std::regex& words;
+        std::set<std::string> (*listed)(const std::string&);
     } cases[] = {
-        {"mosaiq", "mosaiq.6.in", option},
-        {"mosaiq-selfplay", "mosaiq-selfplay.1.in", option},
-        {"mosaiq-data", "mosaiq-data.1.in", command},
+        {"mosaiq", "mosaiq.6.in", listed_options},
+        {"mosaiq-selfplay", "mosaiq-selfplay.1.in", listed_options},
+        {"mosaiq-data", "mosaiq-data.1.in", listed_commands},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
         const disttest::Run help = disttest::run({program(c.program), "--help"});
-        const std::set<std::string> words = listed_words(help.out, c.words);
+        const std::set<std::string> words = c.listed(help.out);
         EXPECT_GE(words.size(), 5u) << help.out;
         const std::string page = page_text(fs::path(MOSAIQ_SOURCE_DIR) / "man" / c.page);
         for (const std::string& w : words) {

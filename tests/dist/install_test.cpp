@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "process.h"
@@ -164,10 +163,13 @@ TEST_F(InstalledCopy, MetainfoPassesItsCheckerAndMatchesTheProgram) {
     EXPECT_NE(text.find(">" + kId + ".desktop</launchable>"), std::string::npos);
     EXPECT_NE(text.find("<release version=\"" MOSAIQ_VERSION "\""), std::string::npos)
         << "the newest release is the program's version";
-    std::smatch shot;
-    ASSERT_TRUE(
-        std::regex_search(text, shot, std::regex("<image[^>]*>https://[^<]*/docs/table.png<")))
-        << "a screenshot of the table";
+    const std::size_t image = text.find("<image");
+    ASSERT_NE(image, std::string::npos) << "a screenshot";
+    const std::size_t url = text.find(">https://", image);
+    EXPECT_EQ(url, text.find('>', image)) << "the screenshot is a web address";
+    const std::string picture = "/docs/table.png";
+    EXPECT_EQ(text.find(picture + "</image>", url) + picture.size(), text.find('<', url))
+        << "the screenshot is the README's picture of the table";
 }
 
 TEST_F(InstalledCopy, ManualPagesFormatWithoutWarnings) {
