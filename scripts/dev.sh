@@ -19,6 +19,7 @@ packages=(
   libphysfs-dev libfontconfig-dev fonts-ipafont-mincho
   librsvg2-dev libcairo2-dev libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  librsvg2-bin desktop-file-utils appstream
 )
 
 install_missing() {
