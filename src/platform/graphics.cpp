@@ -454,7 +454,9 @@ void present_now() {
     SDL_RenderSetClipRect(s.renderer, nullptr);
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
-    const bool exact = w == kScreenWidth && h == kScreenHeight;
+    // Whole multiples stay sharp (high-DPI screens, large windows); other sizes are smoothed.
+    const bool exact =
+        w % kScreenWidth == 0 && h % kScreenHeight == 0 && w / kScreenWidth == h / kScreenHeight;
     SDL_SetTextureScaleMode(s.back, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetTextureColorMod(s.back, 255, 255, 255);
     SDL_RenderCopy(s.renderer, s.back, nullptr, &s.letterbox);

@@ -168,4 +168,18 @@ TEST(Program, FilesThatDoNotLoadAreNamedAndTheGameEndsCleanly) {
     EXPECT_NE(r.err.find("pai_sute.wav"), std::string::npos) << r.err;
 }
 
+TEST(Program, MissingMusicIsSilenceAndTheGamePlaysToItsEnd) {
+    testutil::TempDir copy;
+    std::filesystem::copy(MOSAIQ_TEST_DATA_DIR, copy.path(),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(copy.path() / "music" / "00_title.mp3");
+    copy.write("music/01_battle.mp3", "not music");
+    const ProcessResult r =
+        run_game("--headless --autoplay --stage 0 --seed 3 --data " + copy.str());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(line_count(r.err), 2) << r.err;
+    EXPECT_NE(r.err.find("00_title.mp3"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("01_battle.mp3"), std::string::npos) << r.err;
+}
+
 }  // namespace
