@@ -3,6 +3,8 @@
 #   scripts/dev.sh play [game options]   install what is missing, build, start the game
 #   scripts/dev.sh test                  install what is missing, build, run every test, then
 #                                        build and run them again with ASan and UBSan
+#   scripts/dev.sh fuzz [soak options]   install clang and libFuzzer, build build-fuzz/ and run
+#                                        every fuzz target (scripts/fuzz_soak.sh)
 # MOSAIQ_BUILD_DIR and MOSAIQ_ASAN_BUILD_DIR move the two build folders.
 set -euo pipefail
 
@@ -19,9 +21,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
+# Only the fuzz targets need clang; libclang-rt-14-dev holds libFuzzer and the sanitizers.
+fuzz_packages=(clang libclang-rt-14-dev)
+
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "${packages[@]}" "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$p")
     fi
@@ -75,8 +80,12 @@ case "$cmd" in
     echo "== tests with ASan and UBSan: $asan_build"
     run_tests "$asan_build"
     ;;
+  fuzz)
+    install_missing "${fuzz_packages[@]}"
+    exec "$here/scripts/fuzz_soak.sh" "$@"
+    ;;
   *)
-    echo "usage: scripts/dev.sh play [game options] | scripts/dev.sh test" >&2
+    echo "usage: scripts/dev.sh play [game options] | scripts/dev.sh test | scripts/dev.sh fuzz" >&2
     exit 2
     ;;
 esac

@@ -73,19 +73,29 @@ for t in "${targets[@]}"; do
   # Images and sounds declare sizes the allocator may refuse: the loaders must cope with that.
   export ASAN_OPTIONS="allocator_may_return_null=1:log_path=$findings/$t-asan"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$findings/$t-ubsan"
-  args=(-runs="$runs" -max_len="$(max_len_of "$t")" -timeout=10 -rss_limit_mb=2048
+  # A hang is any input taking 30 s: generous, as a soak shares the machine at low priority.
+  args=(-runs="$runs" -max_len="$(max_len_of "$t")" -timeout=30 -rss_limit_mb=2048
         -artifact_prefix="$findings/$t-" -print_final_stats=1 -print_pcs=0)
   [ "$seconds" != 0 ] && args+=(-max_total_time="$seconds")
   echo "== fuzz_$t: ${args[*]}"
+  marker="$build/logs/$t.start"
+  touch "$marker"
   start=$(date +%s.%N)
   status=0
-  nice -n "${MOSAIQ_FUZZ_NICE:-10}" "$exe" "${args[@]}" "$work" "$seeds" >"$log" 2>&1 || status=$?
+  # CPU seconds as well as wall time: on a shared machine only the first says how fast it is.
+  TIMEFORMAT='%U %S'
+  { time nice -n "${MOSAIQ_FUZZ_NICE:-10}" "$exe" "${args[@]}" "$work" "$seeds" >"$log" 2>&1; } \
+    2>"$build/logs/$t.cpu" || status=$?
   end=$(date +%s.%N)
   done_runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
   done_runs="${done_runs:-0}"
+  cpu="$(awk '{ printf "%.0f", $1 + $2 }' "$build/logs/$t.cpu")"
+  cpu_rate="$(awk -v n="$done_runs" '{ c = $1 + $2; printf "%.0f", (c > 0 ? n / c : n) }' \
+              "$build/logs/$t.cpu")"
   secs="$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.0f", b - a }')"
-  rate="$(awk -v n="$done_runs" -v s="$secs" 'BEGIN { printf "%.0f", s > 0 ? n / s : n }')"
-  found="$(find "$findings" -maxdepth 1 -type f \( -name "$t-crash-*" -o -name "$t-leak-*" \
+  rate="$(awk -v n="$done_runs" -v a="$start" -v b="$end" 'BEGIN { printf "%.0f", (b > a ? n / (b - a) : n) }')"
+  # Only this run's findings count; earlier ones stay in the folder until removed.
+  found="$(find "$findings" -maxdepth 1 -type f -newer "$marker" \( -name "$t-crash-*" -o -name "$t-leak-*" \
            -o -name "$t-timeout-*" -o -name "$t-oom-*" -o -name "$t-asan*" -o -name "$t-ubsan*" \) |
            wc -l)"
   if [ "$status" -ne 0 ] || [ "$found" -ne 0 ]; then
@@ -94,13 +104,14 @@ for t in "${targets[@]}"; do
     echo "fuzz_$t: FINDING; see $log and $findings/" >&2
     grep -m 5 -E '^(==[0-9]+==ERROR|SUMMARY|.*runtime error)' "$log" >&2 || true
   fi
-  rows+=("$(printf '%-20s %10s %8s %8s %9s' "fuzz_$t" "$done_runs" "$secs" "$rate" "$found")")
+  rows+=("$(printf '%-24s %10s %8s %8s %8s %10s %9s' "fuzz_$t" "$done_runs" "$secs" "$rate" "$cpu" \
+            "$cpu_rate" "$found")")
   if [ "$merge" -eq 1 ] && [ "$status" -eq 0 ]; then
     nice -n "${MOSAIQ_FUZZ_NICE:-10}" "$exe" -merge=1 -max_len="$(max_len_of "$t")" \
       "$seeds" "$work" >>"$log" 2>&1
   fi
 done
 
-printf '%-20s %10s %8s %8s %9s\n' target runs seconds runs/s findings
+printf '%-24s %10s %8s %8s %8s %10s %9s\n' target runs seconds runs/s cpu-s runs/cpu-s findings
 printf '%s\n' "${rows[@]}"
 [ "$failed" -eq 0 ] || { echo "fuzzing found faults: $findings" >&2; exit 1; }
