@@ -70,9 +70,11 @@ for t in "${targets[@]}"; do
   log="$build/logs/$t.log"
   mkdir -p "$work"
   [ -d "$seeds" ] || { echo "no seed corpus $seeds" >&2; exit 1; }
-  # Images and sounds declare sizes the allocator may refuse: the loaders must cope with that.
-  export ASAN_OPTIONS="allocator_may_return_null=1:log_path=$findings/$t-asan"
-  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$findings/$t-ubsan"
+  # Images and sounds declare sizes the allocator may refuse: the loaders must cope with that
+  # (each refusal leaves a warning in the sanitizer log). Any sanitizer report still ends the
+  # target with a crash- or leak- input in findings/.
+  export ASAN_OPTIONS="allocator_may_return_null=1:log_path=$build/logs/$t-sanitizer"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$build/logs/$t-sanitizer"
   # A hang is any input taking 30 s: generous, as a soak shares the machine at low priority.
   args=(-runs="$runs" -max_len="$(max_len_of "$t")" -timeout=30 -rss_limit_mb=2048
         -artifact_prefix="$findings/$t-" -print_final_stats=1 -print_pcs=0)
@@ -96,13 +98,12 @@ for t in "${targets[@]}"; do
   rate="$(awk -v n="$done_runs" -v a="$start" -v b="$end" 'BEGIN { printf "%.0f", (b > a ? n / (b - a) : n) }')"
   # Only this run's findings count; earlier ones stay in the folder until removed.
   found="$(find "$findings" -maxdepth 1 -type f -newer "$marker" \( -name "$t-crash-*" -o -name "$t-leak-*" \
-           -o -name "$t-timeout-*" -o -name "$t-oom-*" -o -name "$t-asan*" -o -name "$t-ubsan*" \) |
-           wc -l)"
+           -o -name "$t-timeout-*" -o -name "$t-oom-*" \) | wc -l)"
   if [ "$status" -ne 0 ] || [ "$found" -ne 0 ]; then
     failed=1
     [ "$found" -eq 0 ] && found="exit $status"
-    echo "fuzz_$t: FINDING; see $log and $findings/" >&2
-    grep -m 5 -E '^(==[0-9]+==ERROR|SUMMARY|.*runtime error)' "$log" >&2 || true
+    echo "fuzz_$t: FINDING; see $findings/, $log and $build/logs/$t-sanitizer.*" >&2
+    cat "$build/logs/$t-sanitizer".* 2>/dev/null | grep -m 5 -E '(ERROR|SUMMARY|runtime error)' >&2 || true
   fi
   rows+=("$(printf '%-24s %10s %8s %8s %8s %10s %9s' "fuzz_$t" "$done_runs" "$secs" "$rate" "$cpu" \
             "$cpu_rate" "$found")")
