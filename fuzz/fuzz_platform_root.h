@@ -1,4 +1,7 @@
 // A throw-away data root for the platform fuzz targets: made once per process, removed at exit.
+// It lives in memory (/dev/shm) where there is such a folder: the targets write every input
+// into it, and on a disk file system truncating and rewriting a file each run costs more than
+// everything the loaders do with it.
 #pragma once
 
 #include <unistd.h>
@@ -16,8 +19,11 @@ namespace fuzzroot {
 class TempRoot {
 public:
     TempRoot() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "mosaiq-fuzz-XXXXXX").string();
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "mosaiq-fuzz-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         path_ = pattern;
         for (const char* folder : {"graphic", "sound", "music", "data", "other"}) {

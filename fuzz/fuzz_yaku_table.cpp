@@ -16,9 +16,15 @@ constexpr std::string_view kTiles =
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// The tile table is set once: loading the yaku table never changes it, and every load
+// replaces the whole yaku table, so each input starts from the same tables.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     mosaiq::reset_rules_state();
-    mosaiq::TileCharacterTable().load_bytes(kTiles);
+    if (!mosaiq::TileCharacterTable().load_bytes(kTiles).ok) __builtin_trap();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     mosaiq::YakuTable yaku;
     const mosaiq::LoadReport report =
         yaku.load_bytes(std::string_view(reinterpret_cast<const char*>(data), size));

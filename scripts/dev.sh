@@ -5,6 +5,8 @@
 #                                        build and run them again with ASan and UBSan
 #   scripts/dev.sh soak [--quick] [--only STEP]
 #                                        long runs in the sanitized build (scripts/soak.sh)
+#   scripts/dev.sh fuzz [soak options]   install clang and libFuzzer, build build-fuzz/ and run
+#                                        every fuzz target (scripts/fuzz_soak.sh)
 # MOSAIQ_BUILD_DIR and MOSAIQ_ASAN_BUILD_DIR move the two build folders.
 set -euo pipefail
 
@@ -22,9 +24,12 @@ packages=(
   librsvg2-bin desktop-file-utils appstream
 )
 
+# Only the fuzz targets need clang; libclang-rt-14-dev holds libFuzzer and the sanitizers.
+fuzz_packages=(clang libclang-rt-14-dev)
+
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "${packages[@]}" "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$p")
     fi
@@ -79,13 +84,17 @@ case "$cmd" in
     run_tests "$asan_build"
     ;;
   soak)
-    install_missing
+    install_missing "${fuzz_packages[@]}"
     build_all
     build_sanitized
     exec "$here/scripts/soak.sh" "$@" "$build" "$asan_build"
     ;;
+  fuzz)
+    install_missing "${fuzz_packages[@]}"
+    exec "$here/scripts/fuzz_soak.sh" "$@"
+    ;;
   *)
-    echo "usage: scripts/dev.sh play [game options] | scripts/dev.sh test | scripts/dev.sh soak" >&2
+    echo "usage: scripts/dev.sh play [game options] | scripts/dev.sh test | scripts/dev.sh soak | scripts/dev.sh fuzz" >&2
     exit 2
     ;;
 esac

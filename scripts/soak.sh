@@ -120,7 +120,7 @@ fi
 if run_step fuzz; then
   log="$out/fuzz.log"
   start=$SECONDS
-  "$here/scripts/fuzz_soak.sh" --runs "$fuzz_runs" >"$log" 2>&1
+  "$here/scripts/fuzz_soak.sh" -runs="$fuzz_runs" >"$log" 2>&1
   status=$?
   result=$([ $status -eq 0 ] && echo ok || echo "FAILED ($status), see $log")
   [ $status -eq 0 ] || failed=1

@@ -12,19 +12,20 @@ bool is_lead_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0x
 bool ByteLines::read(std::string& line) {
     line.clear();
     if (pos_ >= bytes_.size()) return false;
-    while (pos_ < bytes_.size()) {
-        const auto c = static_cast<unsigned char>(bytes_[pos_++]);
-        if (c == '\r') {
-            if (pos_ < bytes_.size() && bytes_[pos_] == '\n') {
-                ++pos_;
-                return true;
-            }
-            line.push_back('\r');
-            continue;
+    // The line is copied whole once its end is found, not a byte at a time.
+    std::size_t i = pos_;
+    while (i < bytes_.size()) {
+        const auto c = static_cast<unsigned char>(bytes_[i]);
+        if (c == '\r' && i + 1 < bytes_.size() && bytes_[i + 1] == '\n') {
+            line.assign(bytes_.data() + pos_, i - pos_);
+            pos_ = i + 2;
+            return true;
         }
-        line.push_back(static_cast<char>(c));
-        if (is_lead_byte(c) && pos_ < bytes_.size()) line.push_back(bytes_[pos_++]);
+        // A lone CR stays in the line; a lead byte takes the next byte with it, CR or not.
+        i += is_lead_byte(c) && i + 1 < bytes_.size() ? 2 : 1;
     }
+    line.assign(bytes_.data() + pos_, bytes_.size() - pos_);
+    pos_ = bytes_.size();
     return true;
 }
 

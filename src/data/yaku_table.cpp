@@ -156,6 +156,11 @@ struct EvaluationMemo {
     std::vector<std::int16_t> record;   // yaku index, or one of the three values above
     std::vector<std::int32_t> value;
     std::vector<std::int32_t> waits;    // -1 unknown, else the WaitResult's mask
+    // Ranks worked out since the last reset. Tables are often loaded again after a few
+    // judgements (editors, tools, tests), so only those few entries are forgotten then
+    // rather than all 120,000.
+    std::vector<std::uint32_t> known_records;
+    std::vector<std::uint32_t> known_waits;
 };
 
 TileMask work_out_waits(Counts have);
@@ -163,12 +168,29 @@ TileMask work_out_waits(Counts have);
 EvaluationMemo& memo() {
     static EvaluationMemo m;
     const MemoKey key = memo_key();
-    if (m.record.empty() || !(m.key == key)) {
-        m.key = key;
+    if (m.record.empty()) {
         m.record.assign(static_cast<std::size_t>(kBinomial[kBinomialRows - 1][kPlaces]), kNotKnown);
         m.value.assign(m.record.size(), 0);
         m.waits.assign(static_cast<std::size_t>(kBinomial[kBinomialRows - 2][kPlaces - 1]), -1);
+    } else if (!(m.key == key)) {
+        if (m.known_records.size() > m.record.size() / 8) {
+            std::fill(m.record.begin(), m.record.end(), kNotKnown);
+            std::fill(m.value.begin(), m.value.end(), 0);
+        } else {
+            for (const std::uint32_t rank : m.known_records) {
+                m.record[rank] = kNotKnown;
+                m.value[rank] = 0;
+            }
+        }
+        if (m.known_waits.size() > m.waits.size() / 8) {
+            std::fill(m.waits.begin(), m.waits.end(), -1);
+        } else {
+            for (const std::uint32_t rank : m.known_waits) m.waits[rank] = -1;
+        }
+        m.known_records.clear();
+        m.known_waits.clear();
     }
+    m.key = key;
     return m;
 }
 
@@ -399,6 +421,7 @@ YakuResult YakuTable::evaluate(std::span<const TileId, 9> hand) const {
     EvaluationMemo& m = memo();
     const auto rank = static_cast<std::size_t>(counts_rank(have));
     if (m.record[rank] == kNotKnown) {
+        m.known_records.push_back(static_cast<std::uint32_t>(rank));
         m.record[rank] = kNotComplete;
         for (int i = 0; i < state.yaku_count; ++i) {
             if (fits(state.plans[i], have)) {
@@ -430,7 +453,10 @@ WaitResult YakuTable::analyse_waits(std::span<const TileId, 8> hand) const {
     if (counted_total(have) != kPlaces - 1) return result;
     EvaluationMemo& m = memo();
     const auto rank = static_cast<std::size_t>(counts_rank(have));
-    if (m.waits[rank] < 0) m.waits[rank] = work_out_waits(have);
+    if (m.waits[rank] < 0) {
+        m.known_waits.push_back(static_cast<std::uint32_t>(rank));
+        m.waits[rank] = work_out_waits(have);
+    }
     if (m.waits[rank] != 0) {
         result.waits = static_cast<TileMask>(m.waits[rank]);
         result.tenpai = 1;

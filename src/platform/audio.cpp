@@ -157,7 +157,10 @@ Handle load_sound(std::string_view path, int /*buffers*/) {
         }
     } else {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-        snd.chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        // Closed here, not by the decoder: SDL_mixer loses the stream on some refusals
+        // (bytes no decoder recognises) although asked to close it.
+        snd.chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+        if (rw != nullptr) SDL_RWclose(rw);
         if (snd.chunk == nullptr) {
             set_error("cannot decode " + std::string(path) + ": " + Mix_GetError());
             return kInvalidHandle;

@@ -9,12 +9,31 @@ namespace platform {
 
 namespace {
 
-// Converts with iconv, replacing what cannot be converted; `step` is the width skipped per
-// bad input unit when no better guess is possible.
-std::string convert(const char* to, const char* from, std::string_view in,
-                    std::string_view replacement, bool from_cp932) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+// One converter per direction and thread, opened on first use: opening one looks up and
+// loads the conversion tables, which costs far more than converting a line of a table.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (ok()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return cd_; }
+
+private:
+    iconv_t cd_;
+};
+
+// Converts with iconv; each unit it cannot convert is skipped and replaced, its width guessed
+// from the encoding it came in.
+std::string convert(const Converter& converter, std::string_view in, std::string_view replacement,
+                    bool from_cp932) {
+    if (!converter.ok()) return std::string(in);
+    iconv_t cd = converter.get();
+    // Back to the initial shift state, whatever the last conversion left.
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     std::string out;
     out.reserve(in.size() * 2);
     char* src = const_cast<char*>(in.data());
@@ -57,18 +76,19 @@ std::string convert(const char* to, const char* from, std::string_view in,
         iconv(cd, nullptr, nullptr, &dst, &dst_left);
         out.append(buffer, static_cast<std::size_t>(dst - buffer));
     }
-    iconv_close(cd);
     return out;
 }
 
 }  // namespace
 
 std::string cp932_to_utf8(std::string_view cp932) {
-    return convert("UTF-8", "CP932", cp932, "\xEF\xBF\xBD", true);
+    thread_local const Converter converter("UTF-8", "CP932");
+    return convert(converter, cp932, "\xEF\xBF\xBD", true);
 }
 
 std::string utf8_to_cp932(std::string_view utf8) {
-    return convert("CP932", "UTF-8", utf8, "?", false);
+    thread_local const Converter converter("CP932", "UTF-8");
+    return convert(converter, utf8, "?", false);
 }
 
 std::size_t cp932_length(std::string_view utf8) { return utf8_to_cp932(utf8).size(); }

@@ -63,8 +63,10 @@ SDL_Surface* decode(std::string_view path) {
     SDL_Surface* raw = nullptr;
     {
         const QuietStderr quiet;
-        raw = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
+        raw = rw != nullptr ? IMG_Load_RW(rw, 0) : nullptr;
     }
+    // Closed here, as for sounds: a decoder that refuses the bytes need not close the stream.
+    if (rw != nullptr) SDL_RWclose(rw);
     if (raw == nullptr) {
         set_error("cannot decode " + std::string(path) + ": " + IMG_GetError());
         return nullptr;

@@ -1,4 +1,7 @@
 // Yaku table: loading rules and the judgement's worked cases.
+#include <algorithm>
+#include <vector>
+
 #include "data_test_support.h"
 
 namespace mosaiq::test {
@@ -219,6 +222,54 @@ TEST_F(YakuTableTest, JudgementFollowsEveryChangeOfTheTables) {
 
     reset_rules_state();
     EXPECT_EQ(yaku.evaluate(hand9("111222333")).complete, 1);
+}
+
+// After many hands were judged (a self-play run, a cross-check), a changed table must still
+// be seen by every one of them, not only by the few a match judges.
+TEST_F(YakuTableTest, EveryJudgedHandSeesAChangedTable) {
+    std::vector<std::array<TileId, 9>> hands;
+    std::array<TileId, 9> hand{};
+    // Every sorted hand of nine tiles of kinds 1..9: 24,310 of them.
+    const auto add = [&](auto&& self, int at, TileId from) -> void {
+        if (at == 9) {
+            hands.push_back(hand);
+            return;
+        }
+        for (TileId t = from; t <= kLastKind; ++t) {
+            hand[static_cast<std::size_t>(at)] = t;
+            self(self, at + 1, t);
+        }
+    };
+    add(add, 0, kFirstKind);
+    const std::vector<std::array<TileId, 9>> few = {hand9("111222333"), hand9("111222789"),
+                                                    hand9("112233445"), hand9("123456789")};
+    const std::array<const std::vector<std::array<TileId, 9>>*, 2> judgings = {&few, &hands};
+    for (const auto* judged : judgings) {
+        const char* what = judged == &few ? "a few hands judged" : "every hand judged";
+        ASSERT_TRUE(load({"三,30,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,-,-,-"}).ok);
+        int before = 0;
+        for (const auto& h : *judged) before += yaku.evaluate(h).name == "三";
+        EXPECT_GT(before, 0) << what;
+        EXPECT_EQ(yaku.analyse_waits(hand8("11122234")).waits, 0x11FF);
+        // A new first row: what row 0 meant before is now another yaku.
+        ASSERT_TRUE(load({"前,5,NINA,NINA,NINA,-,-,-,-,-,-",
+                          "参,40,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,-,-,-"})
+                        .ok);
+        for (const auto& h : *judged) {
+            const auto count = [&](TileId t) { return std::count(h.begin(), h.end(), t); };
+            const char* expected = count(6) >= 3                    ? "前"
+                                   : count(1) >= 3 && count(2) >= 3 ? "参"
+                                                                    : nullptr;
+            const YakuResult r = yaku.evaluate(h);
+            if (expected != nullptr) {
+                EXPECT_EQ(r.name, expected) << what;
+            } else {
+                EXPECT_TRUE(r.name == kNoYakuName) << what << ": " << r.name.str();
+            }
+        }
+        ASSERT_TRUE(load({"参,40,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,NINA,NINA,NINA"}).ok);
+        EXPECT_EQ(yaku.analyse_waits(hand8("11122234")).waits, 0) << "no wait is left";
+    }
 }
 
 // A match loads the table at every set-up: the same rows keep what was worked out, any

@@ -172,6 +172,9 @@ TEST(Encoding, ABadByteNeverSwallowsTheTextAfterIt) {
         {"unmappable character", "A\xF0\x9F\x98\x80" "B", "A?B", true},
         {"lead byte before a control byte", "\x81\r\n", "\xEF\xBF\xBD\r\n", false},
         {"lone lead at the end", "AB\x81", "AB\xEF\xBF\xBD", false},
+        // Conversions share one converter: what a broken end left must not reach the next.
+        {"whole character after a cut one", "\x83\x41", "\xE3\x82\xA2", false},
+        {"whole sequence after a cut one", "\xE3\x82\xA2", "\x83\x41", true},
     };
     for (const auto& c : cases) {
         const std::string got =

@@ -266,6 +266,7 @@ TEST(HostileFiles, AreRefusedBeforeTheDecoders) {
         {"image_jpg_54x64923_render_segv.jpg", "graphic/b.jpg", "outside"},
         {"image_bmp_huge_width_alloc.bmp", "graphic/c.bmp", "outside"},
         {"image_jpg_8247x8237_slow.jpg", "graphic/d.jpg", "outside"},
+        {"image_svg_broken_leak.svg", "graphic/f.png", "SVG"},
     };
     for (const auto& c : pictures) {
         std::filesystem::create_directories((dir.path() / c.as).parent_path());
@@ -288,6 +289,11 @@ TEST(HostileFiles, AreRefusedBeforeTheDecoders) {
     }
     EXPECT_EQ(platform::load_sound("sound\\e.wav", 3), -1);
     EXPECT_NE(platform::last_error().find("past the end"), std::string::npos);
+    // Bytes no decoder takes: refused, and (in the sanitized run) nothing of them is lost.
+    std::filesystem::copy_file(crashes / "sound_unknown_format_stream_leak.wav",
+                               dir.path() / "sound" / "f.wav");
+    EXPECT_EQ(platform::load_sound("sound\\f.wav", 1), -1);
+    EXPECT_NE(platform::last_error().find("cannot decode"), std::string::npos);
     EXPECT_NE(platform::make_image(8, 8), -1) << "still working";
     platform::shutdown();
     platform::unmount_data_root();

@@ -1,0 +1,47 @@
+// Lines of table bytes split the way the platform's line reader splits a file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/csv_text.h"
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string& bytes) {
+    mosaiq::csv::ByteLines lines(bytes);
+    std::vector<std::string> out;
+    std::string line;
+    while (!lines.eof()) {
+        if (!lines.read(line)) break;
+        out.push_back(line);
+    }
+    EXPECT_FALSE(lines.read(line)) << "nothing after the end";
+    return out;
+}
+
+TEST(ByteLines, SplitAtCrLfOnly) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", {}},
+        {"no line end", "AOI,1", {"AOI,1"}},
+        {"last line ended", "AOI,1\r\nNINA,2\r\n", {"AOI,1", "NINA,2"}},
+        {"empty lines", "\r\n\r\nx", {"", "", "x"}},
+        {"lone CR and LF stay", "a\rb\nc\r\n", {"a\rb\nc"}},
+        {"CR before CR LF", "a\r\r\nb", {"a\r", "b"}},
+        {"CR at the end", "a\r", {"a\r"}},
+        // The trail byte of a double-byte character is never a line end.
+        {"trail byte CR", std::string("\x82\r\nx\r\ny"), {std::string("\x82\r\nx"), "y"}},
+        {"lead byte before CR LF", std::string("\x83\x41\r\nz"), {std::string("\x83\x41"), "z"}},
+        {"lead byte at the end", std::string("ab\x81"), {std::string("ab\x81")}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lines_of(c.bytes), c.lines) << c.name;
+    }
+}
+
+}  // namespace
