@@ -16,13 +16,25 @@ TEST_F(TileTableTest, KeywordsAreExactByteComparisons) {
         std::string field;
         CharacterId expected;
     } cases[] = {
-        {"AOI", kAoi},         {"KURUMI", kKurumi},   {"TSUBAKI", kTsubaki},
-        {"NINA", kNina},       {"ROSALIE", kRosalie}, {"ELISE", kElise},
-        {"HONOKA", kHonoka},   {"SHIORI", kShiori},   {"ORCHID", kOrchid},
+        {"AOI", kAoi},
+        {"KURUMI", kKurumi},
+        {"TSUBAKI", kTsubaki},
+        {"NINA", kNina},
+        {"ROSALIE", kRosalie},
+        {"ELISE", kElise},
+        {"HONOKA", kHonoka},
+        {"SHIORI", kShiori},
+        {"ORCHID", kOrchid},
         {"RANDOM", kRandomCharacter},
-        {"-", kNoCharacter},   {"\x81\x7C", kNoCharacter}, {"\x81\x5B", kNoCharacter},
-        {" AOI", kInvalidCharacter}, {"aoi", kInvalidCharacter}, {"AOI ", kInvalidCharacter},
-        {"", kInvalidCharacter}, {"AO", kInvalidCharacter}, {"--", kInvalidCharacter},
+        {"-", kNoCharacter},
+        {"\x81\x7C", kNoCharacter},
+        {"\x81\x5B", kNoCharacter},
+        {" AOI", kInvalidCharacter},
+        {"aoi", kInvalidCharacter},
+        {"AOI ", kInvalidCharacter},
+        {"", kInvalidCharacter},
+        {"AO", kInvalidCharacter},
+        {"--", kInvalidCharacter},
         {std::string("AOI\0", 4), kInvalidCharacter},
     };
     const TileCharacterTable table;
@@ -53,8 +65,8 @@ TEST_F(TileTableTest, RowCases) {
         const char* what;
         std::string bytes;
         bool ok;
-        int rows;         // kinds stored
-        int kind;         // a kind to look at
+        int rows;  // kinds stored
+        int kind;  // a kind to look at
         CharacterId character;
         int value;
     } cases[] = {
@@ -64,8 +76,7 @@ TEST_F(TileTableTest, RowCases) {
         {"blanks and sign", "AOI, \t-42\r\n", true, 1, 1, kAoi, -42},
         {"third field ignored", "AOI,3,ORCHID,x\r\n", true, 1, 1, kAoi, 3},
         {"no final CR LF", "AOI,1\r\nKURUMI,2", true, 2, 2, kKurumi, 2},
-        {"value beyond 32 bits saturates", "AOI,99999999999999\r\n", true, 1, 1, kAoi,
-         2147483647},
+        {"value beyond 32 bits saturates", "AOI,99999999999999\r\n", true, 1, 1, kAoi, 2147483647},
         {"lone LF stays in the line", "AOI,1\nKURUMI,2\r\n", true, 1, 1, kAoi, 1},
         {"leading blank fails", "AOI,1\r\n AOI,2\r\n", false, 1, 1, kAoi, 1},
         {"lower case fails", "aoi,1\r\n", false, 0, 1, kUnassignedCharacter, 0},
@@ -99,6 +110,28 @@ TEST_F(TileTableTest, ProblemsNameTheirLines) {
     EXPECT_EQ(r.problems[1].line, 4);
     // Rows after the first problem are not stored.
     EXPECT_EQ(table.character_of(3), kUnassignedCharacter);
+}
+
+// A damaged file can hold any byte; its problem must still print as one plain line.
+TEST_F(TileTableTest, ControlBytesInAKeywordAreShownEscaped) {
+    const struct {
+        std::string keyword;
+        const char* shown;
+    } cases[] = {
+        {"AO\nI", "\"AO\\x0AI\""},
+        {"\x1b[2J", "\"\\x1B[2J\""},
+        {std::string("A\0B", 3), "\"A\\x00B\""},
+        {"\x7f\t", "\"\\x7F\\x09\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TileCharacterTable table;
+        const LoadReport r = table.load_bytes(c.keyword + ",1\r\n");
+        ASSERT_EQ(r.problems.size(), 1u);
+        const std::string& m = r.problems[0].message;
+        EXPECT_NE(m.find(c.shown), std::string::npos) << m;
+        for (const char ch : m) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << m;
+    }
 }
 
 TEST_F(TileTableTest, TenthRowIsRejectedAndNeverStored) {
@@ -138,7 +171,7 @@ TEST_F(TileTableTest, AccessorsShareOneTableAndKeepTheLoad) {
         TileCharacterTable loader;
         ASSERT_TRUE(loader.load_bytes(standard_tiles_csv()).ok);
     }
-    rules_state().tiles[kJoker].value = 99;   // only a new accessor clears the joker
+    rules_state().tiles[kJoker].value = 99;  // only a new accessor clears the joker
     const TileCharacterTable later;
     EXPECT_EQ(later.value_of(kJoker), 0);
     EXPECT_EQ(later.character_of(7), kHonoka);
@@ -172,8 +205,8 @@ TEST_F(TileTableTest, DisplayNames) {
 
 // The game's own path: data\pai_to_char.csv through the platform file layer.
 TEST_F(TileTableTest, LoadsThroughThePlatformFileLayer) {
-    const auto root = std::filesystem::temp_directory_path() /
-                      ("mosaiq_tiles_" + std::to_string(::getpid()));
+    const auto root =
+        std::filesystem::temp_directory_path() / ("mosaiq_tiles_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "data");
     {
         std::ofstream f(root / "data" / "pai_to_char.csv", std::ios::binary);
