@@ -5,27 +5,27 @@
 #include <memory>
 #include <random>
 
+#include "input/frame_input.h"
 #include "app/input_drivers.h"
 #include "audio/music_manager.h"
 #include "audio/sound_effect_manager.h"
+#include "input/timer_table.h"
 #include "data/tile_character_table.h"
 #include "flow/flow_controller.h"
-#include "input/frame_input.h"
-#include "input/timer_table.h"
 #include "match/match_record.h"
 #include "platform/data_root.h"
 #include "platform/platform.h"
-#include "view/battle/battle_preview.h"
 #include "view/scene_tables.h"
+#include "view/battle/battle_preview.h"
 #include "view/scene_view.h"
 
 namespace app {
 
-using audio::MusicManager;
-using audio::SoundEffectManager;
 using input::FrameInput;
 using input::read_frame_input;
 using input::timer_table;
+using audio::MusicManager;
+using audio::SoundEffectManager;
 
 namespace {
 
@@ -37,7 +37,7 @@ public:
 };
 
 struct Shell {
-    bool windowed = true;  // the window-mode flag; lives only in memory
+    bool windowed = true;   // the window-mode flag; lives only in memory
     ShellHost host;
     match::MatchObserver* observer = nullptr;
     std::unique_ptr<view::SceneView> common_scene;
@@ -264,9 +264,7 @@ int run_game(const ProgramOptions& options, const char* argv0) {
     }
 
     std::unique_ptr<InputDriver> driver;
-    if (options.autoplay)
-        driver =
-            std::make_unique<AutoplayDriver>(options.matches, !options.headless, options.stage);
+    if (options.autoplay) driver = std::make_unique<AutoplayDriver>(options.matches, !options.headless, options.stage);
     if (options.monkey) driver = std::make_unique<MonkeyDriver>();
 
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {

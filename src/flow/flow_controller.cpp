@@ -104,8 +104,7 @@ bool FlowController::step(const input::FrameInput& input) {
             return assign_decks();
         case kModeMatch:
             if (!match_) {
-                match_ =
-                    std::make_unique<match::MatchController>(settings_, battle_screen_, observer_);
+                match_ = std::make_unique<match::MatchController>(settings_, battle_screen_, observer_);
                 if (!match_->reset_hand_state()) return false;
             }
             return update_match(input);

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "data/yaku_table.h"
 #include "input/frame_input.h"
+#include "data/yaku_table.h"
 #include "match/match_events.h"
 #include "match/match_settings.h"
 #include "players/com_claim_decider.h"
@@ -438,7 +438,7 @@ private:
     // update.
     bool deferred_failure_ = false;
     std::string failure_reason_;
-    bool exhaustive_told_ = false;  // the drawn hand has been told to the observer
+    bool exhaustive_told_ = false;   // the drawn hand has been told to the observer
     view::MatchScreen& screen_;
     MatchObserver* observer_ = nullptr;
     MatchObserver null_observer_;

@@ -16,25 +16,13 @@ TEST_F(TileTableTest, KeywordsAreExactByteComparisons) {
         std::string field;
         CharacterId expected;
     } cases[] = {
-        {"AOI", kAoi},
-        {"KURUMI", kKurumi},
-        {"TSUBAKI", kTsubaki},
-        {"NINA", kNina},
-        {"ROSALIE", kRosalie},
-        {"ELISE", kElise},
-        {"HONOKA", kHonoka},
-        {"SHIORI", kShiori},
-        {"ORCHID", kOrchid},
+        {"AOI", kAoi},         {"KURUMI", kKurumi},   {"TSUBAKI", kTsubaki},
+        {"NINA", kNina},       {"ROSALIE", kRosalie}, {"ELISE", kElise},
+        {"HONOKA", kHonoka},   {"SHIORI", kShiori},   {"ORCHID", kOrchid},
         {"RANDOM", kRandomCharacter},
-        {"-", kNoCharacter},
-        {"\x81\x7C", kNoCharacter},
-        {"\x81\x5B", kNoCharacter},
-        {" AOI", kInvalidCharacter},
-        {"aoi", kInvalidCharacter},
-        {"AOI ", kInvalidCharacter},
-        {"", kInvalidCharacter},
-        {"AO", kInvalidCharacter},
-        {"--", kInvalidCharacter},
+        {"-", kNoCharacter},   {"\x81\x7C", kNoCharacter}, {"\x81\x5B", kNoCharacter},
+        {" AOI", kInvalidCharacter}, {"aoi", kInvalidCharacter}, {"AOI ", kInvalidCharacter},
+        {"", kInvalidCharacter}, {"AO", kInvalidCharacter}, {"--", kInvalidCharacter},
         {std::string("AOI\0", 4), kInvalidCharacter},
     };
     const TileCharacterTable table;
@@ -65,8 +53,8 @@ TEST_F(TileTableTest, RowCases) {
         const char* what;
         std::string bytes;
         bool ok;
-        int rows;  // kinds stored
-        int kind;  // a kind to look at
+        int rows;         // kinds stored
+        int kind;         // a kind to look at
         CharacterId character;
         int value;
     } cases[] = {
@@ -76,7 +64,8 @@ TEST_F(TileTableTest, RowCases) {
         {"blanks and sign", "AOI, \t-42\r\n", true, 1, 1, kAoi, -42},
         {"third field ignored", "AOI,3,ORCHID,x\r\n", true, 1, 1, kAoi, 3},
         {"no final CR LF", "AOI,1\r\nKURUMI,2", true, 2, 2, kKurumi, 2},
-        {"value beyond 32 bits saturates", "AOI,99999999999999\r\n", true, 1, 1, kAoi, 2147483647},
+        {"value beyond 32 bits saturates", "AOI,99999999999999\r\n", true, 1, 1, kAoi,
+         2147483647},
         {"lone LF stays in the line", "AOI,1\nKURUMI,2\r\n", true, 1, 1, kAoi, 1},
         {"leading blank fails", "AOI,1\r\n AOI,2\r\n", false, 1, 1, kAoi, 1},
         {"lower case fails", "aoi,1\r\n", false, 0, 1, kUnassignedCharacter, 0},
@@ -171,7 +160,7 @@ TEST_F(TileTableTest, AccessorsShareOneTableAndKeepTheLoad) {
         TileCharacterTable loader;
         ASSERT_TRUE(loader.load_bytes(standard_tiles_csv()).ok);
     }
-    rules_state().tiles[kJoker].value = 99;  // only a new accessor clears the joker
+    rules_state().tiles[kJoker].value = 99;   // only a new accessor clears the joker
     const TileCharacterTable later;
     EXPECT_EQ(later.value_of(kJoker), 0);
     EXPECT_EQ(later.character_of(7), kHonoka);
@@ -205,8 +194,8 @@ TEST_F(TileTableTest, DisplayNames) {
 
 // The game's own path: data\pai_to_char.csv through the platform file layer.
 TEST_F(TileTableTest, LoadsThroughThePlatformFileLayer) {
-    const auto root =
-        std::filesystem::temp_directory_path() / ("mosaiq_tiles_" + std::to_string(::getpid()));
+    const auto root = std::filesystem::temp_directory_path() /
+                      ("mosaiq_tiles_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "data");
     {
         std::ofstream f(root / "data" / "pai_to_char.csv", std::ios::binary);

@@ -75,8 +75,7 @@ TEST_F(YakuTableTest, UnfilledOrUnknownCharactersBecomeFreePlaces) {
 
 TEST_F(YakuTableTest, TableHoldsAtMost255Rows) {
     std::string bytes;
-    for (int i = 0; i < 255; ++i)
-        bytes += "r" + std::to_string(i) + ",1,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI\r\n";
+    for (int i = 0; i < 255; ++i) bytes += "r" + std::to_string(i) + ",1,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI\r\n";
     EXPECT_TRUE(yaku.load_bytes(bytes).ok);
     EXPECT_EQ(yaku.count(), 255);
     EXPECT_EQ(yaku.record(254).name, "r254");
@@ -136,7 +135,7 @@ TEST_F(YakuTableTest, EmptyTableJudgesPlainHands) {
 
 TEST_F(YakuTableTest, HandsWithoutNineCountedTilesNeverWin) {
     ASSERT_TRUE(load({"全部,9,-,-,-,-,-,-,-,-,-"}).ok);
-    EXPECT_EQ(yaku.evaluate(hand9("11122233")).complete, 0);  // ninth slot is 255
+    EXPECT_EQ(yaku.evaluate(hand9("11122233")).complete, 0);   // ninth slot is 255
     EXPECT_EQ(yaku.evaluate(hand9("111222333")).complete, 1);
     auto h = hand9("111222333");
     h[4] = 10;
@@ -146,21 +145,21 @@ TEST_F(YakuTableTest, HandsWithoutNineCountedTilesNeverWin) {
 
 TEST_F(YakuTableTest, PatternPlaces) {
     ASSERT_TRUE(load({
-                         "自由,11,AOI,AOI,KURUMI,KURUMI,TSUBAKI,TSUBAKI,－,ー,-",
-                         "三つ,22,NINA,NINA,NINA,HONOKA,HONOKA,HONOKA,RANDOM,RANDOM,RANDOM",
-                     })
-                    .ok);
+        "自由,11,AOI,AOI,KURUMI,KURUMI,TSUBAKI,TSUBAKI,－,ー,-",
+        "三つ,22,NINA,NINA,NINA,HONOKA,HONOKA,HONOKA,RANDOM,RANDOM,RANDOM",
+    }).ok);
     const struct {
         const char* hand;
         const char* name;
         int value;
     } cases[] = {
-        {"112233456", "自由", 11},  // any three tiles on the free places
-        {"112233999", "自由", 11},  {"1J2233999", "自由", 11},  // a joker on a fixed place
-        {"666777111", "三つ", 22},                              // the other three are one kind
-        {"66677711J", "三つ", 22},                              // a pair and the joker
-        {"6667771JJ", "三つ", 22},                              // any tile and two jokers
-        {"666777666", "三つ", 22},                              // a set of a fixed kind
+        {"112233456", "自由", 11},     // any three tiles on the free places
+        {"112233999", "自由", 11},
+        {"1J2233999", "自由", 11},     // a joker on a fixed place
+        {"666777111", "三つ", 22},     // the other three are one kind
+        {"66677711J", "三つ", 22},     // a pair and the joker
+        {"6667771JJ", "三つ", 22},     // any tile and two jokers
+        {"666777666", "三つ", 22},     // a set of a fixed kind
         {"666777112", "役なし", 0},
     };
     for (const auto& c : cases) {
@@ -172,8 +171,7 @@ TEST_F(YakuTableTest, PatternPlaces) {
 }
 
 TEST_F(YakuTableTest, FirstMatchingPatternInTableOrderWins) {
-    ASSERT_TRUE(
-        load({"後,5,AOI,AOI,AOI,-,-,-,-,-,-", "先,50,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,-,-,-"}).ok);
+    ASSERT_TRUE(load({"後,5,AOI,AOI,AOI,-,-,-,-,-,-", "先,50,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,-,-,-"}).ok);
     EXPECT_EQ(yaku.evaluate(hand9("111222333")).name, "後");
     EXPECT_EQ(yaku.evaluate(hand9("111222333")).value, 5);
 }
@@ -184,11 +182,13 @@ TEST_F(YakuTableTest, Waits) {
         const char* hand;
         TileMask waits;
     } cases[] = {
-        {"11122233", 0x1004},  // two sets and a pair: the pair's kind and the joker
-        {"1112223J", 0x1004},  // two sets, a single and the joker: the single's kind
-        {"111222JJ", 0x11FF},  // two sets and two jokers: anything
-        {"11223344", 0},      {"88899999", 0x1100},  // one short of the pattern
-        {"8889999J", 0x1100}, {"88999999", 0x1080},
+        {"11122233", 0x1004},          // two sets and a pair: the pair's kind and the joker
+        {"1112223J", 0x1004},          // two sets, a single and the joker: the single's kind
+        {"111222JJ", 0x11FF},          // two sets and two jokers: anything
+        {"11223344", 0},
+        {"88899999", 0x1100},          // one short of the pattern
+        {"8889999J", 0x1100},
+        {"88999999", 0x1080},
     };
     for (const auto& c : cases) {
         const WaitResult r = yaku.analyse_waits(hand8(c.hand));
@@ -199,10 +199,9 @@ TEST_F(YakuTableTest, Waits) {
 
 TEST_F(YakuTableTest, OneShortOfAPatternDoesNotHideOtherWaits) {
     ASSERT_TRUE(load({"前,1,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,TSUBAKI,TSUBAKI,TSUBAKI",
-                      "後,2,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,TSUBAKI,TSUBAKI,NINA"})
-                    .ok);
+                      "後,2,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,TSUBAKI,TSUBAKI,NINA"}).ok);
     const WaitResult r = yaku.analyse_waits(hand8("11122233"));
-    EXPECT_EQ(r.waits, 0x1024);  // TSUBAKI for the first pattern, NINA for the second
+    EXPECT_EQ(r.waits, 0x1024);   // TSUBAKI for the first pattern, NINA for the second
     EXPECT_EQ(yaku.evaluate(hand9("111222336")).name, "後");
 }
 
@@ -214,17 +213,13 @@ TEST_F(YakuTableTest, JudgementFollowsEveryChangeOfTheTables) {
     EXPECT_EQ(yaku.analyse_waits(hand8("11122276")).waits, 0);
 
     ASSERT_TRUE(load({"三,30,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,TSUBAKI,TSUBAKI,TSUBAKI",
-                      "七,7,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,NINA,NINA,HONOKA"})
-                    .ok);
+                      "七,7,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,NINA,NINA,HONOKA"}).ok);
     EXPECT_EQ(yaku.evaluate(hand9("111222333")).name, "三");
     EXPECT_EQ(yaku.analyse_waits(hand8("11122276")).waits, 0x1020) << "NINA now completes 七";
 
-    ASSERT_TRUE(
-        TileCharacterTable()
-            .load_bytes(
-                "AOI,5\r\nKURUMI,5\r\nTSUBAKI,5\r\nROSALIE,5\r\nSHIORI,5\r\nNINA,5\r\nHONOKA,5\r\n"
-                "ELISE,5\r\nORCHID,5\r\n")
-            .ok);
+    ASSERT_TRUE(TileCharacterTable().load_bytes(
+        "AOI,5\r\nKURUMI,5\r\nTSUBAKI,5\r\nROSALIE,5\r\nSHIORI,5\r\nNINA,5\r\nHONOKA,5\r\n"
+        "ELISE,5\r\nORCHID,5\r\n").ok);
     yaku.clear();
     const YakuResult repriced = yaku.evaluate(hand9("111222333"));
     EXPECT_EQ(repriced.name, kNoYakuName);
@@ -256,14 +251,11 @@ TEST_F(YakuTableTest, ReloadingTheSameRowsKeepsTheJudgementsAndAnyChangeDropsThe
     const Case cases[] = {
         {"renamed", {"参,30,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,TSUBAKI,TSUBAKI,TSUBAKI"}, "参", 30},
         {"repriced", {"参,40,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,TSUBAKI,TSUBAKI,TSUBAKI"}, "参", 40},
-        {"another pattern",
-         {"参,40,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,NINA,NINA,NINA"},
-         kNoYakuName,
-         -1},
+        {"another pattern", {"参,40,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,NINA,NINA,NINA"},
+         kNoYakuName, -1},
         {"a row first",
          {"前,5,AOI,AOI,AOI,-,-,-,-,-,-", "参,40,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,NINA,NINA,NINA"},
-         "前",
-         5},
+         "前", 5},
         {"a row less", {"前,5,AOI,AOI,AOI,-,-,-,-,-,-"}, "前", 5},
     };
     for (const Case& c : cases) {
