@@ -18,8 +18,8 @@
 # Each case is a copy of the data set (hard links where possible) with one file missing, empty,
 # cut to half its size or replaced by as many pseudo-random bytes (the same bytes every run).
 # The game runs `--headless --autoplay --matches 1 --seed 1` on it; the case passes when
-#   - it ends with 0 and writes at most MAX_LINES (5) lines to stderr, any of them naming
-#     the damaged file, or
+#   - it ends with 0 and writes at most MAX_LINES (5) lines to stderr, each naming the
+#     damaged file (the game went on without it), or
 #   - it ends with 255 and writes one stderr line, which names the damaged file; or two,
 #     both naming it, when start-up already told that the file did not load and the game
 #     stopped later where it needed it (a music track).
@@ -85,8 +85,8 @@ run_case() {
   elif [ "$game_rc" -eq 0 ]; then
     if [ "$lines" -gt "$MAX_LINES" ]; then
       verdict=fail why="game: $lines stderr lines"
-    elif [ "$lines" -gt 0 ] && ! grep -qF "$base" "$dir/game.err"; then
-      verdict=fail why="game: stderr does not name $base"
+    elif grep -vqF "$base" "$dir/game.err"; then
+      verdict=fail why="game: a stderr line does not name $base"
     fi
   elif [ "$game_rc" -eq 255 ]; then
     if [ "$lines" -lt 1 ] || [ "$lines" -gt 2 ]; then
