@@ -6,6 +6,7 @@
 #     --data-tool BIN   mosaiq-data (default: beside the game)
 #     --data DIR        the data set to damage; never written (default: data/ beside the game)
 #     --out DIR         work and log folder, emptied first (default: a temporary folder)
+#     --resume          keep the cases OUT already has a result for; run the rest
 #     --folder LIST     only these folders of the data set, comma-separated (graphic,sound,...)
 #     --damage LIST     only these damages: missing, empty, half, random (default all four)
 #     --files LIST      only these files, comma-separated paths under the data set
@@ -39,7 +40,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 self="$here/$(basename "${BASH_SOURCE[0]}")"
 
 usage() {
-  sed -n '3,17p' "$self" | sed 's/^# \{0,1\}//' >&2
+  sed -n '3,18p' "$self" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -75,7 +76,7 @@ run_case() {
   local verdict="pass" why=""
   local sanitizer='ERROR: AddressSanitizer|runtime error:|LeakSanitizer|ERROR: UndefinedBehaviorSanitizer|AddressSanitizer:DEADLYSIGNAL'
 
-  env -u MOSAIQ_DATA timeout -k 5 "$MATRIX_TIMEOUT" "$MATRIX_GAME" --headless --autoplay \
+  env -u MOSAIQ_DATA timeout --foreground -k 5 "$MATRIX_TIMEOUT" "$MATRIX_GAME" --headless --autoplay \
     --matches 1 --seed 1 --data "$root" >/dev/null 2>"$dir/game.err"
   local game_rc=$?
   local lines
@@ -104,7 +105,7 @@ run_case() {
     tables:data/* | tables:other/*) run_check=1 ;;
   esac
   if [ "$run_check" = 1 ]; then
-    env -u MOSAIQ_DATA timeout -k 5 "$MATRIX_TIMEOUT" "$MATRIX_TOOL" check "$root" \
+    env -u MOSAIQ_DATA timeout --foreground -k 5 "$MATRIX_TIMEOUT" "$MATRIX_TOOL" check "$root" \
       >/dev/null 2>"$dir/check.err"
     check_rc=$?
     lines=$(grep -c '' "$dir/check.err")
@@ -195,13 +196,14 @@ fi
 
 build_dir="$(cd "$here/.." && pwd)/build"
 game="$build_dir/mosaiq" tool="" data="" out="" folders="" damages="$ALL_DAMAGES" files=""
-timeout_s=60 jobs="$(nproc)" check=tables
+timeout_s=60 jobs="$(nproc)" check=tables resume=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --game) game="$2"; shift ;;
     --data-tool) tool="$2"; shift ;;
     --data) data="$2"; shift ;;
     --out) out="$2"; shift ;;
+    --resume) resume=1 ;;
     --folder) folders="${2//,/ }"; shift ;;
     --damage) damages="${2//,/ }"; shift ;;
     --files) files="${2//,/ }"; shift ;;
@@ -229,7 +231,7 @@ tool="$(realpath "$tool" 2>/dev/null || echo "$tool")"
 if [ -z "$out" ]; then
   out="$(mktemp -d "${TMPDIR:-/tmp}/damage_matrix.XXXXXX")"
 else
-  rm -rf "$out"
+  [ "$resume" = 1 ] || rm -rf "$out"
   mkdir -p "$out"
   out="$(realpath "$out")"
 fi
@@ -257,13 +259,24 @@ if [ -n "$files" ]; then
   done
 fi
 
-echo "damage_matrix: $total cases, $jobs at a time, ${timeout_s}s bound; out $out"
+case_dir() { local rel="$1" damage="$2"; echo "$out/cases/${rel//\//__}.$damage"; }
+todo="$out/todo.txt"
+: >"$todo"
+while read -r rel damage; do
+  [ "$resume" = 1 ] && [ -f "$(case_dir "$rel" "$damage")/result" ] && continue
+  echo "$rel $damage" >>"$todo"
+done <"$list"
+
+echo "damage_matrix: $total cases ($(grep -c '' "$todo") to run), $jobs at a time," \
+  "${timeout_s}s bound; out $out"
 start=$(date +%s)
 export MATRIX_GAME="$game" MATRIX_TOOL="$tool" MATRIX_DATA="$data" MATRIX_OUT="$out"
 export MATRIX_TIMEOUT="$timeout_s" MATRIX_CHECK="$check"
-xargs -P "$jobs" -L 1 "$self" --run-case <"$list"
+xargs -P "$jobs" -L 1 "$self" --run-case <"$todo"
 elapsed=$(($(date +%s) - start))
-cat "$out"/cases/*/result >"$out/results.txt" 2>/dev/null
+while read -r rel damage; do
+  cat "$(case_dir "$rel" "$damage")/result" 2>/dev/null
+done <"$list" >"$out/results.txt"
 print_table "$out/results.txt"
 
 done_count=$(grep -c '' "$out/results.txt")

@@ -58,6 +58,8 @@ public:
     // Where the flow stopped on a failure and, where known, what it could not do (naming the
     // file to blame), for the one line the program prints.
     std::string failure_text() const;
+    // The part of failure_text that says what could not be done; empty when unknown.
+    const std::string& failure_reason() const { return failure_reason_; }
     // The quota verdict of the last match that ended.
     bool last_quota_met() const { return last_quota_met_; }
     int matches_finished() const { return matches_finished_; }

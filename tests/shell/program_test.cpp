@@ -169,7 +169,8 @@ TEST(Program, FilesThatDoNotLoadAreNamedAndTheGameEndsCleanly) {
 }
 
 // A file the game cannot go on without ends it with 255, and the line that says where it
-// stopped also names the file; a track that did not load was told at start-up as well.
+// stopped also names the file; a track or shared picture that did not load was told at
+// start-up as well.
 TEST(Program, AStopForALostFileNamesTheFile) {
     struct Case {
         const char* file;
@@ -184,6 +185,9 @@ TEST(Program, AStopForALostFileNamesTheFile) {
         {"graphic/title_no_cursor.png", nullptr, 1,
          "(title): missing file graphic\\title_no_cursor.png"},
         {"music/01_battle.mp3", nullptr, 2, "(match): cannot play music\\01_battle.mp3"},
+        // Start-up goes on without the shared pictures; the first screen to draw one stops.
+        {"graphic/loading.jpg", nullptr, 2,
+         "the shared pictures did not load (missing file graphic\\loading.jpg)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
