@@ -239,13 +239,12 @@ mkdir -p "$out/cases" "$out/failures"
 
 # The case list: file, damage.
 list="$out/cases.txt"
-: >"$list"
 while IFS= read -r rel; do
   folder="${rel%%/*}"
   if [ -n "$folders" ] && [[ " $folders " != *" $folder "* ]]; then continue; fi
   if [ -n "$files" ] && [[ " $files " != *" $rel "* ]]; then continue; fi
-  for d in $damages; do echo "$rel $d" >>"$list"; done
-done < <(cd "$data" && find -L . -type f | sed 's|^\./||' | LC_ALL=C sort |
+  for d in $damages; do echo "$rel $d"; done
+done >"$list" < <(cd "$data" && find -L . -type f | sed 's|^\./||' | LC_ALL=C sort |
   # The folders take turns, so a run stopped early has seen some of each.
   awk -F/ '{ print n[$1]++ "\t" $0 }' | LC_ALL=C sort -n -s -k1,1 | cut -f2-)
 total=$(grep -c '' "$list")
@@ -259,13 +258,11 @@ if [ -n "$files" ]; then
   done
 fi
 
-case_dir() { local rel="$1" damage="$2"; echo "$out/cases/${rel//\//__}.$damage"; }
 todo="$out/todo.txt"
-: >"$todo"
 while read -r rel damage; do
-  [ "$resume" = 1 ] && [ -f "$(case_dir "$rel" "$damage")/result" ] && continue
-  echo "$rel $damage" >>"$todo"
-done <"$list"
+  [ "$resume" = 1 ] && [ -f "$out/cases/${rel//\//__}.$damage/result" ] && continue
+  echo "$rel $damage"
+done <"$list" >"$todo"
 
 echo "damage_matrix: $total cases ($(grep -c '' "$todo") to run), $jobs at a time," \
   "${timeout_s}s bound; out $out"
@@ -275,7 +272,8 @@ export MATRIX_TIMEOUT="$timeout_s" MATRIX_CHECK="$check"
 xargs -P "$jobs" -L 1 "$self" --run-case <"$todo"
 elapsed=$(($(date +%s) - start))
 while read -r rel damage; do
-  cat "$(case_dir "$rel" "$damage")/result" 2>/dev/null
+  result="$out/cases/${rel//\//__}.$damage/result"
+  [ -f "$result" ] && echo "$(<"$result")"
 done <"$list" >"$out/results.txt"
 print_table "$out/results.txt"
 
