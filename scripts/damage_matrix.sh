@@ -76,7 +76,9 @@ run_case() {
   local verdict="pass" why=""
   local sanitizer='ERROR: AddressSanitizer|runtime error:|LeakSanitizer|ERROR: UndefinedBehaviorSanitizer|AddressSanitizer:DEADLYSIGNAL'
 
-  env -u MOSAIQ_DATA timeout --foreground -k 5 "$MATRIX_TIMEOUT" "$MATRIX_GAME" --headless --autoplay \
+  # Its own settings folder: runs side by side must not share (or overwrite) one file.
+  env -u MOSAIQ_DATA XDG_CONFIG_HOME="$dir/config" \
+    timeout --foreground -k 5 "$MATRIX_TIMEOUT" "$MATRIX_GAME" --headless --autoplay \
     --matches 1 --seed 1 --data "$root" >/dev/null 2>"$dir/game.err"
   local game_rc=$?
   local lines

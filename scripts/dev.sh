@@ -3,6 +3,8 @@
 #   scripts/dev.sh play [game options]   install what is missing, build, start the game
 #   scripts/dev.sh test                  install what is missing, build, run every test, then
 #                                        build and run them again with ASan and UBSan
+#   scripts/dev.sh soak [--quick] [--only STEP]
+#                                        long runs in the sanitized build (scripts/soak.sh)
 # MOSAIQ_BUILD_DIR and MOSAIQ_ASAN_BUILD_DIR move the two build folders.
 set -euo pipefail
 
@@ -17,6 +19,7 @@ packages=(
   libphysfs-dev libfontconfig-dev fonts-ipafont-mincho
   librsvg2-dev libcairo2-dev libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  librsvg2-bin desktop-file-utils appstream
 )
 
 install_missing() {
@@ -75,8 +78,14 @@ case "$cmd" in
     echo "== tests with ASan and UBSan: $asan_build"
     run_tests "$asan_build"
     ;;
+  soak)
+    install_missing
+    build_all
+    build_sanitized
+    exec "$here/scripts/soak.sh" "$@" "$build" "$asan_build"
+    ;;
   *)
-    echo "usage: scripts/dev.sh play [game options] | scripts/dev.sh test" >&2
+    echo "usage: scripts/dev.sh play [game options] | scripts/dev.sh test | scripts/dev.sh soak" >&2
     exit 2
     ;;
 esac

@@ -22,7 +22,8 @@ bool parse_number(const std::string& text, long long low, long long high, long l
 
 const char* usage_text() {
     return "usage: mosaiq [options]\n"
-           "  --data DIR          data folder (default: $MOSAIQ_DATA, beside the program, installed)\n"
+           "  --data DIR          data folder (default: $MOSAIQ_DATA, beside the program, "
+           "installed)\n"
            "  --windowed          start in a window (default)\n"
            "  --fullscreen        start full screen\n"
            "  --seed N            seed the random source (0..4294967295)\n"
@@ -35,6 +36,10 @@ const char* usage_text() {
            "  --matches N         matches autoplay plays (1..1000000)\n"
            "  --stage S           the stage autoplay chooses (0..3; default any)\n"
            "  --monkey            random keys and clicks on every screen (with --frames)\n"
+           "  --music-volume N    music volume for this run (0..100)\n"
+           "  --effects-volume N  sound-effect volume for this run (0..100)\n"
+           "  --mute              start muted (M switches during play)\n"
+           "  --no-focus-mute     keep the music playing when the window loses the focus\n"
            "  --help              show this help\n"
            "  --version           show the version\n";
 }
@@ -103,6 +108,18 @@ ParseOutcome parse_command_line(const std::vector<std::string>& args, ProgramOpt
                 return ParseOutcome::kError;
             }
             out.stage = static_cast<int>(n);
+        } else if (a == "--music-volume" || a == "--effects-volume") {
+            long long n = 0;
+            if (!value(v)) return ParseOutcome::kError;
+            if (!parse_number(v, 0, 100, n)) {
+                error = "option " + a + " needs a number from 0 to 100, not '" + v + "'";
+                return ParseOutcome::kError;
+            }
+            (a == "--music-volume" ? out.music_volume : out.effects_volume) = static_cast<int>(n);
+        } else if (a == "--mute") {
+            out.mute = true;
+        } else if (a == "--no-focus-mute") {
+            out.no_focus_mute = true;
         } else if (a == "--battle-preview") {
             if (!value(v)) return ParseOutcome::kError;
             if (v.empty()) {

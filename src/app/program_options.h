@@ -21,6 +21,11 @@ struct ProgramOptions {
     int matches = 1;                   // --matches: how many matches autoplay plays
     int stage = -1;                    // --stage: the stage autoplay chooses; -1 any
     bool monkey = false;               // --monkey: random input on every screen
+    // For this run only; the settings file keeps the player's own choices.
+    std::optional<int> music_volume;    // --music-volume 0..100
+    std::optional<int> effects_volume;  // --effects-volume 0..100
+    bool mute = false;                  // --mute
+    bool no_focus_mute = false;         // --no-focus-mute: music plays on without the focus
 };
 
 enum class ParseOutcome { kRun, kHelp, kVersion, kError };

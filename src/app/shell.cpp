@@ -1,22 +1,24 @@
 // Start-up, the frame loop, the window / full-screen toggle and shutdown.
 #include "app/shell.h"
 
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <random>
 
-#include "input/frame_input.h"
+#include "app/desktop_settings.h"
 #include "app/input_drivers.h"
 #include "audio/music_manager.h"
 #include "audio/sound_effect_manager.h"
-#include "input/timer_table.h"
 #include "data/tile_character_table.h"
 #include "flow/flow_controller.h"
+#include "input/frame_input.h"
+#include "input/timer_table.h"
 #include "match/match_record.h"
 #include "platform/data_root.h"
 #include "platform/platform.h"
-#include "view/scene_tables.h"
 #include "view/battle/battle_preview.h"
+#include "view/scene_tables.h"
 #include "view/scene_view.h"
 
 namespace app {
@@ -48,6 +50,10 @@ struct Shell {
     // What kept the shared pictures from loading; a screen that draws them stops the game
     // later, and its line names the file again.
     std::string shared_pictures_failure;
+    // What the settings file holds; a change in play updates it and writes the file.
+    DesktopSettings saved;
+    std::string settings_file;
+    bool settings_writable = false;  // never over a damaged file, nor without a home
 };
 
 Shell& shell() {
@@ -73,6 +79,8 @@ int initialise() {
     if (platform::set_window_mode(s.windowed) != 0) return kExitStartupFailed;
     if (platform::init() != 0) return kExitStartupFailed;
     timer_table().reset();
+    // The timers that would re-arm the arrows went with the table.
+    input::repeat_armed().reset();
     s.common_scene = std::make_unique<view::SceneView>();
     s.flow = std::make_unique<flow::FlowController>(&s.host, s.observer);
     platform::clear_last_error();
@@ -102,6 +110,66 @@ bool apply_pending_toggle() {
     if (initialise() == kExitNormal && s.flow) return true;
     fail("cannot switch between window and full screen: " + platform::last_error());
     return false;
+}
+
+// The settings file first, then this run's command line over it.
+void apply_settings(const ProgramOptions& options) {
+    Shell& s = shell();
+    s.settings_file = settings_path();
+    const SettingsRead read = read_settings(s.settings_file);
+    if (!read.problem.empty()) fail(read.problem + " (settings ignored)");
+    s.saved = read.settings;
+    s.settings_writable = !s.settings_file.empty() && read.problem.empty();
+    platform::set_music_volume(options.music_volume.value_or(s.saved.music_volume));
+    platform::set_effects_volume(options.effects_volume.value_or(s.saved.effects_volume));
+    platform::set_muted(options.mute || s.saved.mute);
+    platform::set_focus_mute(!options.no_focus_mute && s.saved.focus_mute);
+}
+
+void save_settings() {
+    Shell& s = shell();
+    if (!s.settings_writable) return;
+    std::string error;
+    if (!write_settings(s.settings_file, s.saved, error)) {
+        fail("cannot save the settings: " + error);
+        s.settings_writable = false;  // said once
+    }
+}
+
+void take_screenshot() {
+    const std::string folder = pictures_folder();
+    if (folder.empty()) {
+        fail("no folder for screenshots (set XDG_PICTURES_DIR or HOME)");
+        return;
+    }
+    const std::string path = screenshot_path(folder, std::time(nullptr));
+    if (platform::save_screenshot(path)) {
+        std::cerr << "mosaiq: screenshot saved to " << path << '\n';
+    } else {
+        fail(platform::last_error());
+        platform::clear_last_error();
+    }
+}
+
+// The player's desktop keys, between two frames: nothing of the game is rebuilt.
+void apply_desktop_requests() {
+    Shell& s = shell();
+    const platform::DesktopRequests r = platform::take_desktop_requests();
+    if (r.toggle_full_screen) {
+        const bool windowed = !platform::windowed();
+        if (platform::set_window_mode(windowed) == 0) {
+            s.windowed = windowed;
+        } else {
+            fail(platform::last_error());
+            platform::clear_last_error();
+        }
+    }
+    if (r.toggle_mute) {
+        platform::set_muted(!platform::muted());
+        s.saved.mute = platform::muted();
+        save_settings();
+    }
+    if (r.screenshot) take_screenshot();
 }
 
 void shut_down(const ProgramOptions& options) {
@@ -187,6 +255,7 @@ void tell_record_failure() {
 int run_game(const ProgramOptions& options, const char* argv0) {
     Shell& s = shell();
     s.windowed = options.windowed;
+    input::reset_input_state();
     const std::uint32_t seed = options.seed ? *options.seed : std::random_device{}();
 
     // The record is opened first, so a file that cannot be written ends the start-up before
@@ -256,8 +325,17 @@ int run_game(const ProgramOptions& options, const char* argv0) {
         warn_unless(false,
                     mosaiq::describe_load_failure(mosaiq::TileCharacterTable::kFilePath, report));
     }
-    warn_unless(music.load_all(), "cannot load the music");
-    warn_unless(effects.load_all(), "cannot load the sound effects");
+    apply_settings(options);
+    if (!platform::sound_device_open() || platform::sound_fallback_used()) {
+        fail("no sound device: playing silently");
+    }
+    // A sound that does not load is silent; the player learns which file it was.
+    music.load_all();
+    effects.load_all();
+    for (const auto* problems :
+         {&MusicManager::load_problems(), &SoundEffectManager::load_problems()}) {
+        for (const std::string& problem : *problems) fail(problem);
+    }
     if (platform::set_font_face("ＭＳ Ｐ明朝") != 0 || platform::set_font_size(10) != 0) {
         fail("cannot set up the font: " + platform::last_error());
         s.common_scene.reset();
@@ -299,6 +377,7 @@ int run_game(const ProgramOptions& options, const char* argv0) {
             break;
         }
         if (platform::process_messages() == -1) break;
+        apply_desktop_requests();
         timer_table().poll();
         view::poll_scene_tables();
         tell_record_failure();

@@ -6,6 +6,12 @@
 namespace audio {
 
 namespace {
+
+std::vector<std::string>& problems() {
+    static std::vector<std::string> list;
+    return list;
+}
+
 bool valid_track(int track) { return track >= 0 && track < kMusicTrackCount; }
 }  // namespace
 
@@ -15,21 +21,20 @@ platform::Handle MusicManager::handle(int track) {
 }
 
 bool MusicManager::load_all() {
-    platform::set_archive_key(platform::archive_key());
-    auto& handles = music_handles();
-    bool all_valid = true;
-    for (std::size_t i = 0; i < handles.size(); ++i) {
-        handles[i] = platform::load_sound(kMusicFiles[i], kSoundBufferCount);
-        if (handles[i] == platform::kInvalidHandle) all_valid = false;
-    }
-    return all_valid;
+    return load_sound_table(kMusicFiles, music_handles(), music_load_failed(), problems());
+}
+
+const std::vector<std::string>& MusicManager::load_problems() { return problems(); }
+
+bool MusicManager::load_failed(int track) {
+    return valid_track(track) && music_load_failed()[static_cast<std::size_t>(track)];
 }
 
 bool MusicManager::release_all() { return release_all_sound_handles(); }
 
 bool MusicManager::play(int track) {
     const platform::Handle h = handle(track);
-    if (h == platform::kInvalidHandle) return false;
+    if (h == platform::kInvalidHandle) return load_failed(track);  // silence
     return platform::play_sound(h, platform::PlayMode::kLoop) == 0;
 }
 
@@ -42,7 +47,7 @@ bool MusicManager::stop_all() {
 
 bool MusicManager::stop(int track) {
     const platform::Handle h = handle(track);
-    if (h == platform::kInvalidHandle) return false;
+    if (h == platform::kInvalidHandle) return load_failed(track);
     return platform::stop_sound(h) == 0;
 }
 

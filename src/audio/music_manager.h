@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -38,6 +40,10 @@ public:
 
     // True when all eight tracks loaded; a failed one keeps an invalid handle.
     virtual bool load_all();
+    // One line per file the last load_all could not load, in the platform's words.
+    static const std::vector<std::string>& load_problems();
+    // The track's file failed to load: it plays and stops as silence.
+    static bool load_failed(int track);
     // Releases every sound handle of the platform, effects included.
     virtual bool release_all();
     // Loops the track from its beginning.

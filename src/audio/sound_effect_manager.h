@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -46,6 +48,10 @@ public:
 
     // True when all eighteen effects loaded; a failed one keeps an invalid handle.
     virtual bool load_all();
+    // One line per file the last load_all could not load, in the platform's words.
+    static const std::vector<std::string>& load_problems();
+    // The effect's file failed to load: it plays and stops as silence.
+    static bool load_failed(int effect);
     // Releases every sound handle of the platform, music included.
     virtual bool release_all();
     // Plays the effect once from its beginning without waiting for it.

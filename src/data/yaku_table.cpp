@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -331,15 +332,32 @@ YakuName::YakuName(std::string_view utf8) {
 bool YakuTable::load() { return load_report().ok; }
 
 LoadReport YakuTable::load_report() {
+    // Every match loads the table again; the same bytes give the same rows, so a repeat whose
+    // tables have not changed since keeps them and its report.
+    struct LastLoad {
+        std::string bytes;
+        std::uint64_t generation = 0;
+        LoadReport report;
+        bool valid = false;
+    };
+    static LastLoad last;
     platform::set_archive_key(platform::archive_key());
-    csv::PlatformFileLines lines(kFilePath);
-    if (!lines.is_open()) {
+    std::optional<std::string> bytes = platform::read_file(kFilePath);
+    if (!bytes) {
+        last.valid = false;
         clear();
         LoadReport report;
         report.problems.push_back({0, "cannot open the file"});
         return report;
     }
-    return parse_yaku(lines);
+    if (last.valid && last.generation == rules_generation() && last.bytes == *bytes) {
+        return last.report;
+    }
+    last.report = load_bytes(*bytes);
+    last.bytes = std::move(*bytes);
+    last.generation = rules_generation();
+    last.valid = true;
+    return last.report;
 }
 
 LoadReport YakuTable::load_bytes(std::string_view bytes) {

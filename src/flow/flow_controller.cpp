@@ -53,8 +53,7 @@ FlowController::~FlowController() {
 bool FlowController::init() { return true; }
 
 bool FlowController::update(const input::FrameInput& input) {
-    // Only the update that fails tells why; the first one at start-up fails before the music
-    // is loaded.
+    // Only the update that fails tells why.
     failure_reason_.clear();
     if (step(input)) return true;
     if (!quit_chosen_ && failure_reason_.empty()) {
@@ -69,7 +68,7 @@ bool FlowController::update(const input::FrameInput& input) {
     return false;
 }
 
-// The track loops from its start; a track that did not load at start-up ends the game here.
+// The track loops from its start; a loaded track that will not play ends the game, named.
 bool FlowController::play_music(int track) {
     audio::MusicManager music;
     if (music.play(track)) return true;

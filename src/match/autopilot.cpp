@@ -116,7 +116,7 @@ Autopilot::Intent Autopilot::decide(const MatchController& match) {
 }
 
 Autopilot::Intent Autopilot::decide_pre_deal(const MatchController& match) {
-    const players::SeatRecord r = match.record(0);
+    const players::SeatRecord& r = match.record(0);
     if (r.deck[at(card::kKourinShuu)] > 0 && roll(kPreDealPercent * options_.card_percent / 100))
         return choose(Goal::kPreDealEntry, entry_of(r, card::kKourinShuu));
     switch (platform::random(2)) {
@@ -131,7 +131,7 @@ Autopilot::Intent Autopilot::decide_pre_deal(const MatchController& match) {
 
 Autopilot::Intent Autopilot::decide_turn(const MatchController& match) {
     SeatRoles* me = match.roles(0);
-    const players::SeatRecord r = match.record(0);
+    const players::SeatRecord& r = match.record(0);
     if (me == nullptr || r.hand_count <= 0) return {};
     const int reach = r.reach_state;
     const bool forced = match.in_force(0, card::kStringDance);
@@ -203,12 +203,12 @@ Autopilot::Intent Autopilot::decide_target(const MatchController& match) {
         return platform::random(1) == 0 ? Intent{Act::kRightClick} : give_up;
 
     const CardId k = match.card_in_use();
-    const players::SeatRecord mine = match.record(0);
+    const players::SeatRecord& mine = match.record(0);
     // River tiles the card may take.
     const auto river_pick = [&](bool for_pon) {
         std::vector<std::pair<int, int>> places;
         for (int s = 0; s < 4; ++s) {
-            const players::SeatRecord r = match.record(s);
+            const players::SeatRecord& r = match.record(s);
             const bool locked = match.in_force(s, card::kLockdown) && (for_pon || s != 0);
             for (int i = 0; i < r.river_count && !locked; ++i) {
                 const players::TileSlot& t = r.river[at(i)];
@@ -287,7 +287,7 @@ bool Autopilot::aim(const MatchController& match, int& x, int& y) const {
             rect = retry_rect(intent_.index == 1);
             break;
         case Goal::kRiver: {
-            const players::SeatRecord r = match.record(intent_.seat);
+            const players::SeatRecord& r = match.record(intent_.seat);
             rect = river_rect(intent_.seat, r, intent_.index);
             if (rect.empty()) return false;
             // A neighbour drawn later may cover the middle: find a point it leaves.
@@ -315,7 +315,7 @@ bool Autopilot::aim(const MatchController& match, int& x, int& y) const {
 
 CommandCode Autopilot::next_key(const MatchController& match) const {
     SeatRoles* me = match.roles(0);
-    const players::SeatRecord r = match.record(0);
+    const players::SeatRecord& r = match.record(0);
     const int area = match.input_area();
     const bool turn = match.state() == kHumanTurn;
     const bool pre_deal = match.state() == kHumanPreDealCard;

@@ -46,7 +46,7 @@ bool MatchController::card_usable(int seat, CardId k) const {
     if (in_force(seat, card::kNoiseCanon) || in_force(seat, card::kStringDance)) return false;
     // The table holds one place per card id; a full table takes no more.
     if (played_count_ >= mosaiq::kCardCount) return false;
-    const players::SeatRecord rec = record(seat);
+    const players::SeatRecord& rec = record(seat);
     switch (k) {
         case card::kKourinShuu:
             return state_ >= kHumanPreDealCard && state_ <= kComPreDealCard + 2;
@@ -66,7 +66,7 @@ bool MatchController::card_usable(int seat, CardId k) const {
             return rec.hand_count > 0 && rec.hand[at(rec.hand_count - 1)].tile != mosaiq::kJoker;
         case card::kTimePivot:
             for (int s = 0; s < 4; ++s) {
-                const players::SeatRecord other = record(s);
+                const players::SeatRecord& other = record(s);
                 for (int i = 0; i < other.river_count; ++i) {
                     if (other.river[at(i)].claimed == 0) return true;
                 }
@@ -95,7 +95,7 @@ CardId MatchController::pick_card(int seat, CardId wanted) {
     if (roles(seat) == nullptr) return kEmptyCardSlot;
     // A target left by an earlier card must not become this one's.
     card_target_seat_ = kNoSeat;
-    const players::SeatRecord rec = record(seat);
+    const players::SeatRecord& rec = record(seat);
     CardId chosen = kEmptyCardSlot;
     if (wanted == kEmptyCardSlot) {
         std::array<CardId, mosaiq::kCardCount> list{};

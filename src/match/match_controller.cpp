@@ -334,10 +334,10 @@ SeatRoles* MatchController::roles(int seat) const {
     return players::valid_seat(seat) ? seats_[at(seat)].get() : nullptr;
 }
 
-players::SeatRecord MatchController::record(int seat) const {
-    players::SeatRecord r;
-    if (SeatRoles* s = roles(seat)) s->status.copy_record(r);
-    return r;
+const players::SeatRecord& MatchController::record(int seat) const {
+    static const players::SeatRecord kNoSeat{};
+    const players::SeatRecord* r = roles(seat) != nullptr ? players::seat_record(seat) : nullptr;
+    return r != nullptr ? *r : kNoSeat;
 }
 
 bool MatchController::in_force(int seat, CardId card) const {
@@ -416,13 +416,13 @@ int MatchController::reaching_seat() const {
 bool MatchController::one_shot() const {
     const int w = winner();
     if (!players::valid_seat(w)) return false;
-    const players::SeatRecord wr = record(w);
+    const players::SeatRecord& wr = record(w);
     if (wr.reach_state != players::kReach && wr.reach_state != players::kDoubleReach) return false;
     if (wr.reach_discard_index != wr.river_count - 1) return false;
     const int l = loser();
     int s = players::valid_seat(l) ? prev_seat(l) : prev_seat(w);
     for (int step = 0; step < 4; ++step) {
-        const players::SeatRecord r = record(s);
+        const players::SeatRecord& r = record(s);
         if (r.river_count > 0 && r.river[at(r.river_count - 1)].claimed != 0) return false;
         if (s == w) break;
         s = prev_seat(s);
@@ -433,19 +433,19 @@ bool MatchController::one_shot() const {
 int MatchController::first_turn_bonus() const {
     const int w = winner();
     if (!players::valid_seat(w)) return mosaiq::kNoFirstTurnBonus;
-    const players::SeatRecord wr = record(w);
+    const players::SeatRecord& wr = record(w);
     if (wr.river_count != 0) return mosaiq::kNoFirstTurnBonus;
     const int l = loser();
     if (!players::valid_seat(l)) {
         for (int k = 0; k < 4; ++k) {
-            const players::SeatRecord r = record((w + k) % 4);
+            const players::SeatRecord& r = record((w + k) % 4);
             if (r.river_count > 0 && r.river[0].claimed != 0) return mosaiq::kNoFirstTurnBonus;
         }
         return wr.is_dealer == 1 ? mosaiq::kTenhou : mosaiq::kChiihou;
     }
     int s = prev_seat(l);
     for (int step = 0; step < 4; ++step) {
-        const players::SeatRecord r = record(s);
+        const players::SeatRecord& r = record(s);
         if (r.river_count > 0 && r.river[at(r.river_count - 1)].claimed != 0)
             return mosaiq::kNoFirstTurnBonus;
         if (s == w) break;
@@ -472,7 +472,7 @@ int MatchController::active_seat() const {
 
 bool MatchController::refresh_seat(int seat, int part, bool present) {
     if (roles(seat) == nullptr) return false;
-    const players::SeatRecord r = record(seat);
+    const players::SeatRecord& r = record(seat);
     bool ok = false;
     switch (part) {
         case players::kAreaHand:
@@ -525,7 +525,7 @@ bool MatchController::show_card_count(int seat) {
 }
 
 bool MatchController::show_card_row(int selected) {
-    const players::SeatRecord r = record(0);
+    const players::SeatRecord& r = record(0);
     std::array<int, view::kMatchCardListSize> counts{};
     for (int c = 0; c < view::kMatchCardListSize; ++c) counts[at(c)] = r.deck[at(c)];
     return screen_.draw_card_row(counts, selected);
@@ -545,7 +545,7 @@ bool MatchController::take_out_of_force(int seat, CardId card) {
 std::array<TileId, 9> MatchController::nine_tiles(int seat) const {
     std::array<TileId, 9> out{};
     out.fill(mosaiq::kNoTile);
-    const players::SeatRecord r = record(seat);
+    const players::SeatRecord& r = record(seat);
     int k = 0;
     for (int i = 0; i < r.meld_count && k < 9; ++i) out[at(k++)] = r.melds[at(i)].tile;
     for (int i = 0; i < r.hand_count && k < 9; ++i) out[at(k++)] = r.hand[at(i)].tile;
@@ -604,7 +604,7 @@ bool MatchController::draw_for(int seat, bool planned) {
     const players::SeatRecord before = record(seat);
     const bool ok = planned ? r->actions.draw(kNoIndex, 1) : r->actions.draw_plain();
     if (!ok) return false;
-    const players::SeatRecord after = record(seat);
+    const players::SeatRecord& after = record(seat);
     if (after.hand_count <= before.hand_count) return true;  // a full hand draws nothing
     const TileId tile = after.hand[at(after.hand_count - 1)].tile;
     DrawSource source = DrawSource::kWall;

@@ -217,8 +217,8 @@ public:
     bool button_enabled(int button) const;
     // The role objects of a seat; null before set-up or for a seat outside 0..3.
     SeatRoles* roles(int seat) const;
-    // The seat's record, copied.
-    players::SeatRecord record(int seat) const;
+    // The seat's record as it is now (an empty one for a seat outside 0..3).
+    const players::SeatRecord& record(int seat) const;
     bool in_force(int seat, CardId card) const;
     bool in_force_anywhere(CardId card) const;
     bool in_force_on_others(int seat, CardId card) const;

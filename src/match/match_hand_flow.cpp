@@ -230,7 +230,7 @@ int MatchController::st_deal(const FrameInput&, int) {
     }
     for (int s = 0; s < 4; ++s) {
         if (!roles(s)->hand.sort_hand() || !refresh_seat(s, players::kAreaHand)) return kFailed;
-        const players::SeatRecord rec = record(s);
+        const players::SeatRecord& rec = record(s);
         std::array<TileId, players::kHandSlots> tiles{};
         for (int i = 0; i < rec.hand_count; ++i) tiles[at(i)] = rec.hand[at(i)].tile;
         events().on_dealt(s, std::span<const TileId>(tiles.data(), at(rec.hand_count)));

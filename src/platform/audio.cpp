@@ -1,4 +1,5 @@
 // Sound effects (WAV chunks) and music (streamed MP3) over SDL_mixer.
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/file_checks.h"
@@ -44,16 +45,78 @@ bool ends_with(std::string_view text, std::string_view tail) {
 bool open_audio() {
     auto& s = state();
     if (s.audio_open) return true;
+    s.audio_fallback = false;
+    s.silent_music = -1;
+    if (s.fail_audio_for_test) return false;
     Mix_Init(MIX_INIT_MP3);
     if (!try_open()) {
         // No sound device: play silently rather than refuse to start.
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (!try_open()) return false;
+        if (!try_open()) {
+            Mix_Quit();
+            return false;
+        }
+        s.audio_fallback = true;
     }
     Mix_AllocateChannels(32);
     s.audio_open = true;
+    apply_volumes();
     return true;
 }
+
+bool sound_device_open() { return state().audio_open; }
+bool sound_fallback_used() { return state().audio_fallback; }
+
+namespace {
+
+int mixer_level(int percent) { return (percent * MIX_MAX_VOLUME + 50) / 100; }
+
+int music_level() {
+    const auto& s = state();
+    if (s.muted || (s.focus_mute && !s.focused)) return 0;
+    return mixer_level(s.music_volume);
+}
+
+int effects_level() {
+    const auto& s = state();
+    return s.muted ? 0 : mixer_level(s.effects_volume);
+}
+
+}  // namespace
+
+void apply_volumes() {
+    if (!state().audio_open) return;
+    Mix_VolumeMusic(music_level());
+    Mix_Volume(-1, effects_level());
+}
+
+void set_music_volume(int percent) {
+    state().music_volume = std::clamp(percent, 0, 100);
+    apply_volumes();
+}
+
+void set_effects_volume(int percent) {
+    state().effects_volume = std::clamp(percent, 0, 100);
+    apply_volumes();
+}
+
+void set_muted(bool muted) {
+    state().muted = muted;
+    apply_volumes();
+}
+
+bool muted() { return state().muted; }
+
+void set_focus_mute(bool on) {
+    state().focus_mute = on;
+    apply_volumes();
+}
+
+namespace testing {
+void fail_sound_device(bool fail) { state().fail_audio_for_test = fail; }
+int applied_music_volume() { return state().audio_open ? Mix_VolumeMusic(-1) : music_level(); }
+int applied_effects_volume() { return state().audio_open ? Mix_Volume(-1, -1) : effects_level(); }
+}  // namespace testing
 
 void release_audio() {
     auto& s = state();
@@ -68,7 +131,7 @@ void release_audio() {
 
 Handle load_sound(std::string_view path, int /*buffers*/) {
     auto& s = state();
-    if (!s.audio_open) return kInvalidHandle;
+    if (!s.audio_open && !s.initialised) return kInvalidHandle;
     auto bytes = read_file(path);
     if (!bytes || bytes->empty()) {
         set_error((bytes ? "empty sound file " : "missing sound ") + std::string(path));
@@ -80,7 +143,11 @@ Handle load_sound(std::string_view path, int /*buffers*/) {
         return kInvalidHandle;
     }
     Sound snd;
-    if (ends_with(path, ".mp3") || ends_with(path, ".ogg")) {
+    if (!s.audio_open) {
+        // The file is sound, but there is nothing to play it on.
+        snd.silent = true;
+        snd.is_music = ends_with(path, ".mp3") || ends_with(path, ".ogg");
+    } else if (ends_with(path, ".mp3") || ends_with(path, ".ogg")) {
         snd.bytes = std::make_unique<std::string>(std::move(*bytes));
         SDL_RWops* rw = SDL_RWFromConstMem(snd.bytes->data(), static_cast<int>(snd.bytes->size()));
         {
@@ -111,9 +178,14 @@ int play_sound(Handle sound, PlayMode mode) {
     Sound* snd = sound_at(sound);
     if (snd == nullptr) return -1;
     const int loops = mode == PlayMode::kLoop ? -1 : 0;
+    if (snd->silent) {
+        if (snd->is_music) s.silent_music = sound;
+        return 0;
+    }
     if (snd->music != nullptr) {
         if (Mix_PlayMusic(snd->music, loops) != 0) return -1;
         current_music = snd->music;
+        apply_volumes();
         return 0;
     }
     // Playing from the start: a copy already sounding is cut first.
@@ -127,6 +199,10 @@ int play_sound(Handle sound, PlayMode mode) {
 int stop_sound(Handle sound) {
     Sound* snd = sound_at(sound);
     if (snd == nullptr) return -1;
+    if (snd->silent) {
+        if (state().silent_music == sound) state().silent_music = -1;
+        return 0;
+    }
     if (snd->music != nullptr) {
         if (sound_playing(sound) == 1) Mix_HaltMusic();
         return 0;
@@ -141,6 +217,8 @@ int stop_sound(Handle sound) {
 int sound_playing(Handle sound) {
     Sound* snd = sound_at(sound);
     if (snd == nullptr) return -1;
+    // A silent track plays until stopped; a silent effect is over at once.
+    if (snd->silent) return snd->is_music && state().silent_music == sound ? 1 : 0;
     if (snd->music != nullptr) {
         return Mix_PlayingMusic() != 0 && current_music == snd->music ? 1 : 0;
     }
@@ -163,6 +241,7 @@ int release_all_sounds() {
     }
     s.sounds.clear();
     current_music = nullptr;
+    s.silent_music = -1;
     s.last_channel = -1;
     return 0;
 }

@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <system_error>
 
+#ifndef MOSAIQ_INSTALL_DATA_RELATIVE
+#define MOSAIQ_INSTALL_DATA_RELATIVE "../share/mosaiq"
+#endif
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -31,8 +35,8 @@ std::vector<std::string> data_root_candidates(const std::string& explicit_root,
     const fs::path dir = executable_dir(argv0);
     if (!dir.empty()) {
         out.push_back((dir / "data").string());
-        // Installed as bin/mosaiq beside share/mosaiq.
-        out.push_back((dir.parent_path() / "share" / "mosaiq").string());
+        // Installed: bin/mosaiq beside share/mosaiq, found wherever the prefix was moved.
+        out.push_back((dir / MOSAIQ_INSTALL_DATA_RELATIVE).lexically_normal().string());
     }
 #ifdef MOSAIQ_INSTALL_DATA_DIR
     out.push_back(MOSAIQ_INSTALL_DATA_DIR);

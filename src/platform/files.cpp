@@ -30,6 +30,7 @@ struct OpenFile {
 struct FileLayer {
     bool physfs_ready = false;
     std::string mounted_root;
+    std::uint64_t mount_generation = 0;   // what a path names changes with every (un)mount
     std::vector<std::string> mounts;
     std::map<int, OpenFile> open;
     int next_handle = 1;
@@ -95,6 +96,7 @@ bool mount_data_root(const std::string& root) {
 
 void unmount_data_root() {
     auto& s = layer();
+    ++s.mount_generation;
     if (!s.physfs_ready) return;
     for (auto& [handle, f] : s.open) PHYSFS_close(f.file);
     s.open.clear();
@@ -102,6 +104,8 @@ void unmount_data_root() {
     s.mounts.clear();
     s.mounted_root.clear();
 }
+
+std::uint64_t mount_generation() { return layer().mount_generation; }
 
 void shutdown_files() {
     auto& s = layer();

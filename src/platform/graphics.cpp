@@ -146,14 +146,30 @@ void record_image(const char* op, const Image& img, int x, int y, int w, int h, 
 
 int load_image(std::string_view path) {
     if (!ready()) return kInvalidHandle;
+    auto& s = state();
+    Image img;
+    img.file = std::string(path);
+    // Loaded pictures are never drawn into, so one texture can serve every handle of a file
+    // (the battle screen alone asks for the same cut-in picture many times).
+    auto cached = s.loaded_textures.find(path);
+    if (cached != s.loaded_textures.end() &&
+        cached->second.mount_generation == mount_generation()) {
+        img.texture = cached->second.texture.lock();
+    }
+    if (img.texture) {
+        int w = 0;
+        int h = 0;
+        SDL_QueryTexture(img.texture.get(), nullptr, nullptr, &w, &h);
+        img.source = SDL_Rect{0, 0, w, h};
+        return store_image(std::move(img));
+    }
     SDL_Surface* surface = decode(path);
     if (surface == nullptr) return kInvalidHandle;
-    Image img;
     img.texture = texture_from(surface);
     img.source = SDL_Rect{0, 0, surface->w, surface->h};
-    img.file = std::string(path);
     SDL_FreeSurface(surface);
     if (!img.texture) return kInvalidHandle;
+    s.loaded_textures.insert_or_assign(img.file, State::LoadedTexture{mount_generation(), img.texture});
     return store_image(std::move(img));
 }
 
@@ -438,7 +454,9 @@ void present_now() {
     SDL_RenderSetClipRect(s.renderer, nullptr);
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
-    const bool exact = w == kScreenWidth && h == kScreenHeight;
+    // Whole multiples stay sharp (high-DPI screens, large windows); other sizes are smoothed.
+    const bool exact =
+        w % kScreenWidth == 0 && h % kScreenHeight == 0 && w / kScreenWidth == h / kScreenHeight;
     SDL_SetTextureScaleMode(s.back, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetTextureColorMod(s.back, 255, 255, 255);
     SDL_RenderCopy(s.renderer, s.back, nullptr, &s.letterbox);
@@ -697,6 +715,7 @@ void release_graphics() {
     }
     s.masks.clear();
     s.mask_active = false;
+    s.loaded_textures.clear();
 }
 
 }  // namespace platform

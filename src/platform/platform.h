@@ -39,8 +39,10 @@ void set_archive_key(std::string_view key);
 std::string archive_key();
 // 0 on success. Only 800 x 600 is supported.
 int set_screen_mode(int width, int height, int depth, int refresh_rate);
-// Window or full screen; may be called before or after init. 0 on success, -1 on failure.
+// Window or borderless full screen; may be called before or after init. An open window
+// switches in place: nothing is created or loaded again. 0 on success, -1 on failure.
 int set_window_mode(bool windowed);
+bool windowed();
 // 0 on success, -1 on failure; succeeds at once when already initialised.
 int init();
 bool is_initialised();
@@ -49,6 +51,14 @@ void shutdown();
 // In a window it also paces the loop to the display refresh so an idle game sleeps.
 int process_messages();
 void show_mouse(bool visible);
+// Desktop commands the player gave since the last message pump; the shell acts on them.
+// The keys behind them never reach the game's own input.
+struct DesktopRequests {
+    bool toggle_full_screen = false;  // Alt+Enter or F11
+    bool toggle_mute = false;         // M
+    bool screenshot = false;          // F12
+};
+DesktopRequests take_desktop_requests();
 // Last failure of the platform in words, for the single stderr line at start-up.
 const std::string& last_error();
 void clear_last_error();
@@ -123,6 +133,17 @@ int stop_sound(Handle sound);                    // 0 / -1
 int sound_playing(Handle sound);                 // 1, 0, or -1 on error
 int release_all_sounds();                        // 0 / -1
 int last_sound_playing();                        // 1 / 0
+// False when no sound device opened, not even the silent one: sounds then load and play as
+// silent stand-ins, so the game runs on without them.
+bool sound_device_open();
+// True when the real device failed and the silent dummy device plays instead.
+bool sound_fallback_used();
+void set_music_volume(int percent);    // 0..100, clamped
+void set_effects_volume(int percent);  // 0..100, clamped
+void set_muted(bool muted);            // keeps the volumes for unmuting
+bool muted();
+// While on (the default), the music is silent whenever the window does not have the focus.
+void set_focus_mute(bool on);
 
 // ---- input ----
 inline constexpr int kKeyCount = 256;
@@ -149,6 +170,8 @@ namespace testing {
 void script_random(std::function<int(int)> source);
 void set_key(int key, bool down);
 void release_all_keys();
+// Makes every switch between window and full screen fail until turned off again.
+void fail_window_switch(bool on);
 void set_mouse(int x, int y, int buttons);
 void advance_clock(int ms);
 void set_clock(int ms);
@@ -170,6 +193,15 @@ std::uint32_t pixel(int x, int y);
 // Frames actually shown in the window since start-up (presents may be merged per refresh).
 long shown_frames();
 int refresh_rate();
+// The next init finds no sound device at all, as on a machine without one.
+void fail_sound_device(bool fail);
+// The music and effect volumes as applied to the mixer, 0..128.
+int applied_music_volume();
+int applied_effects_volume();
+// Successful platform initialisations since the program started.
+long initialisations();
+// Game controllers currently open.
+int open_controllers();
 }  // namespace testing
 
 }  // namespace platform

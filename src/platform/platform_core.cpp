@@ -51,8 +51,14 @@ int set_screen_mode(int width, int height, int /*depth*/, int refresh_rate) {
     return 0;
 }
 
+bool windowed() { return state().windowed; }
+
 int set_window_mode(bool windowed) {
     auto& s = state();
+    if (s.test_fail_window_switch) {
+        set_error("cannot switch window mode: refused for a test");
+        return -1;
+    }
     s.windowed = windowed;
     if (s.window == nullptr) return 0;
     const Uint32 flags = windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -81,12 +87,28 @@ bool create_back_buffer() {
     return true;
 }
 
+// The first window size: 800 x 600 when it fits the display, the largest whole multiple of it
+// on large displays (the picture stays sharp), a 4:3 size that fits on small ones.
+SDL_Point first_window_size() {
+    SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return SDL_Point{kScreenWidth, kScreenHeight};
+    constexpr int kFrameAllowance = 48;  // title bar and borders, in points
+    const int room_w = usable.w;
+    const int room_h = usable.h - kFrameAllowance;
+    const int scale = std::min(room_w / kScreenWidth, room_h / kScreenHeight);
+    if (scale >= 1) return SDL_Point{kScreenWidth * scale, kScreenHeight * scale};
+    int w = std::min(room_w, room_h * kScreenWidth / kScreenHeight);
+    w = std::max(w, kScreenWidth / 4);
+    return SDL_Point{w, w * kScreenHeight / kScreenWidth};
+}
+
 bool create_window() {
     auto& s = state();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!s.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    s.window = SDL_CreateWindow(s.caption.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, kScreenWidth, kScreenHeight, flags);
+    const SDL_Point size = first_window_size();
+    s.window = SDL_CreateWindow(s.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                size.x, size.y, flags);
     if (s.window == nullptr) {
         set_error(std::string("cannot open the window: ") + SDL_GetError());
         return false;
@@ -163,11 +185,18 @@ int init() {
         return -1;
     }
     open_audio();   // silence is no reason to stop the game
+    // Game controllers are optional: without the subsystem the keyboard still plays.
+    if (s.opts.headless) SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    s.requests = DesktopRequests{};
+    s.swallowed_keys.fill(0);
+    s.focused = true;
     s.closed = false;
     s.real_start_ms = SDL_GetTicks64();
     s.next_frame_ms = precise_ms();
     s.pacing_epoch_ms = s.next_frame_ms;
     s.initialised = true;
+    ++s.initialisations;
     return 0;
 }
 
@@ -175,6 +204,7 @@ bool is_initialised() { return state().initialised; }
 
 void shutdown() {
     auto& s = state();
+    close_controllers();
     release_audio();
     release_graphics();
     if (s.back != nullptr) SDL_DestroyTexture(s.back);
@@ -209,19 +239,110 @@ int button_bit(Uint8 button) {
     }
 }
 
+void swallow(int key) { state().swallowed_keys[static_cast<std::size_t>(key)] = 1; }
+
+// A desktop command, or false when the key belongs to the game.
+bool desktop_key(const SDL_KeyboardEvent& key) {
+    auto& s = state();
+    const SDL_Scancode sc = key.keysym.scancode;
+    const Uint16 mod = key.keysym.mod;
+    const bool alt = (mod & KMOD_ALT) != 0;
+    const bool other_modifier = (mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+    if ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && alt && !other_modifier) {
+        // Alt+Enter is not also a confirm.
+        swallow(game_key_of(SDL_SCANCODE_RETURN));
+        swallow(game_key_of(SDL_SCANCODE_KP_ENTER));
+        if (key.repeat == 0) s.requests.toggle_full_screen = true;
+        return true;
+    }
+    if (sc == SDL_SCANCODE_F11 || sc == SDL_SCANCODE_F12 ||
+        (sc == SDL_SCANCODE_M && !alt && !other_modifier)) {
+        swallow(game_key_of(sc));
+        if (key.repeat != 0) return true;
+        if (sc == SDL_SCANCODE_F11) s.requests.toggle_full_screen = true;
+        if (sc == SDL_SCANCODE_F12) s.requests.screenshot = true;
+        if (sc == SDL_SCANCODE_M) s.requests.toggle_mute = true;
+        return true;
+    }
+    return false;
+}
+
+// Game controller buttons stand in for the keys of the same commands.
+int game_key_of_button(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return kKeyEnter;
+        case SDL_CONTROLLER_BUTTON_B:
+            return kKeyEscape;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return kKeyUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return kKeyDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return kKeyLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return kKeyRight;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return kKeyTab;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return kKeyTab;  // with shift, below
+        default:
+            return -1;
+    }
+}
+
+void press_pad_keys(std::array<std::uint8_t, kKeyCount>& keys, Uint8 button) {
+    const int key = game_key_of_button(button);
+    if (key < 0) return;
+    keys[static_cast<std::size_t>(key)] = 1;
+    if (button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER) keys[kKeyLeftShift] = 1;
+}
+
 void handle_event(const SDL_Event& e) {
     auto& s = state();
-    if (e.type == SDL_QUIT) s.closed = true;
-    if (e.type == SDL_MOUSEBUTTONDOWN) s.pressed_buttons |= button_bit(e.button.button);
-    if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {
-        const int key = game_key_of(e.key.keysym.scancode);
-        if (key >= 0 && key < kKeyCount) s.pressed_keys[static_cast<std::size_t>(key)] = 1;
-    }
-    if (e.type == SDL_WINDOWEVENT &&
-        (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-         e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
-        // The window lost its picture; show the back buffer again.
-        s.present_pending = true;
+    switch (e.type) {
+        case SDL_QUIT:
+            s.closed = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            s.pressed_buttons |= button_bit(e.button.button);
+            break;
+        case SDL_KEYDOWN: {
+            if (desktop_key(e.key)) break;
+            const int key = game_key_of(e.key.keysym.scancode);
+            if (e.key.repeat == 0 && key >= 0 && key < kKeyCount) {
+                s.pressed_keys[static_cast<std::size_t>(key)] = 1;
+            }
+            break;
+        }
+        case SDL_KEYUP: {
+            const int key = game_key_of(e.key.keysym.scancode);
+            if (key >= 0 && key < kKeyCount) s.swallowed_keys[static_cast<std::size_t>(key)] = 0;
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            open_controller(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            close_controller(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            press_pad_keys(s.pressed_pad_keys, e.cbutton.button);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                // The window lost its picture; show the back buffer again.
+                s.present_pending = true;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                s.focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                apply_volumes();
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -265,6 +386,7 @@ int process_messages() {
     if (!s.initialised) return s.closed ? -1 : 0;
     // The frame has read its input: presses from here on belong to the next one.
     s.pressed_keys.fill(0);
+    s.pressed_pad_keys.fill(0);
     s.pressed_buttons = 0;
     if (s.opts.headless) {
         // A virtual frame: timed pauses of the game pass in frames, not in real time.
@@ -370,27 +492,92 @@ bool uses_real_input() {
     return s.initialised && !s.opts.headless;
 }
 
+// Held controller buttons (and the left stick as arrows) as game keys.
+void add_controller_keys(std::uint8_t (&states)[kKeyCount]) {
+    auto& s = state();
+    std::array<std::uint8_t, kKeyCount> keys = s.pressed_pad_keys;
+    constexpr Sint16 kStickDeadZone = 16000;  // of 32767
+    for (SDL_GameController* pad : s.controllers) {
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+            if (SDL_GameControllerGetButton(pad, static_cast<SDL_GameControllerButton>(b)) != 0) {
+                press_pad_keys(keys, static_cast<Uint8>(b));
+            }
+        }
+        const Sint16 x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+        const Sint16 y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
+        if (x < -kStickDeadZone) keys[kKeyLeft] = 1;
+        if (x > kStickDeadZone) keys[kKeyRight] = 1;
+        if (y < -kStickDeadZone) keys[kKeyUp] = 1;
+        if (y > kStickDeadZone) keys[kKeyDown] = 1;
+    }
+    for (int key = 0; key < kKeyCount; ++key) {
+        if (keys[static_cast<std::size_t>(key)] != 0) states[key] = 1;
+    }
+}
+
 }  // namespace
 
 void key_states(std::uint8_t (&states)[kKeyCount]) {
     auto& s = state();
     if (!uses_real_input()) {
         std::copy(s.test_keys.begin(), s.test_keys.end(), states);
-        return;
+    } else {
+        std::fill(std::begin(states), std::end(states), std::uint8_t{0});
+        int count = 0;
+        const Uint8* sdl = SDL_GetKeyboardState(&count);
+        for (int sc = 0; sc < count; ++sc) {
+            if (sdl[sc] == 0) continue;
+            const int key = game_key_of(static_cast<SDL_Scancode>(sc));
+            if (key >= 0 && key < kKeyCount) states[key] = 1;
+        }
+        for (int key = 0; key < kKeyCount; ++key) {
+            if (s.pressed_keys[static_cast<std::size_t>(key)] != 0) states[key] = 1;
+        }
+        // The keypad Enter confirms like the main one.
+        if (states[156] != 0) states[kKeyEnter] = 1;
     }
-    std::fill(std::begin(states), std::end(states), std::uint8_t{0});
-    int count = 0;
-    const Uint8* sdl = SDL_GetKeyboardState(&count);
-    for (int sc = 0; sc < count; ++sc) {
-        if (sdl[sc] == 0) continue;
-        const int key = game_key_of(static_cast<SDL_Scancode>(sc));
-        if (key >= 0 && key < kKeyCount) states[key] = 1;
-    }
+    if (s.initialised) add_controller_keys(states);
     for (int key = 0; key < kKeyCount; ++key) {
-        if (s.pressed_keys[static_cast<std::size_t>(key)] != 0) states[key] = 1;
+        if (s.swallowed_keys[static_cast<std::size_t>(key)] != 0) states[key] = 0;
     }
-    // The keypad Enter confirms like the main one.
-    if (states[156] != 0) states[kKeyEnter] = 1;
+}
+
+DesktopRequests take_desktop_requests() {
+    auto& s = state();
+    const DesktopRequests r = s.requests;
+    s.requests = DesktopRequests{};
+    return r;
+}
+
+void open_controller(int device_index) {
+    auto& s = state();
+    if (SDL_IsGameController(device_index) == SDL_FALSE) return;
+    // Headless runs are tests: only the controllers they attach themselves count.
+    if (s.opts.headless && SDL_JoystickIsVirtual(device_index) == SDL_FALSE) return;
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device_index);
+    for (SDL_GameController* pad : s.controllers) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id) return;
+    }
+    if (SDL_GameController* pad = SDL_GameControllerOpen(device_index))
+        s.controllers.push_back(pad);
+}
+
+void close_controller(SDL_JoystickID id) {
+    auto& pads = state().controllers;
+    for (auto it = pads.begin(); it != pads.end(); ++it) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == id) {
+            SDL_GameControllerClose(*it);
+            pads.erase(it);
+            return;
+        }
+    }
+}
+
+void close_controllers() {
+    auto& s = state();
+    for (SDL_GameController* pad : s.controllers) SDL_GameControllerClose(pad);
+    s.controllers.clear();
+    s.pressed_pad_keys.fill(0);
 }
 
 bool key_down(int key) {
@@ -471,6 +658,8 @@ void set_key(int key, bool down) {
 
 void release_all_keys() { state().test_keys.fill(0); }
 
+void fail_window_switch(bool on) { state().test_fail_window_switch = on; }
+
 void set_mouse(int x, int y, int buttons) {
     auto& s = state();
     s.test_mouse_x = x;
@@ -479,6 +668,8 @@ void set_mouse(int x, int y, int buttons) {
 }
 
 void advance_clock(int ms) { state().virtual_ms += ms; }
+long initialisations() { return state().initialisations; }
+int open_controllers() { return static_cast<int>(state().controllers.size()); }
 void set_clock(int ms) { state().virtual_ms = ms; }
 
 void record_draws(bool on) {

@@ -22,6 +22,8 @@ namespace platform {
 void set_error(std::string message);
 std::string to_virtual_path(std::string_view path);
 void shutdown_files();
+// Changes whenever the data root is mounted or unmounted.
+std::uint64_t mount_generation();
 
 struct TextureDeleter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
@@ -43,6 +45,9 @@ struct Mask {
 };
 
 struct Sound {
+    // Without a sound device a sound is a silent stand-in: neither chunk nor music.
+    bool silent = false;
+    bool is_music = false;
     Mix_Chunk* chunk = nullptr;
     Mix_Music* music = nullptr;
     // Music streams from memory, so the file stays loaded; held by pointer so that moving the
@@ -84,6 +89,12 @@ struct State {
     int output_w = kScreenWidth, output_h = kScreenHeight;   // renderer output at the last present
 
     std::vector<Image> images;
+    // Pictures already decoded, by file: several handles of one file share a texture.
+    struct LoadedTexture {
+        std::uint64_t mount_generation = 0;
+        std::weak_ptr<SDL_Texture> texture;
+    };
+    std::map<std::string, LoadedTexture, std::less<>> loaded_textures;
     std::vector<Mask> masks;
     bool mask_active = false;
     SDL_Rect allowed{0, 0, kScreenWidth, kScreenHeight};   // drawing reaches only this
@@ -100,11 +111,28 @@ struct State {
     std::list<std::string> text_order;    // oldest first, for eviction
 
     bool audio_open = false;
+    bool audio_fallback = false;  // the real device failed; the dummy one plays
+    bool fail_audio_for_test = false;
     std::vector<Sound> sounds;
     int last_channel = -1;
+    int silent_music = -1;   // silent stand-in track "playing", or -1
+    int music_volume = 100;  // percent
+    int effects_volume = 100;
+    bool muted = false;
+    bool focus_mute = true;
+    bool focused = true;
+
+    DesktopRequests requests;
+    // Keys that gave a desktop command stay hidden from the game until released.
+    std::array<std::uint8_t, kKeyCount> swallowed_keys{};
+    std::vector<SDL_GameController*> controllers;
+    // Controller buttons pressed since the last message pump, as game keys.
+    std::array<std::uint8_t, kKeyCount> pressed_pad_keys{};
+    long initialisations = 0;
 
     std::array<std::uint8_t, kKeyCount> test_keys{};
     int test_mouse_x = 0, test_mouse_y = 0, test_mouse_buttons = 0;
+    bool test_fail_window_switch = false;
     // Presses seen since the last message pump: a tap shorter than a frame still counts.
     std::array<std::uint8_t, kKeyCount> pressed_keys{};
     int pressed_buttons = 0;
@@ -124,6 +152,10 @@ void record(testing::DrawCall call);
 void release_graphics();
 void release_audio();
 bool open_audio();
+void apply_volumes();
+void open_controller(int device_index);
+void close_controller(SDL_JoystickID id);
+void close_controllers();
 void present_now();
 // Milliseconds on the high-resolution clock, for pacing to the display.
 double precise_ms();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "data/tile_wall.h"
 #include "data/yaku_table.h"
@@ -211,11 +212,17 @@ int SeatActions::find_tenpai_discard(TileMask& out, std::uint8_t first_only, int
 
     const int n = std::clamp(r->hand_count, 0, kHandSlots);
     const int melded = laid - n;
-    // One candidate: the eight other tiles must be one from winning.
+    // One candidate: the eight other tiles must be one from winning. Discards of the same kind
+    // leave the same eight tiles, so each kind is judged once.
+    std::array<std::optional<mosaiq::WaitResult>, mosaiq::kTileKindCount> judged{};
     auto tenpai_without = [&](int hand_index) {
-        const mosaiq::WaitResult waits = yaku.analyse_waits(without(tiles, melded + hand_index));
-        if (waits.tenpai == 1) out = static_cast<TileMask>(out | waits.waits);
-        return waits.tenpai == 1;
+        const TileId kind = tiles[at(melded + hand_index)];
+        const bool known_kind = kind >= 0 && kind < mosaiq::kTileKindCount;
+        std::optional<mosaiq::WaitResult> none;
+        std::optional<mosaiq::WaitResult>& slot = known_kind ? judged[at(kind)] : none;
+        if (!slot) slot = yaku.analyse_waits(without(tiles, melded + hand_index));
+        if (slot->tenpai == 1) out = static_cast<TileMask>(out | slot->waits);
+        return slot->tenpai == 1;
     };
 
     if (preferred >= 0 && preferred < n && tenpai_without(preferred) && first_only == 1) {

@@ -82,8 +82,13 @@ TEST_F(SoundManagersTest, MissingFileFailsTheLoadButOnlyThatSound) {
     EXPECT_FALSE(effects.load_all());
     EXPECT_EQ(audio::SoundEffectManager::handle(audio::kEffectFanfare), platform::kInvalidHandle);
     EXPECT_NE(audio::SoundEffectManager::handle(audio::kEffectRainbow), platform::kInvalidHandle);
-    EXPECT_FALSE(effects.play(audio::kEffectFanfare));
-    EXPECT_FALSE(effects.stop(audio::kEffectFanfare));
+    ASSERT_EQ(audio::SoundEffectManager::load_problems().size(), 1u);
+    EXPECT_NE(audio::SoundEffectManager::load_problems()[0].find("panpakapan.wav"),
+              std::string::npos);
+    // The missing sound is silence: the game goes on without it.
+    EXPECT_TRUE(effects.play(audio::kEffectFanfare));
+    EXPECT_FALSE(effects.is_last_playing());
+    EXPECT_TRUE(effects.stop(audio::kEffectFanfare));
     EXPECT_TRUE(effects.play(audio::kEffectRainbow));
 }
 
@@ -91,8 +96,16 @@ TEST_F(SoundManagersTest, UndecodableTrackFailsTheLoad) {
     data.write(std::string(audio::kMusicFiles[audio::kMusicStaffRoll]), "not a sound at all");
     audio::MusicManager music;
     EXPECT_FALSE(music.load_all());
-    EXPECT_FALSE(music.play(audio::kMusicStaffRoll));
+    ASSERT_EQ(audio::MusicManager::load_problems().size(), 1u);
+    EXPECT_NE(audio::MusicManager::load_problems()[0].find("07_story_staffroll.mp3"),
+              std::string::npos);
+    EXPECT_TRUE(music.play(audio::kMusicStaffRoll)) << "silence in place of the track";
+    EXPECT_FALSE(music.is_playing(audio::kMusicStaffRoll));
     EXPECT_TRUE(music.play(audio::kMusicTitle));
+    data.write(std::string(audio::kMusicFiles[audio::kMusicStaffRoll]), test_files::wav(2000));
+    EXPECT_TRUE(music.load_all()) << "loaded again";
+    EXPECT_FALSE(audio::MusicManager::load_failed(audio::kMusicStaffRoll));
+    EXPECT_TRUE(audio::MusicManager::load_problems().empty());
 }
 
 TEST_F(SoundManagersTest, OutOfRangeIndexesFail) {

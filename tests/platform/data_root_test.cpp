@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/data_root.h"
 #include "temp_dir.h"
@@ -40,6 +41,17 @@ TEST_F(DataRoot, EnvironmentComesBeforeTheProgramFolder) {
     ASSERT_GE(candidates.size(), 2u);
     // This test program lives beside the build's data folder.
     EXPECT_EQ(candidates.front(), std::string(MOSAIQ_BINARY_DIR) + "/data");
+}
+
+TEST_F(DataRoot, InstalledPlacesComeAfterTheProgramFolder) {
+    const auto candidates = platform::data_root_candidates("", nullptr);
+    ASSERT_EQ(candidates.size(), 3u);
+    // bin/ of a moved prefix still finds its share/: the path is resolved, with no "..".
+    EXPECT_EQ(candidates[1].find(".."), std::string::npos) << candidates[1];
+    EXPECT_EQ(
+        candidates[1],
+        (std::filesystem::path(MOSAIQ_BINARY_DIR).parent_path() / "share" / "mosaiq").string());
+    EXPECT_EQ(candidates[2], MOSAIQ_INSTALL_DATA_DIR);
 }
 
 }  // namespace

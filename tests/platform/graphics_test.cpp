@@ -60,6 +60,36 @@ TEST_F(Headless, KeyColourIsSkippedOnlyWhenDrawingTransparent) {
     EXPECT_EQ(pixel(201, 100), kGreen) << "opaque drawing keeps the key colour";
 }
 
+// Handles of one file share one decoded picture; it goes when the last handle goes, so a file
+// changed by then is read again.
+TEST_F(Headless, PicturesOfOneFileShareADecodingWhileAHandleLives) {
+    const int first = platform::load_image("graphic\\pic.bmp");
+    const int second = platform::load_image("graphic\\pic.bmp");
+    ASSERT_NE(first, -1);
+    ASSERT_NE(second, -1);
+    EXPECT_NE(first, second);
+    ASSERT_EQ(platform::delete_image(first), 0);
+    ASSERT_EQ(platform::draw_image(100, 100, second, false), 0) << "the other handle still draws";
+    EXPECT_EQ(pixel(100, 100), 0xFF0000u);
+    EXPECT_EQ(platform::draw_image(100, 100, first, false), -1);
+
+    SDL_Surface* blue = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(blue, nullptr, 0xFF0000FF);
+    ASSERT_EQ(SDL_SaveBMP(blue, (dir.path() / "graphic" / "pic.bmp").c_str()), 0);
+    SDL_FreeSurface(blue);
+    const int while_held = platform::load_image("graphic\\pic.bmp");
+    int w = 0, h = 0;
+    ASSERT_EQ(platform::image_size(while_held, w, h), 0);
+    EXPECT_EQ(w, 4) << "decoded once while a handle lives";
+    ASSERT_EQ(platform::delete_image(while_held), 0);
+    ASSERT_EQ(platform::delete_image(second), 0);
+    const int fresh = platform::load_image("graphic\\pic.bmp");
+    ASSERT_EQ(platform::image_size(fresh, w, h), 0);
+    EXPECT_EQ(w, 2) << "read again once every handle is gone";
+    ASSERT_EQ(platform::draw_image(300, 300, fresh, false), 0);
+    EXPECT_EQ(pixel(300, 300), 0x0000FFu);
+}
+
 TEST_F(Headless, BrightnessScalesColoursAndIsClamped) {
     const int img = platform::load_image("graphic\\pic.bmp");
     platform::set_brightness(128, 300, -5);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "audio/music_manager.h"
@@ -24,6 +25,7 @@ protected:
     void TearDown() override {
         app::set_frame_hook(nullptr);
         platform::testing::release_all_keys();
+        platform::testing::fail_window_switch(false);
     }
 };
 
@@ -57,6 +59,43 @@ TEST_F(FrameLoop, TheWindowItemTogglesTwiceAndTheTitleMusicKeepsPlaying) {
     platform::testing::record_draws(false);
     EXPECT_TRUE(music_playing[2]);
     EXPECT_TRUE(music_playing[11]) << "the title track survives both toggles";
+}
+
+// The switch drops the pending timers, the arrows' re-arming among them.
+TEST_F(FrameLoop, ArrowsStillMoveTheCursorAfterAWindowSwitch) {
+    long last = -1;
+    app::set_frame_hook([&](long frame) {
+        last = frame;
+        // Up onto the window item, switch; then up and back down onto it, and switch again.
+        platform::testing::set_key(platform::kKeyEscape, frame == 2);
+        platform::testing::set_key(platform::kKeyUp, frame == 3 || frame == 6);
+        platform::testing::set_key(platform::kKeyEnter, frame == 4 || frame == 10);
+        platform::testing::set_key(platform::kKeyDown, frame == 8);
+    });
+    EXPECT_EQ(app::run_game(headless(20), nullptr), app::kExitNormal);
+    EXPECT_EQ(last, 19) << "a lost up press lets down reach quit";
+    EXPECT_TRUE(app::window_mode()) << "switched twice";
+}
+
+// With no flow left to run the game cannot go on: it ends through the normal shutdown.
+TEST_F(FrameLoop, AWindowSwitchThatFailsEndsTheGameWithOneLine) {
+    long last = -1;
+    app::set_frame_hook([&](long frame) {
+        last = frame;
+        platform::testing::fail_window_switch(frame >= 1);
+        platform::testing::set_key(platform::kKeyEscape, frame == 2);
+        platform::testing::set_key(platform::kKeyUp, frame == 3);
+        platform::testing::set_key(platform::kKeyEnter, frame == 4);
+    });
+    ::testing::internal::CaptureStderr();
+    const int status = app::run_game(headless(100), nullptr);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, app::kExitStartupFailed);
+    EXPECT_EQ(last, 4) << "no frame runs after the failed switch";
+    EXPECT_EQ(err, "mosaiq: cannot switch between window and full screen: "
+                   "cannot switch window mode: refused for a test\n");
+    EXPECT_FALSE(platform::is_initialised()) << "shutdown ran";
+    EXPECT_EQ(app::common_scene(), nullptr);
 }
 
 TEST_F(FrameLoop, QuitOnTheTitleEndsTheGameNormally) {

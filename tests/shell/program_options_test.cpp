@@ -32,6 +32,16 @@ TEST(ProgramOptions, OutcomesAndErrors) {
         {{"--record"}, ParseOutcome::kError, "needs a value"},
         {{"--record", ""}, ParseOutcome::kError, "--record needs a file name"},
         {{"game.exe"}, ParseOutcome::kError, "unknown option 'game.exe'"},
+        {{"--music-volume", "0"}, ParseOutcome::kRun, ""},
+        {{"--music-volume", "100", "--effects-volume", "0", "--mute"}, ParseOutcome::kRun, ""},
+        {{"--music-volume"}, ParseOutcome::kError, "needs a value"},
+        {{"--music-volume", "101"},
+         ParseOutcome::kError,
+         "--music-volume needs a number from 0 to 100, not '101'"},
+        {{"--music-volume", "-1"}, ParseOutcome::kError, "--music-volume needs a number"},
+        {{"--effects-volume", "50%"}, ParseOutcome::kError, "--effects-volume needs a number"},
+        {{"--effects-volume", ""}, ParseOutcome::kError, "--effects-volume needs a number"},
+        {{"--mute=yes"}, ParseOutcome::kError, "unknown option '--mute=yes'"},
     };
     for (const auto& c : cases) {
         app::ProgramOptions o;
@@ -60,6 +70,18 @@ TEST(ProgramOptions, ValuesLand) {
     EXPECT_EQ(o.frames, 60);
     EXPECT_EQ(o.screenshot, "s.png");
     EXPECT_EQ(o.record, "r.jsonl");
+    EXPECT_FALSE(o.music_volume.has_value());
+    EXPECT_FALSE(o.effects_volume.has_value());
+    EXPECT_FALSE(o.mute);
+    EXPECT_FALSE(o.no_focus_mute);
+    ASSERT_EQ(app::parse_command_line(
+                  {"--music-volume", "0", "--effects-volume", "100", "--mute", "--no-focus-mute"},
+                  o, error),
+              ParseOutcome::kRun);
+    EXPECT_EQ(o.music_volume, 0);
+    EXPECT_EQ(o.effects_volume, 100);
+    EXPECT_TRUE(o.mute);
+    EXPECT_TRUE(o.no_focus_mute);
     ASSERT_EQ(app::parse_command_line({"--windowed"}, o, error), ParseOutcome::kRun);
     EXPECT_TRUE(o.windowed) << "the last of --windowed / --fullscreen wins";
 }

@@ -169,8 +169,8 @@ TEST(Program, FilesThatDoNotLoadAreNamedAndTheGameEndsCleanly) {
 }
 
 // A file the game cannot go on without ends it with 255, and the line that says where it
-// stopped also names the file; a track or shared picture that did not load was told at
-// start-up as well.
+// stopped also names the file; shared pictures that did not load were told at start-up as
+// well.
 TEST(Program, AStopForALostFileNamesTheFile) {
     struct Case {
         const char* file;
@@ -184,7 +184,6 @@ TEST(Program, AStopForALostFileNamesTheFile) {
         {"graphic/battle_bg_main.png", "not a picture", 1, "graphic\\battle_bg_main.png"},
         {"graphic/title_no_cursor.png", nullptr, 1,
          "(title): missing file graphic\\title_no_cursor.png"},
-        {"music/01_battle.mp3", nullptr, 2, "(match): cannot play music\\01_battle.mp3"},
         // Start-up goes on without the shared pictures; the first screen to draw one stops.
         {"graphic/loading.jpg", nullptr, 2,
          "the shared pictures did not load (missing file graphic\\loading.jpg)"},
@@ -207,6 +206,20 @@ TEST(Program, AStopForALostFileNamesTheFile) {
         ASSERT_NE(last, std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.part, last), std::string::npos) << r.err;
     }
+}
+
+TEST(Program, MissingMusicIsSilenceAndTheGamePlaysToItsEnd) {
+    testutil::TempDir copy;
+    std::filesystem::copy(MOSAIQ_TEST_DATA_DIR, copy.path(),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(copy.path() / "music" / "00_title.mp3");
+    copy.write("music/01_battle.mp3", "not music");
+    const ProcessResult r =
+        run_game("--headless --autoplay --stage 0 --seed 3 --data " + copy.str());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(line_count(r.err), 2) << r.err;
+    EXPECT_NE(r.err.find("00_title.mp3"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("01_battle.mp3"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -29,7 +29,27 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: mosaiq-data check [--tables] [DIR] | evaluate [--data DIR] [T1..T9] | "
-    "waits [--data DIR] [T1..T8] | settle key=value... | yaku [--data DIR] | cards";
+    "waits [--data DIR] [T1..T8] | settle key=value... | yaku [--data DIR] | cards | help";
+
+constexpr const char* kHelp =
+    "usage: mosaiq-data COMMAND [ARGUMENTS]\n"
+    "Checks and explores a Mosaiq data set; UTF-8 output, one line per answer.\n"
+    "\n"
+    "  check [--tables] [DIR]           check the tables (and, without --tables, every file);\n"
+    "                                   prints: ok <tile rows> <yaku rows>\n"
+    "  evaluate [--data DIR] [T1..T9]   judge a nine-tile hand: <complete> <value> <name>\n"
+    "  waits [--data DIR] [T1..T8]      an eight-tile hand's waits: <tenpai> <waits as 0x....>\n"
+    "                                   (evaluate and waits without tiles read one hand a line)\n"
+    "  settle KEY=VALUE...              the payments of one won hand; keys: winner, loser,\n"
+    "                                   dealer, kind (0 discard, 1 self-draw), points, open,\n"
+    "                                   one_shot, double_reach, chips, bonus, multiplier\n"
+    "  yaku [--data DIR]                the yaku table, patterns as character names\n"
+    "  cards                            the 24 spell cards\n"
+    "  help, --help, -h                 show this help\n"
+    "  --version                        show the version\n"
+    "\n"
+    "Tiles are 0 (the joker) to 9. Without DIR or --data the game's own data set is used.\n"
+    "Exit status: 0 done, 1 check found problems, 2 bad arguments or unreadable files.\n";
 
 int fail(std::ostream& err, const std::string& message) {
     err << "mosaiq-data: " << message << '\n';
@@ -370,6 +390,14 @@ int run(const std::vector<std::string>& args, const char* argv0, std::istream& i
         std::ostream& out, std::ostream& err) {
     if (args.empty()) return fail(err, kUsage);
     const std::string& command = args[0];
+    if (command == "help" || command == "--help" || command == "-h") {
+        out << kHelp;
+        return kOk;
+    }
+    if (command == "--version") {
+        out << "mosaiq-data " << MOSAIQ_VERSION << '\n';
+        return kOk;
+    }
     const std::span<const std::string> rest(args.begin() + 1, args.end());
     int status = kBadInput;
     if (command == "check") {

@@ -148,6 +148,9 @@ int main_with(const std::vector<std::string>& args, const char* argv0, std::ostr
         case Parse::kHelp:
             out << usage();
             return kExitDone;
+        case Parse::kVersion:
+            out << "mosaiq-selfplay " << MOSAIQ_VERSION << "\n";
+            return kExitDone;
         case Parse::kError:
             err << kProgram << error << "\n";
             return kExitBadInput;

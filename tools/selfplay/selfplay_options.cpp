@@ -46,7 +46,10 @@ const char* usage() {
            "  --characters A,B,C,D  characters 1..10 of seats 0..3 (default: drawn per match)\n"
            "  --json              print the summary as one JSON object\n"
            "  --check FILE        check a match record's bookkeeping instead of playing\n"
-           "  --help              show this help\n";
+           "  --help, -h, help    show this help\n"
+           "  --version           show the version\n"
+           "Exit status: 0 done; 1 a match failed (its seed is printed); 2 bad options or an\n"
+           "unwritable record; 255 no data set.\n";
 }
 
 Parse parse(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -66,7 +69,8 @@ Parse parse(const std::vector<std::string>& args, Options& out, std::string& err
             return Parse::kError;
         };
         long long n = 0;
-        if (a == "--help" || a == "-h") return Parse::kHelp;
+        if (a == "--help" || a == "-h" || a == "help") return Parse::kHelp;
+        if (a == "--version") return Parse::kVersion;
         if (a == "--json") {
             out.json = true;
         } else if (a == "--matches") {

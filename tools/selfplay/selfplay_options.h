@@ -21,7 +21,7 @@ struct Options {
     std::string check;  // a record to check instead of playing
 };
 
-enum class Parse { kRun, kHelp, kError };
+enum class Parse { kRun, kHelp, kVersion, kError };
 
 // `error` is one line naming the option at fault.
 Parse parse(const std::vector<std::string>& args, Options& out, std::string& error);

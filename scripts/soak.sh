@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Long runs that the test suite only samples: self-play across every battle kind with every
+# record checked, the monkey for a million frames on three seeds, autoplay, the damaged-data
+# matrix and the fuzzers. Any failure of any step fails the soak.
+#
+#   scripts/soak.sh [--quick] [--only STEP] BUILD SANITIZED_BUILD
+#
+# STEP is one of selfplay, monkey, autoplay, matrix, fuzz. --quick shrinks every step to a
+# few seconds, to try the soak itself. Logs and records go to SANITIZED_BUILD/soak/.
+set -uo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+quick=0
+only=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --quick) quick=1; shift ;;
+    --only) only="${2:-}"; shift 2 ;;
+    *) break ;;
+  esac
+done
+if [ $# -ne 2 ]; then
+  echo "usage: scripts/soak.sh [--quick] [--only STEP] BUILD SANITIZED_BUILD" >&2
+  exit 2
+fi
+build="$1"
+asan="$2"
+data="$build/data"
+out="$asan/soak"
+mkdir -p "$out"
+
+if [ $quick -eq 1 ]; then
+  selfplay_matches=60; monkey_frames=20000; autoplay_matches=2; fuzz_runs=20000
+else
+  selfplay_matches=10000; monkey_frames=1000000; autoplay_matches=20; fuzz_runs=10000000
+fi
+
+# The sanitizer options the tests run with; a report ends the program with a failure.
+# shellcheck source=/dev/null
+source "$asan/test_environment.sh"
+
+results=()
+failed=0
+note() { results+=("$(printf '%-10s %-44s %8ss  %s' "$1" "$2" "$3" "$4")"); }
+
+# A report that did not end the program (or ended it in a way the exit code hides) still fails.
+sanitizer_report() { grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$1"; }
+
+run_step() {
+  local step="$1"
+  [ -z "$only" ] || [ "$only" = "$step" ]
+}
+
+# Self-play in the sanitized build: every battle kind, characters and stages drawn per match.
+if run_step selfplay; then
+  per_kind=$(( (selfplay_matches + 5) / 6 ))
+  for kind in 0 1 2 3 4 5; do
+    log="$out/selfplay_kind$kind.log"
+    record="$out/selfplay_kind$kind.jsonl"
+    start=$SECONDS
+    "$asan/mosaiq-selfplay" --matches "$per_kind" --battle-kind "$kind" --seed $((1000 + kind)) \
+      --data "$data" --record "$record" >"$log" 2>&1
+    status=$?
+    if [ $status -eq 0 ]; then
+      "$asan/mosaiq-selfplay" --check "$record" >>"$log" 2>&1
+      status=$?
+    fi
+    sanitizer_report "$log" && status=99
+    result=$([ $status -eq 0 ] && echo ok || echo "FAILED ($status), see $log")
+    [ $status -eq 0 ] || failed=1
+    note selfplay "kind $kind: $per_kind matches, record checked" $((SECONDS - start)) "$result"
+  done
+fi
+
+# The monkey through every screen; it never quits, so each run lasts all its frames.
+if run_step monkey; then
+  for seed in 1 2 3; do
+    log="$out/monkey_seed$seed.log"
+    start=$SECONDS
+    "$asan/mosaiq" --headless --monkey --frames "$monkey_frames" --seed "$seed" --data "$data" \
+      >"$log" 2>&1
+    status=$?
+    sanitizer_report "$log" && status=99
+    result=$([ $status -eq 0 ] && echo ok || echo "FAILED ($status), see $log")
+    [ $status -eq 0 ] || failed=1
+    note monkey "seed $seed: $monkey_frames frames" $((SECONDS - start)) "$result"
+  done
+fi
+
+if run_step autoplay; then
+  log="$out/autoplay.log"
+  record="$out/autoplay.jsonl"
+  start=$SECONDS
+  "$asan/mosaiq" --headless --autoplay --matches "$autoplay_matches" --seed 1 --data "$data" \
+    --record "$record" >"$log" 2>&1
+  status=$?
+  if [ $status -eq 0 ]; then
+    "$asan/mosaiq-selfplay" --check "$record" >>"$log" 2>&1
+    status=$?
+  fi
+  sanitizer_report "$log" && status=99
+  result=$([ $status -eq 0 ] && echo ok || echo "FAILED ($status), see $log")
+  [ $status -eq 0 ] || failed=1
+  note autoplay "$autoplay_matches matches, record checked" $((SECONDS - start)) "$result"
+fi
+
+if run_step matrix; then
+  log="$out/matrix.log"
+  start=$SECONDS
+  matrix_args=()
+  [ $quick -eq 1 ] && matrix_args=(--sample)
+  "$here/scripts/damage_matrix.sh" "${matrix_args[@]}" --game "$asan/mosaiq" \
+    --datatool "$asan/mosaiq-data" --data "$data" --out "$out/matrix" >"$log" 2>&1
+  status=$?
+  result=$([ $status -eq 0 ] && echo ok || echo "FAILED ($status), see $log")
+  [ $status -eq 0 ] || failed=1
+  note matrix "every data file x 4 damages" $((SECONDS - start)) "$result"
+fi
+
+if run_step fuzz; then
+  log="$out/fuzz.log"
+  start=$SECONDS
+  "$here/scripts/fuzz_soak.sh" --runs "$fuzz_runs" >"$log" 2>&1
+  status=$?
+  result=$([ $status -eq 0 ] && echo ok || echo "FAILED ($status), see $log")
+  [ $status -eq 0 ] || failed=1
+  note fuzz "every fuzzer, $fuzz_runs runs each" $((SECONDS - start)) "$result"
+fi
+
+echo "== soak ($([ $quick -eq 1 ] && echo quick || echo full)); logs in $out"
+printf '%s\n' "${results[@]}"
+exit $failed
