@@ -23,7 +23,7 @@
 #     damaged file (the game went on without it), or
 #   - it ends with 255 and writes one stderr line, which names the damaged file; or two,
 #     both naming it, when start-up already told that the file did not load and the game
-#     stopped later where it needed it (a music track).
+#     stopped later where it needed it (the shared pictures).
 # `mosaiq-data check` runs on the cases of the tables (data/) and of the marker (other/), or on
 # every case with --check-all. It passes with 1 and at most MAX_LINES stderr lines, the first
 # naming the damaged file; with 0 only when the damaged file still loads: a half or random file
