@@ -47,6 +47,9 @@ struct Shell {
     std::function<void(long)> frame_hook;
     std::unique_ptr<match::MatchRecordWriter> record;
     bool record_failure_told = false;
+    // What kept the shared pictures from loading; a screen that draws them stops the game
+    // later, and its line names the file again.
+    std::string shared_pictures_failure;
     // What the settings file holds; a change in play updates it and writes the file.
     DesktopSettings saved;
     std::string settings_file;
@@ -81,7 +84,13 @@ int initialise() {
     s.common_scene = std::make_unique<view::SceneView>();
     s.flow = std::make_unique<flow::FlowController>(&s.host, s.observer);
     platform::clear_last_error();
-    warn_unless(s.common_scene->load(), "cannot load the shared pictures");
+    const bool shared_loaded = s.common_scene->load();
+    s.shared_pictures_failure.clear();
+    if (!shared_loaded) {
+        s.shared_pictures_failure = platform::last_error().empty() ? "cannot load the shared pictures"
+                                                                   : platform::last_error();
+    }
+    warn_unless(shared_loaded, "cannot load the shared pictures");
     platform::show_mouse(true);
     s.flow->init();
     // Before the music is loaded this first update fails at its music step; that is expected.
@@ -312,12 +321,9 @@ int run_game(const ProgramOptions& options, const char* argv0) {
         return kExitStartupFailed;
     }
     if (const mosaiq::LoadReport report = tiles.load_report(); !report.ok) {
-        const mosaiq::LoadProblem first =
-            report.problems.empty() ? mosaiq::LoadProblem{0, "cannot be read"} : report.problems.front();
         platform::clear_last_error();
-        warn_unless(false, "data/pai_to_char.csv" +
-                               (first.line > 0 ? ":" + std::to_string(first.line) : std::string()) +
-                               ": " + first.message);
+        warn_unless(false,
+                    mosaiq::describe_load_failure(mosaiq::TileCharacterTable::kFilePath, report));
     }
     apply_settings(options);
     if (!platform::sound_device_open() || platform::sound_fallback_used()) {
@@ -360,7 +366,11 @@ int run_game(const ProgramOptions& options, const char* argv0) {
         if (!go_on) {
             // Quitting on the title is the one normal way out; anything else is a failure.
             if (!s.flow->quit_chosen()) {
-                fail("the game stopped on a failure in " + s.flow->failure_text());
+                std::string where = s.flow->failure_text();
+                if (s.flow->failure_reason().empty() && !s.shared_pictures_failure.empty()) {
+                    where += ": the shared pictures did not load (" + s.shared_pictures_failure + ")";
+                }
+                fail("the game stopped on a failure in " + where);
                 shut_down(options);
                 return kExitStartupFailed;
             }

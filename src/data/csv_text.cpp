@@ -89,7 +89,21 @@ std::int32_t to_int(std::string_view text) {
 }
 
 std::string quote(std::string_view cp932_field) {
-    return "\"" + platform::cp932_to_utf8(cut(cp932_field, 40)) + "\"";
+    // A damaged file can hold any byte; a line feed or an escape sequence would break the one
+    // line a problem gets on the terminal.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (const char c : platform::cp932_to_utf8(cut(cp932_field, 40))) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) {
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
 }
 
 }  // namespace mosaiq::csv

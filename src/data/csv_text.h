@@ -62,7 +62,7 @@ std::string_view cut(std::string_view text, std::size_t max_bytes);
 // non-digit, 0 without digits); out-of-range values saturate instead of being undefined.
 std::int32_t to_int(std::string_view text);
 
-// Quotes a field for a message: UTF-8, cut to a readable length.
+// Quotes a field for a message: UTF-8, cut to a readable length, control bytes as \xNN.
 std::string quote(std::string_view cp932_field);
 
 }  // namespace mosaiq::csv

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mosaiq {
@@ -16,5 +17,16 @@ struct LoadReport {
     int rows = 0;          // rows stored in the table
     std::vector<LoadProblem> problems;
 };
+
+// "data/yaku.csv:17: message" for the first problem of a failed load; `path` may use the
+// game's backslashes.
+inline std::string describe_load_failure(std::string_view path, const LoadReport& report) {
+    std::string text;
+    for (const char c : path) text += c == '\\' ? '/' : c;
+    if (report.problems.empty()) return text + ": cannot be read";
+    const LoadProblem& first = report.problems.front();
+    if (first.line > 0) text += ":" + std::to_string(first.line);
+    return text + ": " + first.message;
+}
 
 }  // namespace mosaiq

@@ -5,6 +5,7 @@
 #include "flow/character_select_controller.h"
 #include "flow/stage_select_controller.h"
 #include "flow/title_controller.h"
+#include "platform/platform.h"
 
 namespace flow {
 namespace {
@@ -52,6 +53,33 @@ FlowController::~FlowController() {
 bool FlowController::init() { return true; }
 
 bool FlowController::update(const input::FrameInput& input) {
+    // Only the update that fails tells why.
+    failure_reason_.clear();
+    if (step(input)) return true;
+    if (!quit_chosen_ && failure_reason_.empty()) {
+        if (match_ && !match_->failure_reason().empty()) {
+            failure_reason_ = match_->failure_reason();
+        } else {
+            // The screens and the match load through the platform, which keeps the last thing
+            // it could not do, such as "missing file graphic\title_no_cursor.png".
+            failure_reason_ = platform::last_error();
+        }
+    }
+    return false;
+}
+
+// The track loops from its start; a loaded track that will not play ends the game, named.
+bool FlowController::play_music(int track) {
+    audio::MusicManager music;
+    if (music.play(track)) return true;
+    const bool loaded = audio::MusicManager::handle(track) != platform::kInvalidHandle;
+    const std::string_view file =
+        track >= 0 && track < audio::kMusicTrackCount ? audio::kMusicFiles[at(track)] : "music";
+    failure_reason_ = "cannot play " + std::string(file) + (loaded ? "" : ", which did not load");
+    return false;
+}
+
+bool FlowController::step(const input::FrameInput& input) {
     switch (mode_) {
         case kModeTitle:
             if (!title_) {
@@ -86,7 +114,7 @@ bool FlowController::update(const input::FrameInput& input) {
 
 bool FlowController::update_title(const input::FrameInput& input) {
     audio::MusicManager music;
-    if (!music.is_playing(audio::kMusicTitle) && !music.play(audio::kMusicTitle)) return false;
+    if (!music.is_playing(audio::kMusicTitle) && !play_music(audio::kMusicTitle)) return false;
     const int status = title_->update(input.command, input.mouse);
     if (status == TitleController::kStatusRunning) return true;
     if (status != TitleController::kStatusFinished) return false;
@@ -114,6 +142,7 @@ std::string FlowController::failure_text() const {
     std::string text = "mode " + std::to_string(mode_);
     if (mode_ >= 0 && mode_ <= kModeMatch) text += std::string(" (") + kModeNames[mode_] + ")";
     if (failed_match_state_ >= 0) text += ", match state " + std::to_string(failed_match_state_);
+    if (!failure_reason_.empty()) text += ": " + failure_reason_;
     return text;
 }
 
@@ -172,7 +201,7 @@ bool FlowController::update_match(const input::FrameInput& input) {
     }
     audio::MusicManager music;
     const int track = settings_.stage == 3 ? audio::kMusicBattleFinal : audio::kMusicBattle;
-    if (!music.is_playing(track) && !music.play(track)) return false;
+    if (!music.is_playing(track) && !play_music(track)) return false;
     if (status == match::kUpdateContinue || status == 2) return true;
     if (status != match::kUpdateMatchOver) return false;
     last_quota_met_ = match_->quota_met();

@@ -55,13 +55,18 @@ public:
     const match::MatchController* match() const { return match_.get(); }
     // True once the player chose quit on the title: the only way the flow ends without failing.
     bool quit_chosen() const { return quit_chosen_; }
-    // Where the flow stopped on a failure, for the one line the program prints.
+    // Where the flow stopped on a failure and, where known, what it could not do (naming the
+    // file to blame), for the one line the program prints.
     std::string failure_text() const;
+    // The part of failure_text that says what could not be done; empty when unknown.
+    const std::string& failure_reason() const { return failure_reason_; }
     // The quota verdict of the last match that ended.
     bool last_quota_met() const { return last_quota_met_; }
     int matches_finished() const { return matches_finished_; }
 
 private:
+    bool step(const input::FrameInput& input);
+    bool play_music(int track);
     bool update_title(const input::FrameInput& input);
     bool update_character_select(const input::FrameInput& input);
     bool update_stage_select(const input::FrameInput& input);
@@ -81,6 +86,7 @@ private:
     bool last_quota_met_ = false;
     bool quit_chosen_ = false;
     int failed_match_state_ = -1;
+    std::string failure_reason_;
     int matches_finished_ = 0;
 };
 

@@ -145,6 +145,9 @@ public:
     // 0 carry on, 1 the match is over, 3 a failure that ends the program.
     virtual int update(const FrameInput& input);
     virtual bool quota_met() const;
+    // What a failed update could not do, naming the file where a file was to blame; empty
+    // when nothing more is known than the state.
+    const std::string& failure_reason() const { return failure_reason_; }
 
     bool set_state(int s);
     int state() const { return state_; }
@@ -434,6 +437,7 @@ private:
     // A timed wait's callback runs outside update; a failure there ends the next
     // update.
     bool deferred_failure_ = false;
+    std::string failure_reason_;
     bool exhaustive_told_ = false;   // the drawn hand has been told to the observer
     view::MatchScreen& screen_;
     MatchObserver* observer_ = nullptr;

@@ -5,6 +5,7 @@
 #include "data/score_settlement.h"
 #include "data/tile_wall.h"
 #include "match/match_controller.h"
+#include "platform/platform.h"
 #include "players/seat_sounds.h"
 #include "view/scene_tables.h"
 
@@ -37,7 +38,10 @@ constexpr const char* kChooseAction = "アクションボタンを\n選択して
 int MatchController::st_setup(const FrameInput&, int) {
     if (!actions_)
         actions_ = std::make_unique<MatchActionTable>(view::SceneTableSlot::kMatchController);
-    if (!screen_.prepare(stage_)) return kFailed;
+    if (!screen_.prepare(stage_)) {
+        failure_reason_ = platform::last_error();
+        return kFailed;
+    }
     // A replay starts from a table with no panel left open.
     if (!close_centre() || !close_cutin() || !close_yaku_area()) return kFailed;
 
@@ -75,8 +79,10 @@ int MatchController::st_setup(const FrameInput&, int) {
     }
     if (!yaku_) {
         yaku_ = std::make_unique<mosaiq::YakuTable>();
-        if (!yaku_->load()) {
+        const mosaiq::LoadReport report = yaku_->load_report();
+        if (!report.ok) {
             yaku_.reset();
+            failure_reason_ = mosaiq::describe_load_failure(mosaiq::YakuTable::kFilePath, report);
             return kFailed;
         }
     }

@@ -134,7 +134,7 @@ Handle load_sound(std::string_view path, int /*buffers*/) {
     if (!s.audio_open && !s.initialised) return kInvalidHandle;
     auto bytes = read_file(path);
     if (!bytes || bytes->empty()) {
-        set_error("missing sound " + std::string(path));
+        set_error((bytes ? "empty sound file " : "missing sound ") + std::string(path));
         return kInvalidHandle;
     }
     std::string why;
@@ -150,7 +150,12 @@ Handle load_sound(std::string_view path, int /*buffers*/) {
     } else if (ends_with(path, ".mp3") || ends_with(path, ".ogg")) {
         snd.bytes = std::make_unique<std::string>(std::move(*bytes));
         SDL_RWops* rw = SDL_RWFromConstMem(snd.bytes->data(), static_cast<int>(snd.bytes->size()));
-        snd.music = rw != nullptr ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+        {
+            // The MP3 decoder warns on stderr about a cut stream; a track that still plays
+            // needs no line, and one that does not gets the game's own.
+            const QuietStderr quiet;
+            snd.music = rw != nullptr ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+        }
         if (snd.music == nullptr) {
             set_error("cannot decode " + std::string(path) + ": " + Mix_GetError());
             return kInvalidHandle;

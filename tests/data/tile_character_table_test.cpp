@@ -101,6 +101,28 @@ TEST_F(TileTableTest, ProblemsNameTheirLines) {
     EXPECT_EQ(table.character_of(3), kUnassignedCharacter);
 }
 
+// A damaged file can hold any byte; its problem must still print as one plain line.
+TEST_F(TileTableTest, ControlBytesInAKeywordAreShownEscaped) {
+    const struct {
+        std::string keyword;
+        const char* shown;
+    } cases[] = {
+        {"AO\nI", "\"AO\\x0AI\""},
+        {"\x1b[2J", "\"\\x1B[2J\""},
+        {std::string("A\0B", 3), "\"A\\x00B\""},
+        {"\x7f\t", "\"\\x7F\\x09\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TileCharacterTable table;
+        const LoadReport r = table.load_bytes(c.keyword + ",1\r\n");
+        ASSERT_EQ(r.problems.size(), 1u);
+        const std::string& m = r.problems[0].message;
+        EXPECT_NE(m.find(c.shown), std::string::npos) << m;
+        for (const char ch : m) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << m;
+    }
+}
+
 TEST_F(TileTableTest, TenthRowIsRejectedAndNeverStored) {
     TileCharacterTable table;
     const LoadReport r = table.load_bytes(standard_tiles_csv() + "AOI,77\r\n");

@@ -60,6 +60,14 @@ TEST_F(YakuTableTest, RowsThatFailTheLoad) {
     }
 }
 
+TEST_F(YakuTableTest, AProblemWithControlBytesStaysOnOneLine) {
+    const LoadReport r = load({"良,1,AOI,AOI,AOI,AOI,AOI,A\nB\x1b,AOI,AOI,AOI"});
+    ASSERT_EQ(r.problems.size(), 1u);
+    EXPECT_NE(r.problems[0].message.find("\"A\\x0AB\\x1B\""), std::string::npos)
+        << r.problems[0].message;
+    EXPECT_EQ(r.problems[0].message.find('\n'), std::string::npos);
+}
+
 TEST_F(YakuTableTest, UnfilledOrUnknownCharactersBecomeFreePlaces) {
     reset_rules_state();
     ASSERT_TRUE(TileCharacterTable().load_bytes("AOI,1\r\nRANDOM,2\r\n").ok);

@@ -168,6 +168,46 @@ TEST(Program, FilesThatDoNotLoadAreNamedAndTheGameEndsCleanly) {
     EXPECT_NE(r.err.find("pai_sute.wav"), std::string::npos) << r.err;
 }
 
+// A file the game cannot go on without ends it with 255, and the line that says where it
+// stopped also names the file; shared pictures that did not load were told at start-up as
+// well.
+TEST(Program, AStopForALostFileNamesTheFile) {
+    struct Case {
+        const char* file;
+        const char* bytes;   // null: the file is removed
+        int lines;
+        const char* part;
+    };
+    const Case cases[] = {
+        {"data/yaku.csv", nullptr, 1, "match state 0: data/yaku.csv: cannot open the file"},
+        {"data/yaku.csv", "X,1,AOI\r\n", 1, "match state 0: data/yaku.csv:1: place 2: missing"},
+        {"graphic/battle_bg_main.png", "not a picture", 1, "graphic\\battle_bg_main.png"},
+        {"graphic/title_no_cursor.png", nullptr, 1,
+         "(title): missing file graphic\\title_no_cursor.png"},
+        // Start-up goes on without the shared pictures; the first screen to draw one stops.
+        {"graphic/loading.jpg", nullptr, 2,
+         "the shared pictures did not load (missing file graphic\\loading.jpg)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        testutil::TempDir copy;
+        std::filesystem::copy(MOSAIQ_TEST_DATA_DIR, copy.path(),
+                              std::filesystem::copy_options::recursive);
+        if (c.bytes == nullptr) {
+            std::filesystem::remove(copy.path() / c.file);
+        } else {
+            copy.write(c.file, c.bytes);
+        }
+        const ProcessResult r =
+            run_game("--headless --autoplay --matches 1 --seed 1 --data " + copy.str());
+        EXPECT_EQ(r.status, 255) << r.err;
+        EXPECT_EQ(line_count(r.err), c.lines) << r.err;
+        const std::size_t last = r.err.rfind("mosaiq: the game stopped on a failure in mode ");
+        ASSERT_NE(last, std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.part, last), std::string::npos) << r.err;
+    }
+}
+
 TEST(Program, MissingMusicIsSilenceAndTheGamePlaysToItsEnd) {
     testutil::TempDir copy;
     std::filesystem::copy(MOSAIQ_TEST_DATA_DIR, copy.path(),
