@@ -107,10 +107,10 @@ fi
 if run_step matrix; then
   log="$out/matrix.log"
   start=$SECONDS
-  matrix_args=()
-  [ $quick -eq 1 ] && matrix_args=(--sample)
+  matrix_args=(--timeout 300)
+  [ $quick -eq 1 ] && matrix_args+=(--files data/yaku.csv,graphic/title_no_cursor.png,sound/pai_sute.wav)
   "$here/scripts/damage_matrix.sh" "${matrix_args[@]}" --game "$asan/mosaiq" \
-    --datatool "$asan/mosaiq-data" --data "$data" --out "$out/matrix" >"$log" 2>&1
+    --data-tool "$asan/mosaiq-data" --data "$data" --out "$out/matrix" -j "$(nproc)" >"$log" 2>&1
   status=$?
   result=$([ $status -eq 0 ] && echo ok || echo "FAILED ($status), see $log")
   [ $status -eq 0 ] || failed=1

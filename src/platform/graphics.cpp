@@ -82,11 +82,13 @@ SDL_Surface* decode(std::string_view path) {
     SDL_FreeSurface(raw);
     if (argb == nullptr) return nullptr;
     SDL_LockSurface(argb);
+    // Every pixel is looked at: the key is read once, not per pixel.
+    const Uint32 key = state().key_colour & 0x00FFFFFF;
     for (int y = 0; y < argb->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
         for (int x = 0; x < argb->w; ++x) {
             const Uint32 p = row[x];
-            if (is_key_colour((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF)) row[x] = p & 0x00FFFFFF;
+            if ((p & 0x00FFFFFF) == key) row[x] = p & 0x00FFFFFF;
         }
     }
     SDL_UnlockSurface(argb);
