@@ -156,8 +156,9 @@ int load_image(std::string_view path) {
     // Loaded pictures are never drawn into, so one texture can serve every handle of a file
     // (the battle screen alone asks for the same cut-in picture many times).
     auto cached = s.loaded_textures.find(path);
+    // A file gone since is still reported as missing.
     if (cached != s.loaded_textures.end() &&
-        cached->second.mount_generation == mount_generation()) {
+        cached->second.mount_generation == mount_generation() && file_exists(path)) {
         img.texture = cached->second.texture.lock();
     }
     if (img.texture) {

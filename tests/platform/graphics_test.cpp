@@ -77,6 +77,9 @@ TEST_F(Headless, PicturesOfOneFileShareADecodingWhileAHandleLives) {
     SDL_FillRect(blue, nullptr, 0xFF0000FF);
     ASSERT_EQ(SDL_SaveBMP(blue, (dir.path() / "graphic" / "pic.bmp").c_str()), 0);
     SDL_FreeSurface(blue);
+    std::filesystem::rename(dir.path() / "graphic" / "pic.bmp", dir.path() / "graphic" / "gone.bmp");
+    EXPECT_EQ(platform::load_image("graphic\\pic.bmp"), -1) << "a file gone is missing, shared or not";
+    std::filesystem::rename(dir.path() / "graphic" / "gone.bmp", dir.path() / "graphic" / "pic.bmp");
     const int while_held = platform::load_image("graphic\\pic.bmp");
     int w = 0, h = 0;
     ASSERT_EQ(platform::image_size(while_held, w, h), 0);
