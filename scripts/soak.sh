@@ -51,80 +51,67 @@ run_step() {
   [ -z "$only" ] || [ "$only" = "$step" ]
 }
 
+# checked STEP WHAT LOG [RECORD] -- COMMAND...: runs COMMAND into LOG, then checks RECORD's
+# bookkeeping if one is named; a failure or a sanitizer report in LOG fails the soak.
+checked() {
+  local step="$1" what="$2" log="$3" record="" start=$SECONDS status
+  shift 3
+  if [ "$1" != "--" ]; then record="$1"; shift; fi
+  shift
+  "$@" >"$log" 2>&1
+  status=$?
+  if [ $status -eq 0 ] && [ -n "$record" ]; then
+    "$asan/mosaiq-selfplay" --check "$record" >>"$log" 2>&1
+    status=$?
+  fi
+  sanitizer_report "$log" && status=99
+  [ $status -eq 0 ] || failed=1
+  note "$step" "$what" $((SECONDS - start)) \
+    "$([ $status -eq 0 ] && echo ok || echo "FAILED ($status), see $log")"
+}
+
 # Self-play in the sanitized build: every battle kind, characters and stages drawn per match.
 if run_step selfplay; then
   per_kind=$(( (selfplay_matches + 5) / 6 ))
   for kind in 0 1 2 3 4 5; do
-    log="$out/selfplay_kind$kind.log"
     record="$out/selfplay_kind$kind.jsonl"
-    start=$SECONDS
-    "$asan/mosaiq-selfplay" --matches "$per_kind" --battle-kind "$kind" --seed $((1000 + kind)) \
-      --data "$data" --record "$record" >"$log" 2>&1
-    status=$?
-    if [ $status -eq 0 ]; then
-      "$asan/mosaiq-selfplay" --check "$record" >>"$log" 2>&1
-      status=$?
-    fi
-    sanitizer_report "$log" && status=99
-    result=$([ $status -eq 0 ] && echo ok || echo "FAILED ($status), see $log")
-    [ $status -eq 0 ] || failed=1
-    note selfplay "kind $kind: $per_kind matches, record checked" $((SECONDS - start)) "$result"
+    checked selfplay "kind $kind: $per_kind matches, record checked" \
+      "$out/selfplay_kind$kind.log" "$record" -- \
+      "$asan/mosaiq-selfplay" --matches "$per_kind" --battle-kind "$kind" \
+      --seed $((1000 + kind)) --data "$data" --record "$record"
   done
 fi
 
 # The monkey through every screen; it never quits, so each run lasts all its frames.
 if run_step monkey; then
   for seed in 1 2 3; do
-    log="$out/monkey_seed$seed.log"
-    start=$SECONDS
-    "$asan/mosaiq" --headless --monkey --frames "$monkey_frames" --seed "$seed" --data "$data" \
-      >"$log" 2>&1
-    status=$?
-    sanitizer_report "$log" && status=99
-    result=$([ $status -eq 0 ] && echo ok || echo "FAILED ($status), see $log")
-    [ $status -eq 0 ] || failed=1
-    note monkey "seed $seed: $monkey_frames frames" $((SECONDS - start)) "$result"
+    checked monkey "seed $seed: $monkey_frames frames" "$out/monkey_seed$seed.log" -- \
+      "$asan/mosaiq" --headless --monkey --frames "$monkey_frames" --seed "$seed" --data "$data"
   done
 fi
 
 if run_step autoplay; then
-  log="$out/autoplay.log"
-  record="$out/autoplay.jsonl"
-  start=$SECONDS
-  "$asan/mosaiq" --headless --autoplay --matches "$autoplay_matches" --seed 1 --data "$data" \
-    --record "$record" >"$log" 2>&1
-  status=$?
-  if [ $status -eq 0 ]; then
-    "$asan/mosaiq-selfplay" --check "$record" >>"$log" 2>&1
-    status=$?
-  fi
-  sanitizer_report "$log" && status=99
-  result=$([ $status -eq 0 ] && echo ok || echo "FAILED ($status), see $log")
-  [ $status -eq 0 ] || failed=1
-  note autoplay "$autoplay_matches matches, record checked" $((SECONDS - start)) "$result"
+  checked autoplay "$autoplay_matches matches, record checked" "$out/autoplay.log" \
+    "$out/autoplay.jsonl" -- "$asan/mosaiq" --headless --autoplay --matches "$autoplay_matches" \
+    --seed 1 --data "$data" --record "$out/autoplay.jsonl"
 fi
 
 if run_step matrix; then
-  log="$out/matrix.log"
-  start=$SECONDS
   matrix_args=(--timeout 300)
   [ $quick -eq 1 ] && matrix_args+=(--files data/yaku.csv,graphic/title_no_cursor.png,sound/pai_sute.wav)
-  "$here/scripts/damage_matrix.sh" "${matrix_args[@]}" --game "$asan/mosaiq" \
-    --data-tool "$asan/mosaiq-data" --data "$data" --out "$out/matrix" -j "$(nproc)" >"$log" 2>&1
-  status=$?
-  result=$([ $status -eq 0 ] && echo ok || echo "FAILED ($status), see $log")
-  [ $status -eq 0 ] || failed=1
-  note matrix "every data file x 4 damages" $((SECONDS - start)) "$result"
+  checked matrix "every data file x 4 damages" "$out/matrix.log" -- \
+    "$here/scripts/damage_matrix.sh" "${matrix_args[@]}" --game "$asan/mosaiq" \
+    --data-tool "$asan/mosaiq-data" --data "$data" --out "$out/matrix" -j "$(nproc)"
 fi
 
+# The fuzzers keep their own sanitizer logs; the script's status says whether any found a fault.
 if run_step fuzz; then
-  log="$out/fuzz.log"
   start=$SECONDS
-  "$here/scripts/fuzz_soak.sh" -runs="$fuzz_runs" >"$log" 2>&1
+  "$here/scripts/fuzz_soak.sh" -runs="$fuzz_runs" >"$out/fuzz.log" 2>&1
   status=$?
-  result=$([ $status -eq 0 ] && echo ok || echo "FAILED ($status), see $log")
   [ $status -eq 0 ] || failed=1
-  note fuzz "every fuzzer, $fuzz_runs runs each" $((SECONDS - start)) "$result"
+  note fuzz "every fuzzer, $fuzz_runs runs each" $((SECONDS - start)) \
+    "$([ $status -eq 0 ] && echo ok || echo "FAILED ($status), see $out/fuzz.log")"
 fi
 
 echo "== soak ($([ $quick -eq 1 ] && echo quick || echo full)); logs in $out"

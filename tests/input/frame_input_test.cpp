@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "input/timer_table.h"
+#include "headless_input.h"
 #include "platform/platform.h"
 
 namespace {
@@ -17,17 +18,7 @@ namespace pt = platform::testing;
 class FrameInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!platform::is_initialised()) {
-            platform::Options options;
-            options.headless = true;
-            ASSERT_TRUE(platform::configure(options));
-            ASSERT_EQ(platform::init(), 0) << platform::last_error();
-        }
-        pt::release_all_keys();
-        pt::set_mouse(0, 0, 0);
-        pt::set_clock(1000);
-        input::reset_input_state();
-        input::timer_table().reset();
+        ASSERT_NO_FATAL_FAILURE(input_test::start_headless_input());
     }
 
     // One pass of the frame loop as far as input goes: read the keys, let the frame take

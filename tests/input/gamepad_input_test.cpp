@@ -7,6 +7,7 @@
 
 #include "input/frame_input.h"
 #include "input/timer_table.h"
+#include "headless_input.h"
 #include "platform/platform.h"
 
 namespace {
@@ -17,15 +18,7 @@ namespace pt = platform::testing;
 class GamepadInput : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!platform::is_initialised()) {
-            platform::Options options;
-            options.headless = true;
-            ASSERT_TRUE(platform::configure(options));
-            ASSERT_EQ(platform::init(), 0) << platform::last_error();
-        }
-        pt::release_all_keys();
-        input::reset_input_state();
-        input::timer_table().reset();
+        ASSERT_NO_FATAL_FAILURE(input_test::start_headless_input());
         device_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
                                             SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
         ASSERT_GE(device_, 0) << SDL_GetError();
