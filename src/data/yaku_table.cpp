@@ -91,17 +91,16 @@ bool plain_hand(const Counts& have, std::int64_t* value) {
     return true;
 }
 
-int counted_total(const Counts& have) {
-    int n = 0;
-    for (int c : have) n += c;
-    return n;
-}
-
+// Per-kind counts of the tiles with ids 0..9, and how many tiles that was.
 template <std::size_t N>
-Counts count_tiles(std::span<const TileId, N> hand) {
+Counts count_tiles(std::span<const TileId, N> hand, int& counted) {
     Counts have{};
+    counted = 0;
     for (TileId t : hand) {
-        if (t >= 0 && t < kTileKindCount) ++have[t];
+        if (t >= 0 && t < kTileKindCount) {
+            ++have[t];
+            ++counted;
+        }
     }
     return have;
 }
@@ -120,31 +119,32 @@ constexpr auto kBinomial = [] {
 }();
 
 // Rank of counts with the given total among all counts of that total (combinatorial number
-// system over the sorted tiles, tile i of kind t at position t + i).
-int counts_rank(const Counts& have) {
-    int rank = 0;
-    int i = 0;
+// system over the sorted tiles, tile i of kind t at position t + i). kRankStep sums the terms
+// of one kind's tiles at once: `before` tiles of lower kinds, then `count` of this kind.
+using RankSteps = std::array<std::array<std::int32_t, kPlaces + 1>, kPlaces + 1>;
+constexpr auto kRankStep = [] {
+    std::array<RankSteps, kTileKindCount> step{};
     for (int kind = 0; kind < kTileKindCount; ++kind) {
-        for (int n = 0; n < have[kind]; ++n) {
-            ++i;
-            rank += kBinomial[kind + i - 1][i];
+        for (int before = 0; before <= kPlaces; ++before) {
+            std::int32_t sum = 0;
+            for (int count = 1; before + count <= kPlaces; ++count) {
+                const int i = before + count;
+                sum += kBinomial[kind + i - 1][i];
+                step[kind][before][count] = sum;
+            }
         }
     }
+    return step;
+}();
+
+int counts_rank(const Counts& have) {
+    int rank = 0;
+    int before = 0;
+    for (int kind = 0; kind < kTileKindCount; ++kind) {
+        rank += kRankStep[kind][before][have[kind]];
+        before += have[kind];
+    }
     return rank;
-}
-
-struct MemoKey {
-    std::uint64_t generation = 0;
-    std::array<std::int32_t, kTileKindCount> values{};
-    bool operator==(const MemoKey&) const = default;
-};
-
-MemoKey memo_key() {
-    MemoKey key;
-    key.generation = rules_generation();
-    const RulesState& state = rules_state();
-    for (int t = 0; t < kTileKindCount; ++t) key.values[t] = state.tiles[t].value;
-    return key;
 }
 
 constexpr std::int16_t kNotKnown = -3;
@@ -152,7 +152,7 @@ constexpr std::int16_t kNotComplete = -2;
 constexpr std::int16_t kPlainHand = -1;
 
 struct EvaluationMemo {
-    MemoKey key;
+    std::uint64_t generation = 0;   // of the rules tables the answers were worked out from
     std::vector<std::int16_t> record;   // yaku index, or one of the three values above
     std::vector<std::int32_t> value;
     std::vector<std::int32_t> waits;    // -1 unknown, else the WaitResult's mask
@@ -167,12 +167,13 @@ TileMask work_out_waits(Counts have);
 
 EvaluationMemo& memo() {
     static EvaluationMemo m;
-    const MemoKey key = memo_key();
+    const std::uint64_t generation = rules_generation();
+    if (m.generation == generation) return m;
     if (m.record.empty()) {
         m.record.assign(static_cast<std::size_t>(kBinomial[kBinomialRows - 1][kPlaces]), kNotKnown);
         m.value.assign(m.record.size(), 0);
         m.waits.assign(static_cast<std::size_t>(kBinomial[kBinomialRows - 2][kPlaces - 1]), -1);
-    } else if (!(m.key == key)) {
+    } else {
         if (m.known_records.size() > m.record.size() / 8) {
             std::fill(m.record.begin(), m.record.end(), kNotKnown);
             std::fill(m.value.begin(), m.value.end(), 0);
@@ -190,7 +191,7 @@ EvaluationMemo& memo() {
         m.known_records.clear();
         m.known_waits.clear();
     }
-    m.key = key;
+    m.generation = generation;
     return m;
 }
 
@@ -413,10 +414,11 @@ const YakuRecord& YakuTable::record(int index) const { return rules_state().yaku
 
 YakuResult YakuTable::evaluate(std::span<const TileId, 9> hand) const {
     static const YakuName kNoYaku(kNoYakuName);
-    const Counts have = count_tiles(hand);
+    int counted = 0;
+    const Counts have = count_tiles(hand, counted);
     YakuResult result;
     result.name = kNoYaku;
-    if (counted_total(have) != kPlaces) return result;
+    if (counted != kPlaces) return result;
     const RulesState& state = rules_state();
     EvaluationMemo& m = memo();
     const auto rank = static_cast<std::size_t>(counts_rank(have));
@@ -448,9 +450,10 @@ YakuResult YakuTable::evaluate(std::span<const TileId, 9> hand) const {
 }
 
 WaitResult YakuTable::analyse_waits(std::span<const TileId, 8> hand) const {
-    Counts have = count_tiles(hand);
+    int counted = 0;
+    const Counts have = count_tiles(hand, counted);
     WaitResult result;
-    if (counted_total(have) != kPlaces - 1) return result;
+    if (counted != kPlaces - 1) return result;
     EvaluationMemo& m = memo();
     const auto rank = static_cast<std::size_t>(counts_rank(have));
     if (m.waits[rank] < 0) {
