@@ -47,9 +47,11 @@ bool SeatHand::sort_hand() {
     if (r == nullptr) return false;
     const int n = r->hand_count;
     if (n < 2 || n > kHandSlots) return false;
+    // Selection by kind: each tile of the kind, in slot order, swaps into the next place.
     int p = 0;
     for (TileId kind : kDisplayOrder) {
-        for (int q = find(kAreaHand, kind, p); q != kNoIndex; q = find(kAreaHand, kind, p)) {
+        for (int q = p; q < n; ++q) {
+            if (r->hand[at(q)].tile != kind) continue;
             swap_keeping_cursor(r->hand[at(q)], r->hand[at(p)]);
             ++p;
             if (p == n - 1) return true;
