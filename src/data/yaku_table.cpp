@@ -72,7 +72,13 @@ bool fits(const YakuPlan& plan, const Counts& have) {
 
 // Three sets of three identical tiles; a kind of c tiles makes ceil(c / 3) sets, jokers
 // complete them, and jokers left over make sets of their own, read as the best kind.
-bool plain_hand(const Counts& have, std::int64_t* value) {
+int plain_sets(const Counts& have) {
+    int sets = 0;
+    for (int d = kFirstKind; d <= kLastKind; ++d) sets += (have[d] + 2) / 3;
+    return sets;
+}
+
+bool plain_hand(const Counts& have, std::int64_t& value) {
     const auto& tiles = rules_state().tiles;
     int sets = 0;
     int real = 0;
@@ -87,7 +93,7 @@ bool plain_hand(const Counts& have, std::int64_t* value) {
         best = std::max<std::int64_t>(best, tiles[d].value);
     }
     if (sets > 3 || real + have[kJoker] != kPlaces) return false;
-    if (value != nullptr) *value = sum + (3 - sets) * best;
+    value = sum + (3 - sets) * best;
     return true;
 }
 
@@ -163,7 +169,7 @@ struct EvaluationMemo {
     std::vector<std::uint32_t> known_waits;
 };
 
-TileMask work_out_waits(Counts have);
+TileMask work_out_waits(const Counts& have);
 
 EvaluationMemo& memo() {
     static EvaluationMemo m;
@@ -432,7 +438,7 @@ YakuResult YakuTable::evaluate(std::span<const TileId, 9> hand) const {
             }
         }
         std::int64_t value = 0;
-        if (m.record[rank] == kNotComplete && plain_hand(have, &value)) {
+        if (m.record[rank] == kNotComplete && plain_hand(have, value)) {
             m.record[rank] = kPlainHand;
             m.value[rank] = saturate(value);
         }
@@ -469,18 +475,18 @@ WaitResult YakuTable::analyse_waits(std::span<const TileId, 8> hand) const {
 
 namespace {
 
-TileMask work_out_waits(Counts have) {
+TileMask work_out_waits(const Counts& have) {
     const RulesState& state = rules_state();
     TileMask waits = 0;
     for (int i = 0; i < state.yaku_count && waits != kAllKindsMask; ++i) {
         waits |= record_waits(state.plans[i], have);
     }
+    // As a plain hand: eight tiles and the added one are nine, so only the sets count. The
+    // added tile makes a set of its own unless it joins an unfinished one.
+    const int sets = plain_sets(have);
     for (int d = kFirstKind; d <= kLastKind; ++d) {
-        const auto bit = static_cast<TileMask>(1u << (d - 1));
-        if ((waits & bit) != 0) continue;
-        ++have[d];
-        if (plain_hand(have, nullptr)) waits |= bit;
-        --have[d];
+        const int grown = sets + (have[d] % 3 == 0 ? 1 : 0);
+        if (grown <= 3) waits |= static_cast<TileMask>(1u << (d - 1));
     }
     // A joker completes whatever any kind completes, in the same place.
     return waits != 0 ? static_cast<TileMask>(waits | kJokerMask) : TileMask{0};
