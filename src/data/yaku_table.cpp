@@ -102,6 +102,7 @@ template <std::size_t N>
 Counts count_tiles(std::span<const TileId, N> hand, int& counted) {
     Counts have{};
     counted = 0;
+#pragma GCC unroll 9   // every judgement counts its hand
     for (TileId t : hand) {
         if (t >= 0 && t < kTileKindCount) {
             ++have[t];
@@ -146,6 +147,7 @@ constexpr auto kRankStep = [] {
 int counts_rank(const Counts& have) {
     int rank = 0;
     int before = 0;
+#pragma GCC unroll 10   // every judgement ranks its hand: no loop overhead here
     for (int kind = 0; kind < kTileKindCount; ++kind) {
         rank += kRankStep[kind][before][have[kind]];
         before += have[kind];
