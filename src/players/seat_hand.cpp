@@ -47,18 +47,19 @@ bool SeatHand::sort_hand() {
     if (r == nullptr) return false;
     const int n = r->hand_count;
     if (n < 2 || n > kHandSlots) return false;
-    // Selection by kind: each tile of the kind, in slot order, swaps into the next place.
-    // Kinds the hand does not hold are passed over without a scan.
-    unsigned held = 0;
+    // Selection by kind: each tile of the kind, in slot order, swaps into the next place. The
+    // scan for a kind stops at its last tile; a tile already in place stays put.
+    std::array<int, mosaiq::kTileKindCount> held{};
     for (int q = 0; q < n; ++q) {
-        if (valid_tile_kind(r->hand[at(q)].tile)) held |= 1u << r->hand[at(q)].tile;
+        if (valid_tile_kind(r->hand[at(q)].tile)) ++held[at(r->hand[at(q)].tile)];
     }
     int p = 0;
     for (TileId kind : kDisplayOrder) {
-        if ((held & (1u << kind)) == 0) continue;
-        for (int q = p; q < n; ++q) {
+        int left = held[at(kind)];
+        for (int q = p; left > 0 && q < n; ++q) {
             if (r->hand[at(q)].tile != kind) continue;
-            swap_keeping_cursor(r->hand[at(q)], r->hand[at(p)]);
+            if (q != p) swap_keeping_cursor(r->hand[at(q)], r->hand[at(p)]);
+            --left;
             ++p;
             if (p == n - 1) return true;
         }
