@@ -173,10 +173,9 @@ struct EvaluationMemo {
 
 TileMask work_out_waits(const Counts& have);
 
-EvaluationMemo& memo() {
-    static EvaluationMemo m;
-    const std::uint64_t generation = rules_generation();
-    if (m.generation == generation) return m;
+// Brings the memo to the tables' generation: on first use it is sized, after a change of the
+// tables the answers worked out before are forgotten.
+void renew(EvaluationMemo& m, std::uint64_t generation) {
     if (m.record.empty()) {
         m.record.assign(static_cast<std::size_t>(kBinomial[kBinomialRows - 1][kPlaces]), kNotKnown);
         m.value.assign(m.record.size(), 0);
@@ -200,7 +199,15 @@ EvaluationMemo& memo() {
         m.known_waits.clear();
     }
     m.generation = generation;
-    return m;
+}
+
+// Constant-initialised: the memo is asked on every judgement, so it needs no first-use check.
+constinit EvaluationMemo the_memo;
+
+EvaluationMemo& memo() {
+    const std::uint64_t generation = rules_generation();
+    if (the_memo.generation != generation) renew(the_memo, generation);
+    return the_memo;
 }
 
 // Kinds 1..9 that make an eight-tile hand fit the record. The added tile either fills a
