@@ -5,7 +5,7 @@ namespace mosaiq {
 
 namespace {
 
-RulesState make_initial_state() {
+constexpr RulesState make_initial_state() {
     RulesState s;
     for (int i = 0; i < kTileKindCount; ++i) {
         s.tiles[i].id = i;
@@ -15,22 +15,19 @@ RulesState make_initial_state() {
     return s;
 }
 
-}  // namespace
-
-RulesState& rules_state() {
-    static RulesState state = make_initial_state();
-    return state;
-}
-
-namespace {
+// Constant-initialised, so the accessor needs no first-use check.
+constinit RulesState state = make_initial_state();
 std::uint64_t generation = 1;
+
 }  // namespace
+
+RulesState& rules_state() { return state; }
 
 std::uint64_t rules_generation() { return generation; }
 void bump_rules_generation() { ++generation; }
 
 void reset_rules_state() {
-    rules_state() = make_initial_state();
+    state = make_initial_state();
     bump_rules_generation();
 }
 

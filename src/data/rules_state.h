@@ -28,8 +28,8 @@ struct RulesState {
 };
 
 RulesState& rules_state();
-// Changes whenever the yaku table is loaded or cleared and at every reset, so what was worked
-// out from the tables can tell it is stale.
+// Changes whenever a load or clear changes the tile or yaku table and at every reset, so what
+// was worked out from the tables can tell it is stale.
 std::uint64_t rules_generation();
 void bump_rules_generation();
 // Back to the state at program start: kinds unfilled, no yaku, empty wall.

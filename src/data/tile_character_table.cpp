@@ -51,6 +51,7 @@ LoadReport parse_tiles(csv::LineSource& lines) {
     auto& tiles = rules_state().tiles;
     std::string line;
     int line_number = 0;
+    bool changed = false;
     while (!lines.eof()) {
         ++line_number;
         if (!lines.read(line)) {
@@ -72,12 +73,16 @@ LoadReport parse_tiles(csv::LineSource& lines) {
             continue;
         }
         if (!report.problems.empty()) continue;
-        const std::string_view value =
-            csv::cut(csv::field(line, 1, present), TileCharacterTable::kMaxFieldBytes);
-        tiles[line_number].character = character;
-        tiles[line_number].value = csv::to_int(value);
+        const std::int32_t value =
+            csv::to_int(csv::cut(csv::field(line, 1, present), TileCharacterTable::kMaxFieldBytes));
+        TileEntry& entry = tiles[line_number];
+        if (entry.character != character || entry.value != value) changed = true;
+        entry.character = character;
+        entry.value = value;
         report.rows = line_number;
     }
+    // Judgements worked out from the old kinds are stale now; the same rows again keep them.
+    if (changed) bump_rules_generation();
     if (!lines.close()) report.problems.push_back({0, "close failed"});
     report.ok = report.problems.empty();
     return report;
@@ -91,8 +96,11 @@ TileCharacterTable::TileCharacterTable() {
         tiles[i].id = i;
         tiles[i].mask = i == kJoker ? kJokerMask : static_cast<TileMask>(1u << (i - 1));
     }
-    tiles[kJoker].character = kUnassignedCharacter;
-    tiles[kJoker].value = 0;
+    if (tiles[kJoker].character != kUnassignedCharacter || tiles[kJoker].value != 0) {
+        tiles[kJoker].character = kUnassignedCharacter;
+        tiles[kJoker].value = 0;
+        bump_rules_generation();
+    }
 }
 
 bool TileCharacterTable::load() { return load_report().ok; }

@@ -21,15 +21,21 @@ TileId kind_of_pick(int r) { return r == 0 ? kJoker : (r % 9) + 1; }
 
 int limit_of(TileId kind) { return kind == kJoker ? kJokerLimit : kKindLimit; }
 
-std::array<int, kTileKindCount> drawn_counts(const WallState& w) {
-    std::array<int, kTileKindCount> counts{};
+bool valid_kind(TileId tile) { return tile >= 0 && tile < kTileKindCount; }
+
+void recount(WallState& w) {
+    w.kind_counts.fill(0);
     for (int i = 0; i < w.drawn_count; ++i) {
-        if (w.drawn[i] >= 0 && w.drawn[i] < kTileKindCount) ++counts[w.drawn[i]];
+        if (valid_kind(w.drawn[i])) ++w.kind_counts[w.drawn[i]];
     }
-    return counts;
 }
 
-bool any_kind_free(const std::array<int, kTileKindCount>& counts) {
+void append(WallState& w, TileId tile) {
+    w.drawn[w.drawn_count++] = tile;
+    if (valid_kind(tile)) ++w.kind_counts[tile];
+}
+
+bool any_kind_free(const std::array<std::int32_t, kTileKindCount>& counts) {
     for (TileId k = 0; k < kTileKindCount; ++k) {
         if (counts[k] < limit_of(k)) return true;
     }
@@ -48,7 +54,7 @@ TileId TileWall::draw_next() {
     } else {
         // Entries past a kind's limit (take_tile, put_back of another tile) make the counts
         // disagree with the wall's size; whatever they say, the draw ends when no kind is free.
-        const std::array<int, kTileKindCount> counts = drawn_counts(w);
+        const auto& counts = w.kind_counts;
         const auto is_free = [&](TileId kind) { return counts[kind] < limit_of(kind); };
         if (!any_kind_free(counts)) return kNoTile;
         int r = 0;
@@ -64,14 +70,14 @@ TileId TileWall::draw_next() {
             if (is_free(kind)) result = kind;
         }
     }
-    w.drawn[w.drawn_count++] = result;
+    append(w, result);
     return result;
 }
 
 TileId TileWall::take_tile(TileId tile) {
     WallState& w = rules_state().wall;
     if (w.drawn_count >= kWallSize) return kNoTile;
-    w.drawn[w.drawn_count++] = tile;
+    append(w, tile);
     return tile;
 }
 
@@ -89,6 +95,7 @@ bool TileWall::put_back(TileId tile) {
             break;
         }
     }
+    if (valid_kind(w.drawn[forget])) --w.kind_counts[w.drawn[forget]];
     for (int i = forget; i + 1 < w.drawn_count; ++i) w.drawn[i] = w.drawn[i + 1];
     --w.drawn_count;
     w.drawn[w.drawn_count] = kNoTile;
@@ -100,11 +107,13 @@ int TileWall::remaining() const { return kWallSize - rules_state().wall.drawn_co
 bool TileWall::can_draw() const {
     const WallState& w = rules_state().wall;
     if (w.drawn_count >= kWallSize) return false;
-    return w.pending != kNoTile || any_kind_free(drawn_counts(w));
+    return w.pending != kNoTile || any_kind_free(w.kind_counts);
 }
 
 bool TileWall::set_remaining(int n) {
-    rules_state().wall.drawn_count = kWallSize - std::clamp(n, 0, kWallSize);
+    WallState& w = rules_state().wall;
+    w.drawn_count = kWallSize - std::clamp(n, 0, kWallSize);
+    recount(w);
     return true;
 }
 
@@ -113,11 +122,13 @@ bool TileWall::reset() {
     w.drawn.fill(kNoTile);
     w.drawn_count = 0;
     w.pending = kNoTile;
+    w.kind_counts.fill(0);
     return true;
 }
 
 int TileWall::count_drawn(TileId tile) const {
     const WallState& w = rules_state().wall;
+    if (valid_kind(tile)) return w.kind_counts[tile];
     return static_cast<int>(
         std::count(w.drawn.begin(), w.drawn.begin() + w.drawn_count, tile));
 }

@@ -16,6 +16,8 @@ struct WallState {
     std::array<TileId, kWallSize> drawn{};   // tiles that left the wall, in order; 255 unused
     std::int32_t drawn_count = 0;            // 0..82
     TileId pending = kNoTile;                // returned by the next draw; 255 none
+    // Entries of each kind among drawn[0 .. drawn_count), kept with them: every draw asks.
+    std::array<std::int32_t, kTileKindCount> kind_counts{};
 };
 
 // Accessor over the one wall of the program (see rules_state.h). Randomness comes only from

@@ -72,7 +72,13 @@ bool fits(const YakuPlan& plan, const Counts& have) {
 
 // Three sets of three identical tiles; a kind of c tiles makes ceil(c / 3) sets, jokers
 // complete them, and jokers left over make sets of their own, read as the best kind.
-bool plain_hand(const Counts& have, std::int64_t* value) {
+int plain_sets(const Counts& have) {
+    int sets = 0;
+    for (int d = kFirstKind; d <= kLastKind; ++d) sets += (have[d] + 2) / 3;
+    return sets;
+}
+
+bool plain_hand(const Counts& have, std::int64_t& value) {
     const auto& tiles = rules_state().tiles;
     int sets = 0;
     int real = 0;
@@ -87,21 +93,21 @@ bool plain_hand(const Counts& have, std::int64_t* value) {
         best = std::max<std::int64_t>(best, tiles[d].value);
     }
     if (sets > 3 || real + have[kJoker] != kPlaces) return false;
-    if (value != nullptr) *value = sum + (3 - sets) * best;
+    value = sum + (3 - sets) * best;
     return true;
 }
 
-int counted_total(const Counts& have) {
-    int n = 0;
-    for (int c : have) n += c;
-    return n;
-}
-
+// Per-kind counts of the tiles with ids 0..9, and how many tiles that was.
 template <std::size_t N>
-Counts count_tiles(std::span<const TileId, N> hand) {
+Counts count_tiles(std::span<const TileId, N> hand, int& counted) {
     Counts have{};
+    counted = 0;
+#pragma GCC unroll 9   // every judgement counts its hand
     for (TileId t : hand) {
-        if (t >= 0 && t < kTileKindCount) ++have[t];
+        if (t >= 0 && t < kTileKindCount) {
+            ++have[t];
+            ++counted;
+        }
     }
     return have;
 }
@@ -120,31 +126,33 @@ constexpr auto kBinomial = [] {
 }();
 
 // Rank of counts with the given total among all counts of that total (combinatorial number
-// system over the sorted tiles, tile i of kind t at position t + i).
-int counts_rank(const Counts& have) {
-    int rank = 0;
-    int i = 0;
+// system over the sorted tiles, tile i of kind t at position t + i). kRankStep sums the terms
+// of one kind's tiles at once: `before` tiles of lower kinds, then `count` of this kind.
+using RankSteps = std::array<std::array<std::int32_t, kPlaces + 1>, kPlaces + 1>;
+constexpr auto kRankStep = [] {
+    std::array<RankSteps, kTileKindCount> step{};
     for (int kind = 0; kind < kTileKindCount; ++kind) {
-        for (int n = 0; n < have[kind]; ++n) {
-            ++i;
-            rank += kBinomial[kind + i - 1][i];
+        for (int before = 0; before <= kPlaces; ++before) {
+            std::int32_t sum = 0;
+            for (int count = 1; before + count <= kPlaces; ++count) {
+                const int i = before + count;
+                sum += kBinomial[kind + i - 1][i];
+                step[kind][before][count] = sum;
+            }
         }
     }
+    return step;
+}();
+
+int counts_rank(const Counts& have) {
+    int rank = 0;
+    int before = 0;
+#pragma GCC unroll 10   // every judgement ranks its hand: no loop overhead here
+    for (int kind = 0; kind < kTileKindCount; ++kind) {
+        rank += kRankStep[kind][before][have[kind]];
+        before += have[kind];
+    }
     return rank;
-}
-
-struct MemoKey {
-    std::uint64_t generation = 0;
-    std::array<std::int32_t, kTileKindCount> values{};
-    bool operator==(const MemoKey&) const = default;
-};
-
-MemoKey memo_key() {
-    MemoKey key;
-    key.generation = rules_generation();
-    const RulesState& state = rules_state();
-    for (int t = 0; t < kTileKindCount; ++t) key.values[t] = state.tiles[t].value;
-    return key;
 }
 
 constexpr std::int16_t kNotKnown = -3;
@@ -152,7 +160,7 @@ constexpr std::int16_t kNotComplete = -2;
 constexpr std::int16_t kPlainHand = -1;
 
 struct EvaluationMemo {
-    MemoKey key;
+    std::uint64_t generation = 0;   // of the rules tables the answers were worked out from
     std::vector<std::int16_t> record;   // yaku index, or one of the three values above
     std::vector<std::int32_t> value;
     std::vector<std::int32_t> waits;    // -1 unknown, else the WaitResult's mask
@@ -163,16 +171,16 @@ struct EvaluationMemo {
     std::vector<std::uint32_t> known_waits;
 };
 
-TileMask work_out_waits(Counts have);
+TileMask work_out_waits(const Counts& have);
 
-EvaluationMemo& memo() {
-    static EvaluationMemo m;
-    const MemoKey key = memo_key();
+// Brings the memo to the tables' generation: on first use it is sized, after a change of the
+// tables the answers worked out before are forgotten.
+void renew(EvaluationMemo& m, std::uint64_t generation) {
     if (m.record.empty()) {
         m.record.assign(static_cast<std::size_t>(kBinomial[kBinomialRows - 1][kPlaces]), kNotKnown);
         m.value.assign(m.record.size(), 0);
         m.waits.assign(static_cast<std::size_t>(kBinomial[kBinomialRows - 2][kPlaces - 1]), -1);
-    } else if (!(m.key == key)) {
+    } else {
         if (m.known_records.size() > m.record.size() / 8) {
             std::fill(m.record.begin(), m.record.end(), kNotKnown);
             std::fill(m.value.begin(), m.value.end(), 0);
@@ -190,8 +198,16 @@ EvaluationMemo& memo() {
         m.known_records.clear();
         m.known_waits.clear();
     }
-    m.key = key;
-    return m;
+    m.generation = generation;
+}
+
+// Constant-initialised: the memo is asked on every judgement, so it needs no first-use check.
+constinit EvaluationMemo the_memo;
+
+EvaluationMemo& memo() {
+    const std::uint64_t generation = rules_generation();
+    if (the_memo.generation != generation) renew(the_memo, generation);
+    return the_memo;
 }
 
 // Kinds 1..9 that make an eight-tile hand fit the record. The added tile either fills a
@@ -413,10 +429,11 @@ const YakuRecord& YakuTable::record(int index) const { return rules_state().yaku
 
 YakuResult YakuTable::evaluate(std::span<const TileId, 9> hand) const {
     static const YakuName kNoYaku(kNoYakuName);
-    const Counts have = count_tiles(hand);
+    int counted = 0;
+    const Counts have = count_tiles(hand, counted);
     YakuResult result;
     result.name = kNoYaku;
-    if (counted_total(have) != kPlaces) return result;
+    if (counted != kPlaces) return result;
     const RulesState& state = rules_state();
     EvaluationMemo& m = memo();
     const auto rank = static_cast<std::size_t>(counts_rank(have));
@@ -430,7 +447,7 @@ YakuResult YakuTable::evaluate(std::span<const TileId, 9> hand) const {
             }
         }
         std::int64_t value = 0;
-        if (m.record[rank] == kNotComplete && plain_hand(have, &value)) {
+        if (m.record[rank] == kNotComplete && plain_hand(have, value)) {
             m.record[rank] = kPlainHand;
             m.value[rank] = saturate(value);
         }
@@ -448,9 +465,10 @@ YakuResult YakuTable::evaluate(std::span<const TileId, 9> hand) const {
 }
 
 WaitResult YakuTable::analyse_waits(std::span<const TileId, 8> hand) const {
-    Counts have = count_tiles(hand);
+    int counted = 0;
+    const Counts have = count_tiles(hand, counted);
     WaitResult result;
-    if (counted_total(have) != kPlaces - 1) return result;
+    if (counted != kPlaces - 1) return result;
     EvaluationMemo& m = memo();
     const auto rank = static_cast<std::size_t>(counts_rank(have));
     if (m.waits[rank] < 0) {
@@ -466,18 +484,18 @@ WaitResult YakuTable::analyse_waits(std::span<const TileId, 8> hand) const {
 
 namespace {
 
-TileMask work_out_waits(Counts have) {
+TileMask work_out_waits(const Counts& have) {
     const RulesState& state = rules_state();
     TileMask waits = 0;
     for (int i = 0; i < state.yaku_count && waits != kAllKindsMask; ++i) {
         waits |= record_waits(state.plans[i], have);
     }
+    // As a plain hand: eight tiles and the added one are nine, so only the sets count. The
+    // added tile makes a set of its own unless it joins an unfinished one.
+    const int sets = plain_sets(have);
     for (int d = kFirstKind; d <= kLastKind; ++d) {
-        const auto bit = static_cast<TileMask>(1u << (d - 1));
-        if ((waits & bit) != 0) continue;
-        ++have[d];
-        if (plain_hand(have, nullptr)) waits |= bit;
-        --have[d];
+        const int grown = sets + (have[d] % 3 == 0 ? 1 : 0);
+        if (grown <= 3) waits |= static_cast<TileMask>(1u << (d - 1));
     }
     // A joker completes whatever any kind completes, in the same place.
     return waits != 0 ? static_cast<TileMask>(waits | kJokerMask) : TileMask{0};

@@ -601,27 +601,29 @@ bool MatchController::close_yaku_area() {
 bool MatchController::draw_for(int seat, bool planned) {
     SeatRoles* r = roles(seat);
     if (r == nullptr) return false;
-    const players::SeatRecord before = record(seat);
+    // What the draw can change and the record needs: the hand's size and the cards in force.
+    const players::SeatRecord& rec = record(seat);   // live: read again after the draw
+    const int count_before = rec.hand_count;
+    const TileId plan = count_before >= 0 && count_before < players::kHandSlots
+                            ? rec.planned_draws[at(count_before)]
+                            : mosaiq::kNoTile;
+    const auto cards_before = rec.card_state;
     const bool ok = planned ? r->actions.draw(kNoIndex, 1) : r->actions.draw_plain();
     if (!ok) return false;
-    const players::SeatRecord& after = record(seat);
-    if (after.hand_count <= before.hand_count) return true;  // a full hand draws nothing
-    const TileId tile = after.hand[at(after.hand_count - 1)].tile;
+    if (rec.hand_count <= count_before) return true;  // a full hand draws nothing
+    const TileId tile = rec.hand[at(rec.hand_count - 1)].tile;
     DrawSource source = DrawSource::kWall;
-    const TileId plan = before.hand_count >= 0 && before.hand_count < players::kHandSlots
-                            ? before.planned_draws[at(before.hand_count)]
-                            : mosaiq::kNoTile;
     bool shaped = false;
     for (CardId c : {mosaiq::card::kKourinShuu, mosaiq::card::kTileHarvest, mosaiq::card::kFateCall,
                      mosaiq::card::kFutaiten}) {
-        if (before.card_state[at(c)] == 1 && after.card_state[at(c)] == 0 &&
+        if (cards_before[at(c)] == 1 && rec.card_state[at(c)] == 0 &&
             c != mosaiq::card::kKourinShuu && c != mosaiq::card::kTileHarvest)
             shaped = true;
-        if (c == mosaiq::card::kKourinShuu && before.card_state[at(c)] == 1 && tile == 1 &&
-            after.card_state[at(c)] == 1)
+        if (c == mosaiq::card::kKourinShuu && cards_before[at(c)] == 1 && tile == 1 &&
+            rec.card_state[at(c)] == 1)
             shaped = true;
-        if (c == mosaiq::card::kTileHarvest && before.card_state[at(c)] == 1 &&
-            after.card_state[at(c)] == 1)
+        if (c == mosaiq::card::kTileHarvest && cards_before[at(c)] == 1 &&
+            rec.card_state[at(c)] == 1)
             shaped = true;
     }
     if (planned && plan != mosaiq::kNoTile && plan == tile)
@@ -630,7 +632,7 @@ bool MatchController::draw_for(int seat, bool planned) {
         source = DrawSource::kCard;
     events().on_draw(seat, tile, mosaiq::TileWall{}.remaining(), source);
     for (int c = 0; c < mosaiq::kCardCount; ++c) {
-        if (before.card_state[at(c)] == 1 && after.card_state[at(c)] == 0)
+        if (cards_before[at(c)] == 1 && rec.card_state[at(c)] == 0)
             events().on_expire(seat, c);
     }
     return true;

@@ -225,7 +225,7 @@ std::optional<std::string> read_file(std::string_view path) {
     PHYSFS_File* f = PHYSFS_openRead(v.c_str());
     if (f == nullptr) return std::nullopt;
     std::string out;
-    std::array<char, 16384> buffer{};
+    std::array<char, 16384> buffer;   // only the bytes read are used: no clearing
     for (;;) {
         const PHYSFS_sint64 n = PHYSFS_readBytes(f, buffer.data(), buffer.size());
         if (n < 0) {

@@ -2,7 +2,6 @@
 #include "players/com_discard_chooser.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/platform.h"
 #include "players/com_personality.h"
@@ -16,9 +15,19 @@ using mosaiq::kNoTile;
 constexpr int kLockedRolls = 100;   // tries at an unlocked position before taking the last roll
 constexpr int kLargestGroup = 7;    // kinds held 8 or 9 times are filed nowhere
 
+// Kinds in increasing order; a fixed array, as the choice runs on every computer draw.
+struct KindGroup {
+    std::array<TileId, mosaiq::kLastKind> kinds{};
+    int size = 0;
+
+    void push_back(TileId kind) { kinds[static_cast<std::size_t>(size++)] = kind; }
+    bool empty() const { return size == 0; }
+    TileId front() const { return kinds[0]; }
+};
+
 // A uniform pick from a group the caller knows is not empty.
-TileId pick(const std::vector<TileId>& group) {
-    return group[static_cast<std::size_t>(platform::random(static_cast<int>(group.size()) - 1))];
+TileId pick(const KindGroup& group) {
+    return group.kinds[static_cast<std::size_t>(platform::random(group.size - 1))];
 }
 
 }  // namespace
@@ -58,12 +67,16 @@ TileId ComDiscardChooser::choose_kind() const {
                favourites.begin() + held;
     };
 
+    // Copies of each kind over all nine slots.
+    std::array<int, mosaiq::kTileKindCount> held_of{};
+    for (const TileSlot& slot : r->hand) {
+        if (valid_tile_kind(slot.tile)) ++held_of[static_cast<std::size_t>(slot.tile)];
+    }
     // groups[n]: the kinds held n times, in increasing kind order.
-    std::array<std::vector<TileId>, kLargestGroup + 1> groups;
+    std::array<KindGroup, kLargestGroup + 1> groups;
     for (TileId kind = mosaiq::kFirstKind; kind <= mosaiq::kLastKind; ++kind) {
         if (is_favourite(kind)) continue;
-        const auto n = std::count_if(r->hand.begin(), r->hand.end(),
-                                     [kind](const TileSlot& s) { return s.tile == kind; });
+        const int n = held_of[static_cast<std::size_t>(kind)];
         if (n >= 1 && n <= kLargestGroup) groups[static_cast<std::size_t>(n)].push_back(kind);
     }
     const auto& singles = groups[1];
@@ -74,14 +87,14 @@ TileId ComDiscardChooser::choose_kind() const {
     const auto& sixes = groups[6];
     const auto& sevens = groups[7];
 
-    if (fours.size() == 2) return pick(fours);
+    if (fours.size == 2) return pick(fours);
     if (!singles.empty()) return pick(singles);
     if (!fours.empty()) return pick(fours);
-    if (fives.size() == 1) return fives.front();
+    if (fives.size == 1) return fives.front();
     if (!pairs.empty()) return pick(pairs);
 
     // Last resort: only threes, sixes, sevens and favourites are left.
-    const int m = static_cast<int>(threes.size());
+    const int m = threes.size;
     const int roll = platform::random(99);
     int j = 0;
     if (roll < persona.last_resort_threshold && sevens.empty() && sixes.empty() && m >= 2) {

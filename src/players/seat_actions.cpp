@@ -62,10 +62,11 @@ TileId lowest_live_kind_in(TileMask waits) {
 // The eight tiles left when `skip` is removed from the nine laid out.
 std::array<TileId, 8> without(const std::array<TileId, kHandSlots + kMeldSlots>& tiles, int skip) {
     std::array<TileId, 8> eight{};
-    std::size_t k = 0;
-    for (int i = 0; i < 9 && k < eight.size(); ++i) {
-        if (i != skip) eight[k++] = tiles[at(i)];
-    }
+    // A place outside the eight first ones leaves those eight.
+    const std::size_t cut = skip >= 0 && skip < 8 ? at(skip) : eight.size();
+    std::copy_n(tiles.begin(), cut, eight.begin());
+    std::copy_n(tiles.begin() + static_cast<std::ptrdiff_t>(cut) + 1, eight.size() - cut,
+                eight.begin() + static_cast<std::ptrdiff_t>(cut));
     return eight;
 }
 

@@ -47,10 +47,19 @@ bool SeatHand::sort_hand() {
     if (r == nullptr) return false;
     const int n = r->hand_count;
     if (n < 2 || n > kHandSlots) return false;
+    // Selection by kind: each tile of the kind, in slot order, swaps into the next place. The
+    // scan for a kind stops at its last tile; a tile already in place stays put.
+    std::array<int, mosaiq::kTileKindCount> held{};
+    for (int q = 0; q < n; ++q) {
+        if (valid_tile_kind(r->hand[at(q)].tile)) ++held[at(r->hand[at(q)].tile)];
+    }
     int p = 0;
     for (TileId kind : kDisplayOrder) {
-        for (int q = find(kAreaHand, kind, p); q != kNoIndex; q = find(kAreaHand, kind, p)) {
-            swap_keeping_cursor(r->hand[at(q)], r->hand[at(p)]);
+        int left = held[at(kind)];
+        for (int q = p; left > 0 && q < n; ++q) {
+            if (r->hand[at(q)].tile != kind) continue;
+            if (q != p) swap_keeping_cursor(r->hand[at(q)], r->hand[at(p)]);
+            --left;
             ++p;
             if (p == n - 1) return true;
         }
@@ -206,9 +215,11 @@ TileId SeatHand::last_added() const {
 int SeatHand::lay_out_melds_then_hand(std::array<TileId, kHandSlots + kMeldSlots>& out) const {
     const SeatRecord* r = record();
     if (r == nullptr) return 0;
+    const int melds = in_use(r->meld_count, kMeldSlots);
+    const int hand = in_use(r->hand_count, kHandSlots);
     int n = 0;
-    for (int m = 0; m < in_use(r->meld_count, kMeldSlots); ++m) out[at(n++)] = r->melds[at(m)].tile;
-    for (int h = 0; h < in_use(r->hand_count, kHandSlots); ++h) out[at(n++)] = r->hand[at(h)].tile;
+    for (int m = 0; m < melds; ++m) out[at(n++)] = r->melds[at(m)].tile;
+    for (int h = 0; h < hand; ++h) out[at(n++)] = r->hand[at(h)].tile;
     return n;
 }
 
@@ -217,13 +228,11 @@ std::array<TileId, 9> SeatHand::nine_tiles_hand_first() const {
     nine.fill(kJoker);   // places beyond the seat's tiles read as tile 0
     const SeatRecord* r = record();
     if (r == nullptr) return nine;
+    const int hand = in_use(r->hand_count, kHandSlots);
+    const int melds = in_use(r->meld_count, kMeldSlots);
     std::size_t k = 0;
-    for (int h = 0; h < in_use(r->hand_count, kHandSlots) && k < nine.size(); ++h) {
-        nine[k++] = r->hand[at(h)].tile;
-    }
-    for (int m = 0; m < in_use(r->meld_count, kMeldSlots) && k < nine.size(); ++m) {
-        nine[k++] = r->melds[at(m)].tile;
-    }
+    for (int h = 0; h < hand && k < nine.size(); ++h) nine[k++] = r->hand[at(h)].tile;
+    for (int m = 0; m < melds && k < nine.size(); ++m) nine[k++] = r->melds[at(m)].tile;
     return nine;
 }
 

@@ -4,11 +4,6 @@
 namespace players {
 namespace {
 
-std::array<SeatRecord, kSeatCount>& records() {
-    static std::array<SeatRecord, kSeatCount> table{};
-    return table;
-}
-
 constexpr std::array<std::int32_t, kSeatCount> kHandFace{kFaceUp, kFaceEdgeRight, kFaceDown,
                                                          kFaceEdgeLeft};
 constexpr std::array<std::uint8_t, kSeatCount> kHandOrient{kOrientUprightUp, kOrientSeat1,
@@ -18,12 +13,9 @@ constexpr std::array<std::uint8_t, kSeatCount> kTableOrient{kOrientLyingUp, kOri
 
 }  // namespace
 
-SeatRecord* seat_record(int seat) {
-    if (!valid_seat(seat)) return nullptr;
-    return &records()[static_cast<std::size_t>(seat)];
+void reset_seat_records() {
+    for (int seat = 0; seat < kSeatCount; ++seat) *seat_record(seat) = SeatRecord{};
 }
-
-void reset_seat_records() { records().fill(SeatRecord{}); }
 
 std::int32_t hand_face_default(int seat) {
     return valid_seat(seat) ? kHandFace[static_cast<std::size_t>(seat)] : kFaceUp;

@@ -97,7 +97,7 @@ struct SeatRecord {
     TileId last_added_tile = mosaiq::kNoTile;   // the tile most recently appended to the hand
     std::int32_t harvest_count = 1;             // card 5's repeat draws, 1 when none made
 
-    SeatRecord() { planned_draws.fill(mosaiq::kNoTile); }
+    constexpr SeatRecord() { planned_draws.fill(mosaiq::kNoTile); }
     bool operator==(const SeatRecord&) const = default;
 };
 
@@ -110,8 +110,14 @@ struct SeatSetup {
     std::int32_t extra = 0;   // last value of the seat's settings block; unused by the seats
 };
 
+inline bool valid_seat(int seat) { return seat >= 0 && seat < kSeatCount; }
+
 // The four records, one per seat, for the whole process. nullptr for a seat outside 0..3.
-SeatRecord* seat_record(int seat);
+// Inline and constant-initialised: every role operation asks for its record.
+inline SeatRecord* seat_record(int seat) {
+    static constinit std::array<SeatRecord, kSeatCount> records{};
+    return valid_seat(seat) ? &records[static_cast<std::size_t>(seat)] : nullptr;
+}
 // Every record back to a default-constructed one (tests; a new match constructs over them).
 void reset_seat_records();
 
@@ -120,7 +126,6 @@ std::int32_t hand_face_default(int seat);
 std::uint8_t hand_orient_default(int seat);
 std::uint8_t table_orient_default(int seat);   // melds and river
 
-inline bool valid_seat(int seat) { return seat >= 0 && seat < kSeatCount; }
 inline bool valid_card(CardId card) { return card >= 0 && card < kCardKinds; }
 inline bool valid_tile_kind(TileId tile) { return tile >= 0 && tile < mosaiq::kTileKindCount; }
 

@@ -70,7 +70,7 @@ public:
     bool run_due() override {
         const int now = platform::now_ms();
         const std::shared_ptr<bool> alive = alive_;
-        for (int i = 0; i < kCapacity; ++i) {
+        for (int i = 0; i < count_; ++i) {
             const Entry& e = entries_[static_cast<std::size_t>(i)];
             if (e.due == 0 || e.due > now) continue;
             const Entry due_entry = e;
@@ -124,9 +124,11 @@ public:
         return true;
     }
 
-    // Closes the single gap a removal leaves, keeping the order.
+    // Closes the single gap a removal leaves, keeping the order. Entries never sit beyond
+    // count_ (the one a removal just uncounted at most), so the scan stops there.
     virtual void compact() {
-        for (std::size_t p = 0; p + 1 < entries_.size(); ++p) {
+        const auto used = static_cast<std::size_t>(count_);
+        for (std::size_t p = 0; p < used && p + 1 < entries_.size(); ++p) {
             if (entries_[p].key != 0) continue;
             entries_[p] = entries_[p + 1];
             entries_[p + 1] = Entry{};
@@ -147,8 +149,9 @@ public:
     }
 
 private:
+    // Every entry sits below count_: add appends there and removals compact.
     std::optional<int> find(int key) const {
-        for (int i = 0; i < kCapacity; ++i) {
+        for (int i = 0; i < count_; ++i) {
             if (entries_[static_cast<std::size_t>(i)].key == key) return i;
         }
         return std::nullopt;

@@ -1,5 +1,6 @@
 // Tile wall: counts over a whole wall, put-back, chosen tiles and the limits, with a scripted
 // random source.
+#include <algorithm>
 #include <deque>
 
 #include "data/tile_wall.h"
@@ -124,6 +125,38 @@ TEST_F(TileWallTest, LimitsNeverReachOutsideTheWall) {
     EXPECT_EQ(wall.remaining(), kWallSize);
     EXPECT_EQ(wall.draw_next(), 7);
     EXPECT_EQ(wall.remaining(), kWallSize - 1);
+}
+
+// The per-kind counts must agree with the entries after every kind of change: limits rest on
+// them. Shrinking and regrowing the wall brings its old entries back into the count.
+TEST_F(TileWallTest, CountsAgreeWithTheEntriesAfterEveryChange) {
+    const auto check = [&](const char* after) {
+        const WallState& w = wall.state();
+        for (TileId t = 0; t < kTileKindCount; ++t) {
+            const auto entries = std::count(w.drawn.begin(), w.drawn.begin() + w.drawn_count, t);
+            EXPECT_EQ(wall.count_drawn(t), entries) << after << ", kind " << t;
+        }
+    };
+    wall.reset();
+    script({3, 3, 3, 0, 5});
+    for (int i = 0; i < 5; ++i) wall.draw_next();
+    check("draws");
+    wall.take_tile(7);
+    wall.take_tile(kNoTile);
+    check("take_tile");
+    wall.put_back(4);
+    wall.put_back(8);   // never drawn: the latest entry goes
+    check("put_back");
+    wall.set_remaining(kWallSize - 2);
+    check("set_remaining down");
+    wall.set_remaining(kWallSize - 5);
+    check("set_remaining up");
+    EXPECT_EQ(wall.count_drawn(kJoker), 1) << "entries past the shrunk wall count again";
+    for (int i = 0; i < 9; ++i) wall.take_tile(1);
+    script({});   // always the joker, which is out: the next free kind is taken
+    EXPECT_EQ(wall.draw_next(), 8) << "the pending tile first";
+    EXPECT_EQ(wall.draw_next(), 2);
+    check("draws at the limits");
 }
 
 TEST_F(TileWallTest, ASourceThatNeverHelpsStillEnds) {

@@ -232,6 +232,21 @@ TEST_F(YakuTableTest, JudgementFollowsEveryChangeOfTheTables) {
     EXPECT_EQ(yaku.evaluate(hand9("111222333")).complete, 1);
 }
 
+// A plain hand's value comes from the tile table: loading new values is seen by a hand judged
+// before, with the yaku table untouched; loading the same rows again forgets nothing.
+TEST_F(YakuTableTest, NewTileValuesAloneAreSeenAtOnce) {
+    EXPECT_EQ(yaku.evaluate(hand9("111222333")).value, 6);
+    const std::uint64_t judged = rules_generation();
+    ASSERT_TRUE(TileCharacterTable().load_bytes(standard_tiles_csv()).ok);
+    EXPECT_EQ(rules_generation(), judged) << "the same rows are no change";
+
+    ASSERT_TRUE(TileCharacterTable().load_bytes(
+        csv({"AOI,10", "KURUMI,20", "TSUBAKI,30", "ROSALIE,4", "SHIORI,5", "NINA,6", "HONOKA,7",
+             "ELISE,8", "ORCHID,9"})).ok);
+    EXPECT_EQ(yaku.evaluate(hand9("111222333")).value, 60);
+    EXPECT_EQ(yaku.evaluate(hand9("111222JJJ")).value, 60) << "jokers read as the best kind";
+}
+
 // After many hands were judged (a self-play run, a cross-check), a changed table must still
 // be seen by every one of them, not only by the few a match judges.
 TEST_F(YakuTableTest, EveryJudgedHandSeesAChangedTable) {

@@ -164,6 +164,29 @@ TEST_F(DelayedActionTableTest, ClearEntryAndCompactCloseTheGap) {
     EXPECT_EQ(keys(table, 2), (std::vector<int>{2, 3}));
 }
 
+// Removals in the middle, a cleared entry left uncompacted and adds after them: every pending
+// key stays findable, and the last entry still runs.
+TEST_F(DelayedActionTableTest, PendingKeysStayFoundAfterGapsAndRemovals) {
+    OneTable table;
+    for (int k = 1; k <= 6; ++k) {
+        ASSERT_TRUE(table.add(k == 3 ? 10 : 5000, k, &screen, &Screen::one, {k}));
+    }
+    table.clear_entry(0);   // key 1 gone, the count kept
+    ASSERT_TRUE(table.cancel(2));
+    pt::advance_clock(10);
+    ASSERT_TRUE(table.run_due());   // key 3
+    ASSERT_TRUE(table.add(20, 7, &screen, &Screen::one, {7}));
+    for (int k : {4, 5, 6, 7}) EXPECT_TRUE(table.has_key(k)) << k;
+    for (int k : {1, 2, 3}) EXPECT_FALSE(table.has_key(k)) << k;
+    EXPECT_FALSE(table.add(30, 7, &screen, &Screen::one, {0})) << "key 7 is still pending";
+    ASSERT_TRUE(table.expire_now(6));
+    pt::advance_clock(20);
+    ASSERT_TRUE(table.run_due());
+    EXPECT_EQ(call_log(), (std::vector<std::string>{"s:3/3", "s:6/6", "s:7/7"}));
+    EXPECT_FALSE(table.has_key(7));
+    EXPECT_TRUE(table.has_key(5));
+}
+
 // A screen whose delayed action schedules the next one, like a cursor animation.
 struct Animator {
     view::DelayedActionTable<Animator, 1>* table = nullptr;
