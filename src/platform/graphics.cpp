@@ -3,12 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-#include <utility>
 
 #include "platform/file_checks.h"
 #include "platform/platform_internal.h"
@@ -53,30 +48,33 @@ bool is_key_colour(Uint8 r, Uint8 g, Uint8 b) {
 }  // namespace
 
 // Decodes a file of the data set into an ARGB surface whose key-colour pixels are see-through.
-// Touches no shared state, so the prefetch workers run it too; the caller keeps stderr quiet.
-SDL_Surface* decode_picture(std::string_view path, std::uint32_t key_colour, std::string& error) {
+SDL_Surface* decode(std::string_view path) {
     const auto bytes = read_file(path);
     if (!bytes) {
-        error = "missing file " + std::string(path);
+        set_error("missing file " + std::string(path));
         return nullptr;
     }
     std::string why;
     if (!picture_bytes_sound(*bytes, why)) {
-        error = "cannot decode " + std::string(path) + ": " + why;
+        set_error("cannot decode " + std::string(path) + ": " + why);
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    SDL_Surface* raw = rw != nullptr ? IMG_Load_RW(rw, 0) : nullptr;
+    SDL_Surface* raw = nullptr;
+    {
+        const QuietStderr quiet;
+        raw = rw != nullptr ? IMG_Load_RW(rw, 0) : nullptr;
+    }
     // Closed here, as for sounds: a decoder that refuses the bytes need not close the stream.
     if (rw != nullptr) SDL_RWclose(rw);
     if (raw == nullptr) {
-        error = "cannot decode " + std::string(path) + ": " + IMG_GetError();
+        set_error("cannot decode " + std::string(path) + ": " + IMG_GetError());
         return nullptr;
     }
     // Formats without a header check still may not hand the renderer an oversized picture.
     if (raw->w > kMaxPictureSide || raw->h > kMaxPictureSide) {
-        error = "cannot decode " + std::string(path) + ": picture larger than " +
-                std::to_string(kMaxPictureSide) + " pixels a side";
+        set_error("cannot decode " + std::string(path) + ": picture larger than " +
+                  std::to_string(kMaxPictureSide) + " pixels a side");
         SDL_FreeSurface(raw);
         return nullptr;
     }
@@ -85,7 +83,7 @@ SDL_Surface* decode_picture(std::string_view path, std::uint32_t key_colour, std
     if (argb == nullptr) return nullptr;
     SDL_LockSurface(argb);
     // Every pixel is looked at: the key is read once, not per pixel.
-    const Uint32 key = key_colour & 0x00FFFFFF;
+    const Uint32 key = state().key_colour & 0x00FFFFFF;
     for (int y = 0; y < argb->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
         for (int x = 0; x < argb->w; ++x) {
@@ -96,128 +94,6 @@ SDL_Surface* decode_picture(std::string_view path, std::uint32_t key_colour, std
     SDL_UnlockSurface(argb);
     return argb;
 }
-
-SDL_Surface* decode(std::string_view path) {
-    std::string error;
-    SDL_Surface* surface = nullptr;
-    {
-        const QuietStderr quiet;
-        surface = decode_picture(path, state().key_colour, error);
-    }
-    if (surface == nullptr && !error.empty()) set_error(std::move(error));
-    return surface;
-}
-
-// Pictures decoded ahead on worker threads. The loads that follow take their surfaces and
-// only make textures, so decoding runs beside texture making and on every core.
-class PicturePrefetch {
-public:
-    PicturePrefetch(std::vector<std::string> paths, std::uint32_t key_colour,
-                    std::uint64_t generation)
-        : paths_(std::move(paths)), results_(paths_.size()), key_colour_(key_colour),
-          generation_(generation) {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        const std::size_t count = std::min<std::size_t>({cores, kMaxWorkers, paths_.size()});
-        workers_.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
-    }
-    ~PicturePrefetch() {
-        for (std::thread& w : workers_) w.join();
-        for (Result& r : results_) {
-            if (r.surface != nullptr) SDL_FreeSurface(r.surface);
-        }
-    }
-    PicturePrefetch(const PicturePrefetch&) = delete;
-    PicturePrefetch& operator=(const PicturePrefetch&) = delete;
-
-    // The decoded picture of `path`, waiting for it; false when this batch cannot answer (not
-    // asked for, already taken, or decoded for another mount or key colour).
-    bool take(std::string_view path, std::uint32_t key_colour, std::uint64_t generation,
-              SDL_Surface*& surface, std::string& error) {
-        if (key_colour != key_colour_ || generation != generation_) return false;
-        const auto it = std::find(paths_.begin(), paths_.end(), path);
-        if (it == paths_.end()) return false;
-        Result& r = results_[static_cast<std::size_t>(it - paths_.begin())];
-        std::unique_lock lock(mutex_);
-        if (r.taken) return false;
-        decoded_.wait(lock, [&r] { return r.done; });
-        r.taken = true;
-        surface = std::exchange(r.surface, nullptr);
-        error = std::move(r.error);
-        return true;
-    }
-
-private:
-    static constexpr std::size_t kMaxWorkers = 4;
-
-    struct Result {
-        SDL_Surface* surface = nullptr;
-        std::string error;
-        bool done = false;
-        bool taken = false;
-    };
-
-    void work() {
-        for (;;) {
-            const std::size_t i = next_.fetch_add(1);
-            if (i >= paths_.size()) break;
-            std::string error;
-            SDL_Surface* surface = decode_picture(paths_[i], key_colour_, error);
-            {
-                const std::lock_guard lock(mutex_);
-                results_[i].surface = surface;
-                results_[i].error = std::move(error);
-                results_[i].done = true;
-            }
-            decoded_.notify_all();
-        }
-        // SDL keeps each thread's error text; a thread it did not start must free its own.
-        SDL_TLSCleanup();
-    }
-
-    const std::vector<std::string> paths_;
-    std::vector<Result> results_;
-    const std::uint32_t key_colour_;
-    const std::uint64_t generation_;
-    std::atomic<std::size_t> next_{0};
-    std::mutex mutex_;
-    std::condition_variable decoded_;
-    // Decoder libraries may print; stderr stays quiet until every worker has stopped (it is
-    // declared before the workers, so it is restored after they are joined).
-    const QuietStderr quiet_;
-    std::vector<std::thread> workers_;
-};
-
-namespace {
-
-std::unique_ptr<PicturePrefetch>& prefetch() {
-    static std::unique_ptr<PicturePrefetch> p;
-    return p;
-}
-
-// The surface of a prefetched picture, else a fresh decode; null with the error set.
-SDL_Surface* decode_for_load(std::string_view path) {
-    if (auto& p = prefetch()) {
-        SDL_Surface* surface = nullptr;
-        std::string error;
-        if (p->take(path, state().key_colour, mount_generation(), surface, error)) {
-            if (surface == nullptr && !error.empty()) set_error(std::move(error));
-            return surface;
-        }
-    }
-    return decode(path);
-}
-
-}  // namespace
-
-void prefetch_pictures(std::vector<std::string> paths) {
-    auto& p = prefetch();
-    p.reset();
-    if (paths.empty()) return;
-    p = std::make_unique<PicturePrefetch>(std::move(paths), state().key_colour, mount_generation());
-}
-
-void end_picture_prefetch() { prefetch().reset(); }
 
 namespace {
 
@@ -292,7 +168,7 @@ int load_image(std::string_view path) {
         img.source = SDL_Rect{0, 0, w, h};
         return store_image(std::move(img));
     }
-    SDL_Surface* surface = decode_for_load(path);
+    SDL_Surface* surface = decode(path);
     if (surface == nullptr) return kInvalidHandle;
     img.texture = texture_from(surface);
     img.source = SDL_Rect{0, 0, surface->w, surface->h};
@@ -834,7 +710,6 @@ int draw_text(int x, int y, std::string_view utf8, std::uint32_t c, std::uint32_
 
 void release_graphics() {
     auto& s = state();
-    end_picture_prefetch();
     drop_text_cache();
     for (auto& [size, f] : s.fonts) TTF_CloseFont(f);
     s.fonts.clear();

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace platform {
@@ -87,19 +86,6 @@ std::size_t cp932_length(std::string_view utf8);
 // ---- images and drawing ----
 
 int load_image(std::string_view path);
-// Decodes these pictures on worker threads, so that the load_image calls that follow for them
-// only make textures. What was not asked for is dropped by end_picture_prefetch(), the next
-// prefetch or shutdown; until then decoders' messages are kept off stderr.
-void prefetch_pictures(std::vector<std::string> paths);
-void end_picture_prefetch();
-// Prefetches for the lifetime of one loading function.
-class PrefetchedPictures {
-public:
-    explicit PrefetchedPictures(std::vector<std::string> paths) { prefetch_pictures(std::move(paths)); }
-    ~PrefetchedPictures() { end_picture_prefetch(); }
-    PrefetchedPictures(const PrefetchedPictures&) = delete;
-    PrefetchedPictures& operator=(const PrefetchedPictures&) = delete;
-};
 // Splits an image into `count` cells of w x h, `columns` across; fills `out` (resized). 0 / -1.
 int load_split_image(std::string_view path, int count, int columns, int rows, int w, int h,
                      std::vector<Handle>& out);

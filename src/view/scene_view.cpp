@@ -71,31 +71,8 @@ SceneView::~SceneView() {
     }
 }
 
-namespace {
-
-// Every picture load() reads, in the order it reads them.
-std::vector<std::string> shared_picture_files() {
-    std::vector<std::string> files{std::string(kLoadingPicture)};
-    for (const auto& [prefix, suffix] :
-         {std::pair{"face_icon_", ".bmp"}, std::pair{"face_icon_", "_g.bmp"},
-          std::pair{"face_graphic_", ".png"}, std::pair{"stand_", ".png"}}) {
-        for (std::size_t k = 0; k < kCharacterKeys.size(); ++k) {
-            files.push_back(character_file(prefix, k, suffix));
-        }
-    }
-    for (const auto& card : kSpellCardFiles) files.emplace_back(card);
-    for (const char* prefix : {"frame_story_", "frame_battle_"}) {
-        for (std::size_t s = 0; s < kStageKeys.size(); ++s) files.push_back(stage_file(prefix, s));
-    }
-    return files;
-}
-
-}  // namespace
-
 bool SceneView::load() {
     platform::set_transparent_colour(0, 255, 0);
-    // About a hundred pictures: decoding them is most of the start-up.
-    const platform::PrefetchedPictures prefetched(shared_picture_files());
 
     release_handles(layer_);
     for (auto& layer : layer_) {

@@ -93,62 +93,6 @@ TEST_F(Headless, PicturesOfOneFileShareADecodingWhileAHandleLives) {
     EXPECT_EQ(pixel(300, 300), 0x0000FFu);
 }
 
-// Decoding ahead on worker threads must not change what a load gives: the same picture with
-// the key colour applied, and the same error naming the same file.
-TEST_F(Headless, PrefetchedPicturesLoadAsPlainLoadsDo) {
-    struct Outcome {
-        bool loaded;
-        std::string error;
-        std::uint32_t key_pixel;
-    };
-    const auto load = [](const char* path) {
-        platform::clear_last_error();
-        const int img = platform::load_image(path);
-        Outcome o{img != -1, platform::last_error(), 0};
-        if (img != -1) {
-            platform::draw_box(0, 0, 10, 10, platform::colour(1, 2, 3), true);
-            platform::draw_image(0, 0, img, true);
-            o.key_pixel = pixel(1, 0);
-            platform::delete_image(img);
-        }
-        return o;
-    };
-    const char* const paths[] = {"graphic\\pic.bmp", "graphic\\broken.png", "graphic\\none.png"};
-    for (const char* path : paths) {
-        SCOPED_TRACE(path);
-        const Outcome plain = load(path);
-        Outcome ahead{};
-        {
-            const platform::PrefetchedPictures batch(
-                {"graphic\\none.png", "graphic\\broken.png", "graphic\\pic.bmp"});
-            ahead = load(path);
-        }
-        EXPECT_EQ(ahead.loaded, plain.loaded);
-        EXPECT_EQ(ahead.error, plain.error);
-        EXPECT_EQ(ahead.key_pixel, plain.key_pixel);
-        if (plain.loaded) {
-            EXPECT_EQ(ahead.key_pixel, 0x010203u) << "key colour is see-through";
-        } else {
-            EXPECT_NE(plain.error.find(path + 8), std::string::npos) << plain.error;
-        }
-    }
-}
-
-// A picture decoded ahead under another key colour, or not asked for, is decoded afresh.
-TEST_F(Headless, PrefetchGivesWayToANewKeyColourAndToOtherFiles) {
-    const platform::PrefetchedPictures batch({"graphic\\pic.bmp"});
-    platform::set_transparent_colour(255, 0, 0);
-    const int img = platform::load_image("graphic\\pic.bmp");
-    ASSERT_NE(img, -1);
-    platform::draw_box(0, 0, 10, 10, platform::colour(1, 2, 3), true);
-    platform::draw_image(0, 0, img, true);
-    EXPECT_EQ(pixel(0, 0), 0x010203u) << "red is now the key";
-    EXPECT_EQ(pixel(1, 0), kGreen) << "green no longer is";
-    platform::set_transparent_colour(0, 255, 0);
-    EXPECT_EQ(platform::load_image("graphic\\broken.png"), -1);
-    EXPECT_NE(platform::last_error().find("broken.png"), std::string::npos);
-}
-
 TEST_F(Headless, BrightnessScalesColoursAndIsClamped) {
     const int img = platform::load_image("graphic\\pic.bmp");
     platform::set_brightness(128, 300, -5);

@@ -1,10 +1,6 @@
 // The title screen's drawing.
 #include "view/screens/title_view.h"
 
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "view/image_handles.h"
 
 namespace view {
@@ -18,10 +14,6 @@ TitleView::~TitleView() {
 
 bool TitleView::load() {
     platform::set_archive_key(platform::archive_key());
-    // Whole-screen pictures: decoded side by side.
-    std::vector<std::string> files{std::string(kTitleBackgroundFile)};
-    for (std::string_view item : kTitleItemFiles) files.emplace_back(item);
-    const platform::PrefetchedPictures prefetched(std::move(files));
     background_ = platform::load_image(kTitleBackgroundFile);
     load_handles(item_image_, kTitleItemFiles);
     return background_ != platform::kInvalidHandle && all_loaded(item_image_);
