@@ -83,8 +83,17 @@ int initialise() {
     input::repeat_armed().reset();
     s.common_scene = std::make_unique<view::SceneView>();
     s.flow = std::make_unique<flow::FlowController>(&s.host, s.observer);
+    // The loading picture stands in the window while the shared pictures load, instead of an
+    // empty window; whether it shows does not matter (the scene reports a file that fails).
+    const int loading = platform::load_image(view::kLoadingPicture);
+    if (loading != platform::kInvalidHandle) {
+        platform::draw_image(0, 0, loading, true);
+        platform::present();
+    }
     platform::clear_last_error();
     const bool shared_loaded = s.common_scene->load();
+    // Held until here so that the scene's own copy is the same decoded picture.
+    if (loading != platform::kInvalidHandle) platform::delete_image(loading);
     s.shared_pictures_failure.clear();
     if (!shared_loaded) {
         s.shared_pictures_failure = platform::last_error().empty() ? "cannot load the shared pictures"
@@ -305,12 +314,6 @@ int run_game(const ProgramOptions& options, const char* argv0) {
     if (platform::set_screen_mode(platform::kScreenWidth, platform::kScreenHeight, 16, 60) != 0) {
         fail("cannot set the screen mode: " + platform::last_error());
         return kExitStartupFailed;
-    }
-    // Shown only where the platform can draw before it is initialised; results do not matter.
-    if (const int loading = platform::load_image("graphic\\loading.jpg"); loading != -1) {
-        platform::draw_image(0, 0, loading, true);
-        platform::delete_image(loading);
-        platform::present();
     }
     // Without a screen nothing can be shown, so this failure ends the start-up too.
     if (initialise() != kExitNormal) {

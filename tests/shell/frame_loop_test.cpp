@@ -61,6 +61,30 @@ TEST_F(FrameLoop, TheWindowItemTogglesTwiceAndTheTitleMusicKeepsPlaying) {
     EXPECT_TRUE(music_playing[11]) << "the title track survives both toggles";
 }
 
+// Setting the screen up again shows the loading picture while the shared pictures load: it is
+// presented before the title is drawn again, so the window is never left empty.
+TEST_F(FrameLoop, TheLoadingPictureShowsWhileTheScreenIsSetUp) {
+    app::set_frame_hook([&](long frame) {
+        if (frame == 0) platform::testing::record_draws(true);
+        platform::testing::set_key(platform::kKeyEscape, frame == 2);
+        platform::testing::set_key(platform::kKeyUp, frame == 3);
+        platform::testing::set_key(platform::kKeyEnter, frame == 4);
+    });
+    ASSERT_EQ(app::run_game(headless(8), nullptr), app::kExitNormal);
+    const auto& draws = platform::testing::draws();
+    const auto loading = std::find_if(draws.begin(), draws.end(), [](const auto& d) {
+        return d.image == "graphic\\loading.jpg";
+    });
+    ASSERT_NE(loading, draws.end()) << "the switch set the screen up again";
+    const auto present = std::find_if(loading, draws.end(), [](const auto& d) { return d.op == "present"; });
+    const auto title = std::find_if(loading, draws.end(), [](const auto& d) {
+        return d.image == "graphic\\title_no_cursor.png";
+    });
+    ASSERT_NE(title, draws.end());
+    EXPECT_LT(present - draws.begin(), title - draws.begin()) << "shown before the title comes back";
+    platform::testing::record_draws(false);
+}
+
 // The switch drops the pending timers, the arrows' re-arming among them.
 TEST_F(FrameLoop, ArrowsStillMoveTheCursorAfterAWindowSwitch) {
     long last = -1;
