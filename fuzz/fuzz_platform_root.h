@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -18,7 +19,8 @@ namespace fuzzroot {
 
 class TempRoot {
 public:
-    TempRoot() {
+    // The asset folders to make inside; a packed data set has none, only zips.
+    explicit TempRoot(std::initializer_list<const char*> folders) {
         std::error_code ec;
         const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
                                                ? std::filesystem::path("/dev/shm")
@@ -26,7 +28,7 @@ public:
         std::string pattern = (base / "mosaiq-fuzz-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         path_ = pattern;
-        for (const char* folder : {"graphic", "sound", "music", "data", "other"}) {
+        for (const char* folder : folders) {
             std::filesystem::create_directory(path_ / folder);
         }
     }
@@ -57,7 +59,14 @@ private:
 
 // One root per process; libFuzzer ends with exit(), which runs the destructor.
 inline TempRoot& root() {
-    static TempRoot r;
+    static TempRoot r({"graphic", "sound", "music", "data", "other"});
+    return r;
+}
+
+// A root holding no loose folders: names missing from a zip end at the first path element
+// instead of walking a folder of the same name (each step a system call).
+inline TempRoot& packed_root() {
+    static TempRoot r({});
     return r;
 }
 

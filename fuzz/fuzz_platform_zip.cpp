@@ -30,7 +30,7 @@ void read_lines(std::string_view path, std::int64_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto& root = fuzzroot::root();
+    auto& root = fuzzroot::packed_root();
     root.write("graphic.zip", data, size);
     // The archive is opened when the root is mounted, so each input mounts afresh.
     if (!platform::mount_data_root(root.str())) __builtin_trap();

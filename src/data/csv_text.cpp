@@ -61,6 +61,20 @@ std::string_view field(std::string_view line, int index, bool& present) {
     return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
+std::size_t split(std::string_view line, std::span<std::string_view> out) {
+    std::size_t count = 0;
+    std::size_t start = 0;
+    while (count < out.size()) {
+        const std::size_t comma = line.find(',', start);
+        out[count++] = line.substr(
+            start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    for (std::size_t i = count; i < out.size(); ++i) out[i] = {};
+    return count;
+}
+
 std::string_view cut(std::string_view text, std::size_t max_bytes) {
     if (text.size() <= max_bytes) return text;
     std::size_t i = 0;

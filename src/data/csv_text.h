@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,9 @@ bool is_lead_byte(unsigned char c);
 // Field `index` (0-based) of a comma-separated line; `present` is false when the line has
 // fewer fields (the result is then empty).
 std::string_view field(std::string_view line, int index, bool& present);
+// The first out.size() fields in one pass over the line, each as field() gives it; returns
+// how many of them the line has (the rest are left empty).
+std::size_t split(std::string_view line, std::span<std::string_view> out);
 
 // At most `max_bytes` bytes, never ending inside a double-byte character.
 std::string_view cut(std::string_view text, std::size_t max_bytes);

@@ -9,6 +9,7 @@
 #include "data/yaku_table.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <optional>
 #include <iterator>
@@ -296,15 +297,17 @@ LoadReport parse_yaku(csv::LineSource& lines) {
             break;
         }
         YakuRecord record;
-        bool present = false;
-        const std::string_view name =
-            csv::cut(csv::field(line, 0, present), YakuTable::kMaxFieldBytes);
+        // Split once: a long line is not walked again for every field.
+        std::array<std::string_view, 2 + kPatternFields> fields{};
+        const std::size_t field_count = csv::split(line, fields);
+        const std::string_view name = csv::cut(fields[0], YakuTable::kMaxFieldBytes);
         record.name = YakuName(platform::cp932_to_utf8(name));
-        record.points =
-            csv::to_int(csv::cut(csv::field(line, 1, present), YakuTable::kMaxFieldBytes));
+        record.points = csv::to_int(csv::cut(fields[1], YakuTable::kMaxFieldBytes));
         bool row_ok = true;
         for (int place = 0; place < kPatternFields; ++place) {
-            const std::string_view raw = csv::field(line, 2 + place, present);
+            const auto index = static_cast<std::size_t>(2 + place);
+            const bool present = index < field_count;
+            const std::string_view raw = fields[index];
             const std::string_view keyword = csv::cut(raw, YakuTable::kMaxFieldBytes);
             const CharacterId character = tiles.parse_character(keyword);
             if (character == kInvalidCharacter) {

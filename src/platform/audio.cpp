@@ -138,7 +138,8 @@ Handle load_sound(std::string_view path, int /*buffers*/) {
         return kInvalidHandle;
     }
     std::string why;
-    if (!sound_bytes_sound(*bytes, why)) {
+    const bool music = ends_with(path, ".mp3") || ends_with(path, ".ogg");
+    if (!(music ? sound_bytes_sound(*bytes, why) : effect_bytes_sound(*bytes, why))) {
         set_error("cannot decode " + std::string(path) + ": " + why);
         return kInvalidHandle;
     }
@@ -146,8 +147,8 @@ Handle load_sound(std::string_view path, int /*buffers*/) {
     if (!s.audio_open) {
         // The file is sound, but there is nothing to play it on.
         snd.silent = true;
-        snd.is_music = ends_with(path, ".mp3") || ends_with(path, ".ogg");
-    } else if (ends_with(path, ".mp3") || ends_with(path, ".ogg")) {
+        snd.is_music = music;
+    } else if (music) {
         snd.bytes = std::make_unique<std::string>(std::move(*bytes));
         SDL_RWops* rw = SDL_RWFromConstMem(snd.bytes->data(), static_cast<int>(snd.bytes->size()));
         {

@@ -143,4 +143,12 @@ bool sound_bytes_sound(std::string_view b, std::string& why) {
     return true;
 }
 
+bool effect_bytes_sound(std::string_view b, std::string& why) {
+    if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE") {
+        why = "not a WAV file";
+        return false;
+    }
+    return sound_bytes_sound(b, why);
+}
+
 }  // namespace platform

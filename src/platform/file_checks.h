@@ -16,5 +16,8 @@ inline constexpr int kMaxPictureSide = 8192;
 bool picture_bytes_sound(std::string_view bytes, std::string& why);
 // True when the bytes may go to the sound decoder.
 bool sound_bytes_sound(std::string_view bytes, std::string& why);
+// The same for a sound effect, which must be a WAV file: the effect decoder also takes other
+// formats by their content, and loses memory on some broken ones (a cut FLAC stream).
+bool effect_bytes_sound(std::string_view bytes, std::string& why);
 
 }  // namespace platform

@@ -22,10 +22,17 @@ namespace fs = std::filesystem;
 constexpr std::array<const char*, 5> kAssetFolders = {"graphic", "sound", "music", "data",
                                                       "other"};
 
+// Lines are read from our own buffer: PhysicsFS answers a one-byte read, a tell or an
+// end-of-file question for a loose file with system calls of its own.
 struct OpenFile {
     PHYSFS_File* file = nullptr;
+    std::string buffer;
+    std::size_t pos = 0;
+    bool drained = false;  // the file has nothing more to give (its end, or a read error)
     bool at_end = false;
 };
+
+constexpr std::size_t kLineBufferSize = 4096;
 
 struct FileLayer {
     bool physfs_ready = false;
@@ -147,11 +154,11 @@ int file_open(std::string_view path) {
     const std::string v = to_virtual_path(path);
     PHYSFS_File* f = PHYSFS_openRead(v.c_str());
     if (f == nullptr) return 0;
-    // Lines are read a byte at a time; without a buffer each byte is a system call.
-    PHYSFS_setBuffer(f, 4096);
     const int handle = s.next_handle++;
     if (s.next_handle <= 0) s.next_handle = 1;
-    s.open[handle] = OpenFile{f, false};
+    OpenFile& of = s.open[handle];
+    of = OpenFile{};
+    of.file = f;
     return handle;
 }
 
@@ -159,8 +166,24 @@ namespace {
 
 bool is_sjis_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
+// True while a byte is waiting in the buffer, refilling it from the file when it is used up.
+bool has_byte(OpenFile& of) {
+    if (of.pos < of.buffer.size()) return true;
+    if (of.drained) return false;
+    of.buffer.resize(kLineBufferSize);
+    const PHYSFS_sint64 n = PHYSFS_readBytes(of.file, of.buffer.data(), of.buffer.size());
+    of.buffer.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    of.pos = 0;
+    if (n <= 0) of.drained = true;
+    return n > 0;
+}
+
 // Reads one byte; false at the end or on an error.
-bool read_byte(PHYSFS_File* f, unsigned char& c) { return PHYSFS_readBytes(f, &c, 1) == 1; }
+bool read_byte(OpenFile& of, unsigned char& c) {
+    if (!has_byte(of)) return false;
+    c = static_cast<unsigned char>(of.buffer[of.pos++]);
+    return true;
+}
 
 }  // namespace
 
@@ -170,35 +193,30 @@ int file_read_line(int file, std::string& line) {
     auto it = s.open.find(file);
     if (it == s.open.end()) return -1;
     OpenFile& of = it->second;
-    if (of.at_end || PHYSFS_eof(of.file) != 0) {
+    if (of.at_end || !has_byte(of)) {
         of.at_end = true;
         return -1;
     }
     unsigned char c = 0;
-    bool got_any = false;
-    while (read_byte(of.file, c)) {
-        got_any = true;
+    while (read_byte(of, c)) {
         if (c == '\r') {
-            unsigned char next = 0;
-            if (!read_byte(of.file, next)) {
+            if (!has_byte(of)) {
                 line.push_back('\r');
                 break;
             }
-            if (next == '\n') return 0;
-            line.push_back('\r');
+            if (of.buffer[of.pos] == '\n') {
+                ++of.pos;
+                return 0;
+            }
             // The byte after a lone CR starts over: it may itself be a CR or a lead byte.
-            if (PHYSFS_seek(of.file, PHYSFS_tell(of.file) - 1) == 0) return -1;
+            line.push_back('\r');
             continue;
         }
         line.push_back(static_cast<char>(c));
         if (is_sjis_lead(c)) {
             // The trail byte belongs to the character, even when it looks like CR or a comma.
-            if (read_byte(of.file, c)) line.push_back(static_cast<char>(c));
+            if (read_byte(of, c)) line.push_back(static_cast<char>(c));
         }
-    }
-    if (!got_any) {
-        of.at_end = true;
-        return -1;
     }
     return 0;
 }
@@ -207,7 +225,7 @@ bool file_eof(int file) {
     auto& s = layer();
     auto it = s.open.find(file);
     if (it == s.open.end()) return true;
-    return it->second.at_end || PHYSFS_eof(it->second.file) != 0;
+    return it->second.at_end || !has_byte(it->second);
 }
 
 int file_close(int file) {

@@ -1,6 +1,7 @@
 // Lines of table bytes split the way the platform's line reader splits a file.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,31 @@ std::vector<std::string> lines_of(const std::string& bytes) {
     }
     EXPECT_FALSE(lines.read(line)) << "nothing after the end";
     return out;
+}
+
+// Splitting a line in one pass gives each field exactly as asking for it by number does.
+TEST(Fields, SplitAgreesWithField) {
+    const std::vector<std::string> lines = {
+        "",
+        "A",
+        "A,1",
+        "A,1,",
+        ",,,",
+        "A,1,B,C,D,E,F,G,H,I,J",
+        "A,1,B,C,D,E,F,G,H,I,J,K,L",
+        std::string("\x81,\x82,1"),
+        "no commas at all here",
+    };
+    for (const std::string& line : lines) {
+        std::array<std::string_view, 11> out{};
+        const std::size_t count = mosaiq::csv::split(line, out);
+        for (int i = 0; i < 11; ++i) {
+            bool present = false;
+            const std::string_view want = mosaiq::csv::field(line, i, present);
+            EXPECT_EQ(out[static_cast<std::size_t>(i)], want) << line << " field " << i;
+            EXPECT_EQ(static_cast<std::size_t>(i) < count, present) << line << " field " << i;
+        }
+    }
 }
 
 TEST(ByteLines, SplitAtCrLfOnly) {

@@ -87,6 +87,12 @@ TEST(FileChecks, Sounds) {
     EXPECT_FALSE(platform::sound_bytes_sound(huge, why));
     EXPECT_NE(why.find("past the end"), std::string::npos);
     EXPECT_TRUE(platform::sound_bytes_sound("ID3 mp3 data", why)) << "MP3 goes to its decoder";
+    // Effects are WAV files only; the effect decoder lost memory on a cut FLAC stream.
+    EXPECT_TRUE(platform::effect_bytes_sound(good, why));
+    EXPECT_FALSE(platform::effect_bytes_sound(huge, why));
+    EXPECT_FALSE(platform::effect_bytes_sound(std::string("fLaC\0\0\0WAVE\x01", 13), why));
+    EXPECT_NE(why.find("not a WAV"), std::string::npos);
+    EXPECT_FALSE(platform::effect_bytes_sound("ID3 mp3 data", why));
 }
 
 }  // namespace

@@ -49,6 +49,23 @@ TEST_F(FileLayer, SplitsLinesOnCrLfOnly) {
         {"lead byte before CR", std::string("\x81\r\nX\r\nY"), {std::string("\x81\r\nX"), "Y"}},
         {"full-width hyphen", std::string("\x81\x7C,1\r\n"), {std::string("\x81\x7C,1")}},
         {"lead byte at end", std::string("A\x81"), {std::string("A\x81")}},
+        // Lines running over the reader's 4 KB buffer join up exactly as short ones do.
+        {"CR LF across the buffer",
+         std::string(4095, 'a') + "\r\nB",
+         {std::string(4095, 'a'), "B"}},
+        {"lone CR across the buffer",
+         std::string(4095, 'a') + "\rB\r\n",
+         {std::string(4095, 'a') + "\rB"}},
+        {"lead byte across the buffer",
+         std::string(4095, 'a') + "\x81\r\nB",
+         {std::string(4095, 'a') + "\x81\r\nB"}},
+        {"CR CR LF across the buffer",
+         std::string(4094, 'a') + "\r\r\nB",
+         {std::string(4094, 'a') + "\r", "B"}},
+        {"file of a whole buffer", std::string(4094, 'a') + "\r\n", {std::string(4094, 'a')}},
+        {"lines over several buffers",
+         std::string(9000, 'x') + "\r\n" + std::string(5000, 'y'),
+         {std::string(9000, 'x'), std::string(5000, 'y')}},
     };
     for (const auto& c : cases) {
         dir.write("data/t.csv", c.bytes);

@@ -297,6 +297,11 @@ TEST(HostileFiles, AreRefusedBeforeTheDecoders) {
                                dir.path() / "sound" / "f.wav");
     EXPECT_EQ(platform::load_sound("sound\\f.wav", 1), -1);
     EXPECT_NE(platform::last_error().find("cannot decode"), std::string::npos);
+    // A cut FLAC stream named as an effect: the effect decoder lost memory on it.
+    std::filesystem::copy_file(crashes / "sound_flac_as_effect_leak.wav",
+                               dir.path() / "sound" / "g.wav");
+    EXPECT_EQ(platform::load_sound("sound\\g.wav", 1), -1);
+    EXPECT_NE(platform::last_error().find("not a WAV"), std::string::npos);
     EXPECT_NE(platform::make_image(8, 8), -1) << "still working";
     platform::shutdown();
     platform::unmount_data_root();
