@@ -64,6 +64,8 @@ TEST(FileChecks, Pictures) {
         {"BMP huge width", bmp(2000000000, 4), false, "outside"},
         {"BMP cut short", std::string("BM\x01\x02", 4), false, "short"},
         {"unknown format passes to the decoder", "GIF89a", true, ""},
+        // A GIMP picture whose header made the decoder ask for gigabytes.
+        {"GIMP", std::string("gimp xcf file\0\0\0\x01\0\0\0\x01", 21), false, "GIMP"},
         // The system SVG reader loses memory on broken pictures.
         {"SVG", "<?xml version=\"1.0\"?>\n<svg width=\"4\" height=\"4\"/>", false, "SVG"},
         {"SVG tag after other bytes", std::string("SD<svg\0\0", 8), false, "SVG"},

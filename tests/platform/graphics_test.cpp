@@ -270,6 +270,7 @@ TEST(HostileFiles, AreRefusedBeforeTheDecoders) {
         {"image_bmp_huge_width_alloc.bmp", "graphic/c.bmp", "outside"},
         {"image_jpg_8247x8237_slow.jpg", "graphic/d.jpg", "outside"},
         {"image_svg_broken_leak.svg", "graphic/f.png", "SVG"},
+        {"image_xcf_huge_allocation.png", "graphic/g.png", "GIMP"},
     };
     for (const auto& c : pictures) {
         std::filesystem::create_directories((dir.path() / c.as).parent_path());
