@@ -120,19 +120,11 @@ bool picture_bytes_sound(std::string_view b, std::string& why) {
         static_cast<unsigned char>(b[1]) == 0xD8 && static_cast<unsigned char>(b[2]) == 0xFF) {
         return jpeg_sound(b, why);
     }
-    // The decoder takes a GIMP picture by its content and allocates whatever its header claims
-    // (a fuzzed one asked for gigabytes); the data set has none.
-    if (b.substr(0, 9) == "gimp xcf ") {
-        why = "GIMP pictures are not supported";
-        return false;
-    }
-    // The decoder reads bytes holding "<svg" early on as a vector picture, and its SVG reader
-    // loses memory on broken ones; the data set has no vector pictures.
-    if (b.substr(0, 4096).find("<svg") != std::string_view::npos) {
-        why = "SVG pictures are not supported";
-        return false;
-    }
-    return true;
+    // The decoder takes a dozen more formats by their content, and several trust their own
+    // headers (a GIMP picture claiming gigabytes is allocated before a pixel is read; the SVG
+    // reader loses memory on broken pictures). The data set holds only these three.
+    why = "not a PNG, BMP or JPEG picture";
+    return false;
 }
 
 bool sound_bytes_sound(std::string_view b, std::string& why) {

@@ -11,8 +11,8 @@ namespace platform {
 
 inline constexpr int kMaxPictureSide = 8192;
 
-// True when the bytes may go to the picture decoder (formats it does not recognise pass:
-// the decoder refuses them itself; SVG does not).
+// True when the bytes may go to the picture decoder: a PNG, BMP or JPEG whose header holds
+// together; any other format is refused.
 bool picture_bytes_sound(std::string_view bytes, std::string& why);
 // True when the bytes may go to the sound decoder.
 bool sound_bytes_sound(std::string_view bytes, std::string& why);

@@ -63,12 +63,15 @@ TEST(FileChecks, Pictures) {
         {"plain BMP", bmp(48, -48), true, ""},
         {"BMP huge width", bmp(2000000000, 4), false, "outside"},
         {"BMP cut short", std::string("BM\x01\x02", 4), false, "short"},
-        {"unknown format passes to the decoder", "GIF89a", true, ""},
-        // A GIMP picture whose header made the decoder ask for gigabytes.
-        {"GIMP", std::string("gimp xcf file\0\0\0\x01\0\0\0\x01", 21), false, "GIMP"},
+        // Other formats never reach the decoder: several of its readers trust their headers.
+        {"GIF", "GIF89a", false, "not a PNG"},
+        {"GIMP picture claiming gigabytes", std::string("gimp xcf file\0\0\0\x01\0\0\0\x01", 21),
+         false, "not a PNG"},
+        {"empty", "", false, "not a PNG"},
+        {"PNG signature cut short", std::string("\x89PNG\r\n", 6), false, "not a PNG"},
         // The system SVG reader loses memory on broken pictures.
-        {"SVG", "<?xml version=\"1.0\"?>\n<svg width=\"4\" height=\"4\"/>", false, "SVG"},
-        {"SVG tag after other bytes", std::string("SD<svg\0\0", 8), false, "SVG"},
+        {"SVG", "<?xml version=\"1.0\"?>\n<svg width=\"4\" height=\"4\"/>", false, "not a PNG"},
+        {"SVG tag after other bytes", std::string("SD<svg\0\0", 8), false, "not a PNG"},
     };
     for (const auto& c : cases) {
         std::string why;

@@ -269,8 +269,8 @@ TEST(HostileFiles, AreRefusedBeforeTheDecoders) {
         {"image_jpg_54x64923_render_segv.jpg", "graphic/b.jpg", "outside"},
         {"image_bmp_huge_width_alloc.bmp", "graphic/c.bmp", "outside"},
         {"image_jpg_8247x8237_slow.jpg", "graphic/d.jpg", "outside"},
-        {"image_svg_broken_leak.svg", "graphic/f.png", "SVG"},
-        {"image_xcf_huge_allocation.png", "graphic/g.png", "GIMP"},
+        {"image_svg_broken_leak.svg", "graphic/f.png", "not a PNG"},
+        {"image_xcf_huge_allocation.png", "graphic/g.png", "not a PNG"},
     };
     for (const auto& c : pictures) {
         std::filesystem::create_directories((dir.path() / c.as).parent_path());
