@@ -37,7 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     root.write(kFiles[pick], data, size);
     const char* path = kPaths[pick];
 
-    const platform::Handle image = platform::load_image(path);
+    // Decoding is nearly all of a run's time, so each input goes through one of the three
+    // loaders: the size picks it, as a trailing byte changes no picture.
+    const std::size_t loader = size % 3;
+
+    const platform::Handle image =
+        loader == 0 ? platform::load_image(path) : platform::kInvalidHandle;
     if (image != platform::kInvalidHandle) {
         int w = 0, h = 0;
         if (platform::image_size(image, w, h) != 0 || w <= 0 || h <= 0) __builtin_trap();
@@ -50,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     std::vector<platform::Handle> cells;
-    if (platform::load_split_image(path, kCells, kCells, 1, kCell, kCell, cells) == 0) {
+    if (loader == 1 &&
+        platform::load_split_image(path, kCells, kCells, 1, kCell, kCell, cells) == 0) {
         if (cells.size() != kCells) __builtin_trap();
         for (const platform::Handle cell : cells) {
             int w = 0, h = 0;
@@ -60,10 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const platform::Handle cell : cells) platform::delete_image(cell);
 
-    platform::create_mask_screen();
-    const platform::Handle mask = platform::load_mask(path);
-    if (mask != platform::kInvalidHandle) platform::draw_mask(0, 0, 100, 100, mask);
-    platform::delete_mask_screen();
+    if (loader == 2) {
+        platform::create_mask_screen();
+        const platform::Handle mask = platform::load_mask(path);
+        if (mask != platform::kInvalidHandle) platform::draw_mask(0, 0, 100, 100, mask);
+        platform::delete_mask_screen();
+    }
 
     root.remove(kFiles[pick]);
     return 0;

@@ -73,7 +73,9 @@ for t in "${targets[@]}"; do
   # Images and sounds declare sizes the allocator may refuse: the loaders must cope with that
   # (each refusal leaves a warning in the sanitizer log). Any sanitizer report still ends the
   # target with a crash- or leak- input in findings/.
-  export ASAN_OPTIONS="allocator_may_return_null=1:log_path=$build/logs/$t-sanitizer"
+  # A small quarantine: with the default 256 MB each decoded picture lands on fresh pages, and
+  # the page faults took more time than the decoding.
+  export ASAN_OPTIONS="allocator_may_return_null=1:quarantine_size_mb=16:log_path=$build/logs/$t-sanitizer"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$build/logs/$t-sanitizer"
   # A hang is any input taking 30 s: generous, as a soak shares the machine at low priority.
   args=(-runs="$runs" -max_len="$(max_len_of "$t")" -timeout=30 -rss_limit_mb=2048

@@ -52,9 +52,7 @@ constexpr int kIconSize = 32;
 constexpr int kIconPitch = 33;
 constexpr int kIconPlaces = 6;
 
-// The message area and its text.
-constexpr int kMessageX = 650;
-constexpr int kMessageY = 490;
+// The message area's text.
 constexpr int kTextX = 652;
 constexpr int kTitleY = 500;
 constexpr int kTextY = 520;

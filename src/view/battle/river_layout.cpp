@@ -12,7 +12,7 @@ constexpr int kRiverTiles = players::kRiverSlots;   // 16, two lines of eight
 constexpr int kLineLength = 8;
 
 // Low nibble of orient: the tile's shape.
-constexpr int kShapeStanding = 1;
+[[maybe_unused]] constexpr int kShapeStanding = 1;   // the shape nothing turns
 constexpr int kShapeSidewaysA = 2;
 constexpr int kShapeLying = 4;
 constexpr int kShapeSidewaysB = 8;
