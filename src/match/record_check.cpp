@@ -133,8 +133,7 @@ const EventSpec* spec_of(std::string_view ev) {
 
 bool int_in(const Value& v, long long lo, long long hi) {
     if (!v.is_integer()) return false;
-    const long long n = std::strtoll(v.text.c_str(), nullptr, 10);
-    return n >= lo && n <= hi;
+    return v.integer >= lo && v.integer <= hi;
 }
 
 bool all_items(const Value& v, long long lo, long long hi, bool or_none = false) {
@@ -364,7 +363,7 @@ void RecordChecker::on_match(const Value& v) {
     if (num(v, "match") != matches_)
         violation("match number " + std::to_string(num(v, "match")) + ", expected " +
                   std::to_string(matches_));
-    const long long seed = std::strtoll(v.find("seed")->text.c_str(), nullptr, 10);
+    const long long seed = v.find("seed")->integer;
     if (t.seed >= 0 && seed != t.seed) violation("the seed changed within the file");
     t.seed = seed;
     t.battle_kind = num(v, "battle_kind");
@@ -372,8 +371,7 @@ void RecordChecker::on_match(const Value& v) {
     const Value& decks = *v.find("decks");
     for (int s = 0; s < 4; ++s) {
         for (int c = 0; c < kCards; ++c)
-            t.seats[at(s)].deck[at(c)] = static_cast<int>(
-                std::strtoll(decks.items[at(s)].items[at(c)].text.c_str(), nullptr, 10));
+            t.seats[at(s)].deck[at(c)] = static_cast<int>(decks.items[at(s)].items[at(c)].integer);
     }
     for (const int c : list(v, "characters")) {
         if (c < 1 || c > 10) violation("character " + std::to_string(c) + " is not 1..10");
@@ -421,13 +419,13 @@ std::vector<RecordViolation> check_record(std::string_view text_in) {
         if (end == std::string_view::npos) {
             checker.line(text_in.substr(start));
             checker.finish(false);
-            return checker.violations();
+            return std::move(checker).violations();
         }
         checker.line(text_in.substr(start, end - start));
         start = end + 1;
     }
     checker.finish(true);
-    return checker.violations();
+    return std::move(checker).violations();
 }
 
 std::vector<RecordViolation> check_record_file(const std::string& path) {

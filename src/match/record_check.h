@@ -40,7 +40,8 @@ public:
     // The record is complete: `terminated` says whether the text ended with '\n'.
     void finish(bool terminated = true);
 
-    const std::vector<RecordViolation>& violations() const { return violations_; }
+    const std::vector<RecordViolation>& violations() const& { return violations_; }
+    std::vector<RecordViolation> violations() && { return std::move(violations_); }
     int matches() const { return matches_; }
     int hands() const { return hands_; }
 

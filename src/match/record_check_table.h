@@ -31,7 +31,7 @@ inline std::size_t at(int i) { return static_cast<std::size_t>(i); }
 // Readers for fields whose form was checked.
 inline int num(const Value& v, std::string_view key) {
     const Value* f = v.find(key);
-    return f != nullptr ? static_cast<int>(std::strtoll(f->text.c_str(), nullptr, 10)) : 0;
+    return f != nullptr ? static_cast<int>(f->integer) : 0;
 }
 inline bool flag(const Value& v, std::string_view key) {
     const Value* f = v.find(key);
@@ -44,8 +44,7 @@ inline std::string text(const Value& v, std::string_view key) {
 inline std::vector<int> list(const Value& v, std::string_view key) {
     std::vector<int> out;
     if (const Value* f = v.find(key); f != nullptr && f->kind == Value::Kind::kArray) {
-        for (const Value& i : f->items)
-            out.push_back(static_cast<int>(std::strtoll(i.text.c_str(), nullptr, 10)));
+        for (const Value& i : f->items) out.push_back(static_cast<int>(i.integer));
     }
     return out;
 }

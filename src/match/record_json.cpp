@@ -1,6 +1,8 @@
 // A recursive-descent JSON reader, strict enough to catch a malformed record.
 #include "match/record_json.h"
 
+#include <charconv>
+#include <climits>
 #include <cstdlib>
 
 namespace match::json {
@@ -102,8 +104,24 @@ private:
         }
         Value v;
         v.kind = Value::Kind::kNumber;
-        v.text = std::string(s_.substr(start, i_ - start));
-        v.number = std::strtod(v.text.c_str(), nullptr);
+        const std::string_view written = s_.substr(start, i_ - start);
+        v.text = std::string(written);
+        const char* first = written.data();
+        const char* last = first + written.size();
+        // from_chars, not strtoll and strtod: the checker reads every number of a record.
+        const auto [end, ec] = std::from_chars(first, last, v.integer);
+        if (ec == std::errc::result_out_of_range) {
+            v.integer = written[0] == '-' ? LLONG_MIN : LLONG_MAX;
+            v.digits = written.find_first_of(".eE") == std::string_view::npos;
+        } else {
+            v.digits = ec == std::errc() && end == last;
+        }
+        constexpr long long kExact = 1LL << 53;  // every integer up to here is a double
+        if (v.digits && v.integer > -kExact && v.integer < kExact) {
+            v.number = static_cast<double>(v.integer);
+        } else if (std::from_chars(first, last, v.number).ec != std::errc()) {
+            v.number = std::strtod(v.text.c_str(), nullptr);  // out of range: as strtod has it
+        }
         return v;
     }
 
@@ -156,8 +174,15 @@ private:
                 return false;
             }
             if (c != '\\') {
-                out += static_cast<char>(c);
-                ++i_;
+                // A run of plain characters goes in at once.
+                std::size_t end = i_ + 1;
+                while (end < s_.size()) {
+                    const auto d = static_cast<unsigned char>(s_[end]);
+                    if (d == '"' || d == '\\' || d < 0x20) break;
+                    ++end;
+                }
+                out.append(s_.substr(i_, end - i_));
+                i_ = end;
                 continue;
             }
             ++i_;
@@ -222,6 +247,7 @@ private:
             ++i_;
             return v;
         }
+        v.items.reserve(8);  // one allocation for most of a record's lists
         while (true) {
             skip_blanks();
             std::optional<Value> item = value(depth + 1);
@@ -250,6 +276,7 @@ private:
             ++i_;
             return v;
         }
+        v.members.reserve(16);  // a record line has at most 14 fields
         while (true) {
             skip_blanks();
             if (peek() != '"') {
@@ -288,15 +315,6 @@ private:
 };
 
 }  // namespace
-
-bool Value::is_integer() const {
-    if (kind != Kind::kNumber || text.empty()) return false;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        const char c = text[k];
-        if (!(c >= '0' && c <= '9') && !(k == 0 && c == '-')) return false;
-    }
-    return true;
-}
 
 const Value* Value::find(std::string_view key) const {
     for (const Member& m : members) {

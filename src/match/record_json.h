@@ -18,10 +18,13 @@ struct Value {
     bool boolean = false;
     double number = 0.0;
     std::string text;  // a string's content, or a number as written
+    // A number's leading integer, read as strtoll would (clamped when too long); 0 otherwise.
+    long long integer = 0;
+    bool digits = false;  // a number written as digits only, with an optional minus
     std::vector<Value> items;
     std::vector<Member> members;  // in the order written
 
-    bool is_integer() const;  // a number written as digits only, with an optional minus
+    bool is_integer() const { return kind == Kind::kNumber && digits; }
     // The member `key`; null when absent or not an object.
     const Value* find(std::string_view key) const;
 };
