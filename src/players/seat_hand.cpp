@@ -37,13 +37,6 @@ bool SeatHand::reset() {
     return true;
 }
 
-bool SeatHand::set_acting_marker(std::uint8_t flag) {
-    acting_marker_ = flag;
-    return true;
-}
-
-std::uint8_t SeatHand::acting_marker() const { return acting_marker_; }
-
 bool SeatHand::sort_hand() {
     SeatRecord* r = record();
     if (r == nullptr) return false;
