@@ -520,7 +520,7 @@ WaitResult YakuTable::analyse_waits_without(const TileCounts& nine, TileId kind)
     --have[static_cast<std::size_t>(kind)];
     int counted = 0;
     for (const int c : have) {
-        if (c < 0) return {};
+        if (c < 0 || c > kPlaces) return {};
         counted += c;
     }
     if (counted != kPlaces - 1) return {};

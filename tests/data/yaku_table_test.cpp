@@ -166,6 +166,7 @@ TEST_F(YakuTableTest, WaitsLeftByADiscardNeedNineTilesHoldingIt) {
         {"eight tiles", YakuTable::count(hand9("11122233")), 3},
         {"ten tiles", TileCounts{0, 4, 3, 2, 1, 0, 0, 0, 0, 0}, 4},
         {"a negative count", TileCounts{-1, 4, 3, 2, 1, 0, 0, 0, 0, 0}, 4},
+        {"a count too large", TileCounts{0, 2147483647, 3, 2, 1, 0, 0, 0, 0, 0}, 4},
     };
     for (const auto& c : refused) {
         const WaitResult r = yaku.analyse_waits_without(c.counts, c.kind);
