@@ -24,7 +24,7 @@ namespace mosaiq {
 
 namespace {
 
-using Counts = std::array<int, kTileKindCount>;
+using Counts = TileCounts;
 
 constexpr int kPlaces = 9;
 constexpr int kPatternFields = 9;
@@ -430,6 +430,54 @@ int YakuTable::count() const { return rules_state().yaku_count; }
 
 const YakuRecord& YakuTable::record(int index) const { return rules_state().yaku[index]; }
 
+namespace {
+
+// The memo's answer for nine counted tiles: a yaku index, kPlainHand or kNotComplete.
+std::int16_t judged(EvaluationMemo& m, const Counts& have, std::size_t rank) {
+    if (m.record[rank] != kNotKnown) return m.record[rank];
+    const RulesState& state = rules_state();
+    m.known_records.push_back(static_cast<std::uint32_t>(rank));
+    m.record[rank] = kNotComplete;
+    for (int i = 0; i < state.yaku_count; ++i) {
+        if (fits(state.plans[i], have)) {
+            m.record[rank] = static_cast<std::int16_t>(i);
+            break;
+        }
+    }
+    std::int64_t value = 0;
+    if (m.record[rank] == kNotComplete && plain_hand(have, value)) {
+        m.record[rank] = kPlainHand;
+        m.value[rank] = saturate(value);
+    }
+    return m.record[rank];
+}
+
+// The memo's answer for eight counted tiles.
+WaitResult waits_of(const Counts& have) {
+    EvaluationMemo& m = memo();
+    const auto rank = static_cast<std::size_t>(counts_rank(have));
+    if (m.waits[rank] < 0) {
+        m.known_waits.push_back(static_cast<std::uint32_t>(rank));
+        m.waits[rank] = work_out_waits(have);
+    }
+    WaitResult result;
+    if (m.waits[rank] != 0) {
+        result.waits = static_cast<TileMask>(m.waits[rank]);
+        result.tenpai = 1;
+    }
+    return result;
+}
+
+}  // namespace
+
+TileCounts YakuTable::count(std::span<const TileId> tiles) {
+    TileCounts have{};
+    for (TileId t : tiles) {
+        if (t >= 0 && t < kTileKindCount) ++have[static_cast<std::size_t>(t)];
+    }
+    return have;
+}
+
 YakuResult YakuTable::evaluate(std::span<const TileId, 9> hand) const {
     static const YakuName kNoYaku(kNoYakuName);
     int counted = 0;
@@ -440,22 +488,7 @@ YakuResult YakuTable::evaluate(std::span<const TileId, 9> hand) const {
     const RulesState& state = rules_state();
     EvaluationMemo& m = memo();
     const auto rank = static_cast<std::size_t>(counts_rank(have));
-    if (m.record[rank] == kNotKnown) {
-        m.known_records.push_back(static_cast<std::uint32_t>(rank));
-        m.record[rank] = kNotComplete;
-        for (int i = 0; i < state.yaku_count; ++i) {
-            if (fits(state.plans[i], have)) {
-                m.record[rank] = static_cast<std::int16_t>(i);
-                break;
-            }
-        }
-        std::int64_t value = 0;
-        if (m.record[rank] == kNotComplete && plain_hand(have, value)) {
-            m.record[rank] = kPlainHand;
-            m.value[rank] = saturate(value);
-        }
-    }
-    const std::int16_t found = m.record[rank];
+    const std::int16_t found = judged(m, have, rank);
     if (found >= 0) {
         result.name = state.yaku[found].name;
         result.value = state.yaku[found].points;
@@ -467,22 +500,31 @@ YakuResult YakuTable::evaluate(std::span<const TileId, 9> hand) const {
     return result;
 }
 
+bool YakuTable::wins(std::span<const TileId, 9> hand) const {
+    int counted = 0;
+    const Counts have = count_tiles(hand, counted);
+    if (counted != kPlaces) return false;
+    return judged(memo(), have, static_cast<std::size_t>(counts_rank(have))) != kNotComplete;
+}
+
 WaitResult YakuTable::analyse_waits(std::span<const TileId, 8> hand) const {
     int counted = 0;
     const Counts have = count_tiles(hand, counted);
-    WaitResult result;
-    if (counted != kPlaces - 1) return result;
-    EvaluationMemo& m = memo();
-    const auto rank = static_cast<std::size_t>(counts_rank(have));
-    if (m.waits[rank] < 0) {
-        m.known_waits.push_back(static_cast<std::uint32_t>(rank));
-        m.waits[rank] = work_out_waits(have);
+    if (counted != kPlaces - 1) return {};
+    return waits_of(have);
+}
+
+WaitResult YakuTable::analyse_waits_without(const TileCounts& nine, TileId kind) const {
+    if (kind < 0 || kind >= kTileKindCount || nine[static_cast<std::size_t>(kind)] <= 0) return {};
+    Counts have = nine;
+    --have[static_cast<std::size_t>(kind)];
+    int counted = 0;
+    for (const int c : have) {
+        if (c < 0 || c > kPlaces) return {};
+        counted += c;
     }
-    if (m.waits[rank] != 0) {
-        result.waits = static_cast<TileMask>(m.waits[rank]);
-        result.tenpai = 1;
-    }
-    return result;
+    if (counted != kPlaces - 1) return {};
+    return waits_of(have);
 }
 
 namespace {

@@ -52,6 +52,9 @@ struct WaitResult {
     std::int32_t tenpai = 0;
 };
 
+// Tiles per kind id 0..9.
+using TileCounts = std::array<std::int32_t, kTileKindCount>;
+
 // Accessor over the one yaku table of the program (see rules_state.h).
 class YakuTable {
 public:
@@ -73,6 +76,15 @@ public:
     virtual YakuResult evaluate(std::span<const TileId, 9> hand) const;
     // Eight tiles: which kinds would make the hand win.
     virtual WaitResult analyse_waits(std::span<const TileId, 8> hand) const;
+
+    // Tiles per kind; ids outside 0..9 are not counted.
+    static TileCounts count(std::span<const TileId> tiles);
+    // Whether nine tiles win: evaluate's `complete`, without naming the yaku.
+    bool wins(std::span<const TileId, 9> hand) const;
+    // analyse_waits of the eight tiles left when one tile of `kind` leaves the nine tiles
+    // counted in `nine`; not tenpai when those are not nine or hold no such tile. Judging every
+    // discard of a hand this way counts the hand once.
+    WaitResult analyse_waits_without(const TileCounts& nine, TileId kind) const;
 
     LoadReport load_report();
     LoadReport load_bytes(std::string_view bytes);   // CP932 file content

@@ -638,14 +638,13 @@ void wait_ms(int ms) {
     wait_until(precise_ms() + ms);
 }
 
-void seed_random(std::uint32_t seed) { state().rng.seed(seed); }
+void seed_random(std::uint32_t seed) { state().rng.seed_with(seed); }
 
 int random(int n) {
     auto& s = state();
     if (n <= 0) return 0;
     if (s.scripted_random) return std::clamp(s.scripted_random(n), 0, n);
-    std::uniform_int_distribution<int> dist(0, n);
-    return dist(s.rng);
+    return static_cast<int>(s.rng.up_to(static_cast<std::uint32_t>(n)));
 }
 
 namespace testing {

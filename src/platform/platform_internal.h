@@ -10,12 +10,12 @@
 #include <list>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/random_source.h"
 
 namespace platform {
 
@@ -140,7 +140,7 @@ struct State {
     std::int64_t virtual_ms = 1;   // like the real clock, never 0 (0 marks "not due")
     std::uint64_t real_start_ms = 0;
 
-    std::mt19937 rng{12345u};
+    RandomSource rng{12345u};
     std::function<int(int)> scripted_random;
 
     bool recording = false;

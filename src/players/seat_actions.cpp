@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 
 #include "data/tile_wall.h"
 #include "data/yaku_table.h"
@@ -214,14 +215,18 @@ int SeatActions::find_tenpai_discard(TileMask& out, std::uint8_t first_only, int
     const int n = std::clamp(r->hand_count, 0, kHandSlots);
     const int melded = laid - n;
     // One candidate: the eight other tiles must be one from winning. Discards of the same kind
-    // leave the same eight tiles, so each kind is judged once.
+    // leave the same eight tiles, so each kind is judged once, from one count of the nine.
+    const mosaiq::TileCounts nine = mosaiq::YakuTable::count(std::span(tiles).first<9>());
     std::array<std::optional<mosaiq::WaitResult>, mosaiq::kTileKindCount> judged{};
     auto tenpai_without = [&](int hand_index) {
         const TileId kind = tiles[at(melded + hand_index)];
         const bool known_kind = kind >= 0 && kind < mosaiq::kTileKindCount;
         std::optional<mosaiq::WaitResult> none;
         std::optional<mosaiq::WaitResult>& slot = known_kind ? judged[at(kind)] : none;
-        if (!slot) slot = yaku.analyse_waits(without(tiles, melded + hand_index));
+        if (!slot) {
+            slot = known_kind ? yaku.analyse_waits_without(nine, kind)
+                              : yaku.analyse_waits(without(tiles, melded + hand_index));
+        }
         if (slot->tenpai == 1) out = static_cast<TileMask>(out | slot->waits);
         return slot->tenpai == 1;
     };
@@ -255,7 +260,7 @@ int SeatActions::first_tenpai_discard() {
 bool SeatActions::is_complete() const {
     const SeatRecord* r = record();
     if (r == nullptr || r->hand_count > kHandSlots) return false;
-    return mosaiq::YakuTable{}.evaluate(nine_tiles_hand_first()).complete == 1;
+    return mosaiq::YakuTable{}.wins(nine_tiles_hand_first());
 }
 
 bool SeatActions::declare_reach(int river_index) {

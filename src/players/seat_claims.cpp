@@ -39,7 +39,7 @@ bool SeatClaims::can_ron(TileId tile) const {
         nine[k++] = r->melds[at(m)].tile;
     }
     nine[8] = tile;
-    return mosaiq::YakuTable{}.evaluate(nine).complete == 1;
+    return mosaiq::YakuTable{}.wins(nine);
 }
 
 bool SeatClaims::can_pon(TileId tile) const {

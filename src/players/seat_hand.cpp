@@ -2,6 +2,8 @@
 #include "players/seat_hand.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <utility>
 
 #include "data/yaku_table.h"
@@ -35,31 +37,31 @@ bool SeatHand::reset() {
     return true;
 }
 
-bool SeatHand::set_acting_marker(std::uint8_t flag) {
-    acting_marker_ = flag;
-    return true;
-}
-
-std::uint8_t SeatHand::acting_marker() const { return acting_marker_; }
-
 bool SeatHand::sort_hand() {
     SeatRecord* r = record();
     if (r == nullptr) return false;
     const int n = r->hand_count;
     if (n < 2 || n > kHandSlots) return false;
     // Selection by kind: each tile of the kind, in slot order, swaps into the next place. The
-    // scan for a kind stops at its last tile; a tile already in place stays put.
-    std::array<int, mosaiq::kTileKindCount> held{};
+    // scan for a kind stops at its last tile; a tile already in place stays put. Each kind's
+    // unplaced slots are kept as a bit set, so the next one is found without a scan.
+    std::array<std::uint32_t, mosaiq::kTileKindCount> slots_of{};
     for (int q = 0; q < n; ++q) {
-        if (valid_tile_kind(r->hand[at(q)].tile)) ++held[at(r->hand[at(q)].tile)];
+        const TileId t = r->hand[at(q)].tile;
+        if (valid_tile_kind(t)) slots_of[at(t)] |= 1u << q;
     }
     int p = 0;
     for (TileId kind : kDisplayOrder) {
-        int left = held[at(kind)];
-        for (int q = p; left > 0 && q < n; ++q) {
-            if (r->hand[at(q)].tile != kind) continue;
-            if (q != p) swap_keeping_cursor(r->hand[at(q)], r->hand[at(p)]);
-            --left;
+        std::uint32_t& left = slots_of[at(kind)];
+        while (left != 0) {
+            const int q = std::countr_zero(left);
+            left &= left - 1;
+            if (q != p) {
+                // The tile at p goes to q: its own kind's bit set follows it.
+                const TileId displaced = r->hand[at(p)].tile;
+                if (valid_tile_kind(displaced)) slots_of[at(displaced)] ^= (1u << p) | (1u << q);
+                swap_keeping_cursor(r->hand[at(q)], r->hand[at(p)]);
+            }
             ++p;
             if (p == n - 1) return true;
         }

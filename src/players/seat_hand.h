@@ -16,8 +16,12 @@ public:
     // Own state only: the marker; the record (the last added tile with it) is left alone.
     bool reset() override;
 
-    virtual bool set_acting_marker(std::uint8_t flag);
-    virtual std::uint8_t acting_marker() const;
+    // Inline: the match moves and reads the marker on every turn.
+    bool set_acting_marker(std::uint8_t flag) {
+        acting_marker_ = flag;
+        return true;
+    }
+    std::uint8_t acting_marker() const { return acting_marker_; }
     // Display order 1..9 then the joker; the cursor flags stay with their positions.
     // False when fewer than 2 or more than 9 slots are in use, or two or more are empty.
     virtual bool sort_hand();

@@ -142,12 +142,6 @@ bool SeatStatus::set_card_state(CardId card, std::uint8_t state) {
     return true;
 }
 
-std::uint8_t SeatStatus::card_state(CardId card) const {
-    const SeatRecord* r = record();
-    if (r == nullptr || !valid_card(card)) return 0;
-    return r->card_state[at(card)];
-}
-
 std::int32_t SeatStatus::active_cards() const {
     const SeatRecord* r = record();
     return r != nullptr ? r->active_card_count : 0;

@@ -35,7 +35,11 @@ public:
     // Recounted from the 24 entries on every call.
     virtual std::int32_t deck_size() const;
     virtual bool set_card_state(CardId card, std::uint8_t state);
-    virtual std::uint8_t card_state(CardId card) const;
+    // Inline: every rule asks it, several times a turn.
+    std::uint8_t card_state(CardId card) const {
+        const SeatRecord* r = record();
+        return r != nullptr && valid_card(card) ? r->card_state[static_cast<std::size_t>(card)] : 0;
+    }
     virtual std::int32_t active_cards() const;
     virtual bool set_deal_offer_done(std::uint8_t flag);
     virtual std::uint8_t deal_offer_done() const;

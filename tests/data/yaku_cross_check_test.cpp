@@ -137,6 +137,9 @@ TEST_P(CrossCheck, EvaluateAndWaitsAgreeWithTheMeaning) {
         ++hands;
         winning += want.complete ? 1 : 0;
         const YakuResult got = yaku.evaluate(tiles_of<9>(c));
+        if (yaku.wins(tiles_of<9>(c)) != want.complete && mismatches++ < 10) {
+            first << text_of(c) << ": wins says " << !want.complete << '\n';
+        }
         const std::string want_name =
             want.record >= 0 ? yaku.record(want.record).name.str() : kNoYakuName;
         const std::int64_t want_value =
@@ -172,6 +175,16 @@ TEST_P(CrossCheck, EvaluateAndWaitsAgreeWithTheMeaning) {
             if (mismatches++ < 10) {
                 first_waits << text_of(c) << std::hex << ": got " << got.waits << ' '
                             << got.tenpai << ", want " << want << '\n';
+            }
+        }
+        // The same eight tiles left by a discard from each nine-tile hand holding them.
+        for (TileId t = 0; t < kTileKindCount; ++t) {
+            TileCounts nine = c;
+            ++nine[static_cast<std::size_t>(t)];
+            const WaitResult left = yaku.analyse_waits_without(nine, t);
+            if ((left.waits != want || left.tenpai != got.tenpai) && mismatches++ < 10) {
+                first_waits << text_of(c) << std::hex << " left by " << t << ": got "
+                            << left.waits << ", want " << want << '\n';
             }
         }
     });

@@ -144,6 +144,35 @@ TEST_F(YakuTableTest, HandsWithoutNineCountedTilesNeverWin) {
     h[4] = 10;
     EXPECT_EQ(yaku.evaluate(h).complete, 0);
     EXPECT_EQ(yaku.analyse_waits(hand8("1112223")).tenpai, 0);
+    EXPECT_FALSE(yaku.wins(hand9("11122233")));
+    EXPECT_TRUE(yaku.wins(hand9("111222333")));
+    EXPECT_FALSE(yaku.wins(h));
+}
+
+TEST_F(YakuTableTest, WaitsLeftByADiscardNeedNineTilesHoldingIt) {
+    ASSERT_TRUE(load({"全部,9,-,-,-,-,-,-,-,-,-"}).ok);
+    const TileCounts nine = YakuTable::count(hand9("111222334"));
+    EXPECT_EQ(nine, (TileCounts{0, 3, 3, 2, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(yaku.analyse_waits_without(nine, 4).waits, 0x11FF);
+    EXPECT_EQ(yaku.analyse_waits_without(nine, 3).tenpai, 1);
+    const struct {
+        const char* why;
+        TileCounts counts;
+        TileId kind;
+    } refused[] = {
+        {"no such tile held", nine, 5},
+        {"not a kind", nine, 10},
+        {"a joker not held", nine, kJoker},
+        {"eight tiles", YakuTable::count(hand9("11122233")), 3},
+        {"ten tiles", TileCounts{0, 4, 3, 2, 1, 0, 0, 0, 0, 0}, 4},
+        {"a negative count", TileCounts{-1, 4, 3, 2, 1, 0, 0, 0, 0, 0}, 4},
+        {"a count too large", TileCounts{0, 2147483647, 3, 2, 1, 0, 0, 0, 0, 0}, 4},
+    };
+    for (const auto& c : refused) {
+        const WaitResult r = yaku.analyse_waits_without(c.counts, c.kind);
+        EXPECT_EQ(r.tenpai, 0) << c.why;
+        EXPECT_EQ(r.waits, 0) << c.why;
+    }
 }
 
 TEST_F(YakuTableTest, PatternPlaces) {

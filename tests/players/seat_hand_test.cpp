@@ -56,6 +56,33 @@ TEST_F(HandTest, SortMovesSlotFieldsWithTheTileButLeavesCursorsInPlace) {
     EXPECT_EQ(r->hand[2], (TileSlot{3, 1, 0x44, 0, 1}));
 }
 
+// Tiles of one kind can differ in their other fields; which slot ends where is fixed by the
+// order the swaps happen in. Each slot's face field numbers where it started.
+TEST_F(HandTest, SortSwapsTilesIntoPlaceInSlotOrder) {
+    struct Case {
+        const char* in;
+        const char* out;
+        std::array<int, 9> starts;   // the face field of each slot after the sort
+    };
+    const Case cases[] = {
+        {"5 3 5 1 3 J 1 5 3", "1 1 3 3 3 5 5 5 J", {3, 6, 4, 1, 8, 0, 7, 2, 5}},
+        {"2 - 2 1 2 J 1 2 2", "1 1 2 2 2 2 2 J -", {3, 6, 2, 0, 4, 7, 8, 5, 1}},
+        {"9 9 8 8 7 7 6 6 5", "5 6 6 7 7 8 8 9 9", {8, 6, 7, 4, 5, 3, 2, 1, 0}},
+        {"J 4 J 4 J 4 1 1 1", "1 1 1 4 4 4 J J J", {6, 7, 8, 3, 5, 1, 0, 4, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        give(0, c.in);
+        SeatRecord* r = seat_record(0);
+        for (std::size_t i = 0; i < c.starts.size(); ++i) r->hand[i].face = static_cast<int>(i);
+        ASSERT_TRUE(SeatHand(0).sort_hand());
+        EXPECT_EQ(hand_tiles(0), hand(c.out));
+        std::array<int, 9> starts{};
+        for (std::size_t i = 0; i < starts.size(); ++i) starts[i] = r->hand[i].face;
+        EXPECT_EQ(starts, c.starts);
+    }
+}
+
 TEST_F(HandTest, FindSearchesOnlyTheSlotsInUse) {
     SeatHand h(2);
     give(2, "3 3 3 4");

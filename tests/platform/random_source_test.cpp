@@ -1,0 +1,61 @@
+// The random source: the same values as the standard library's generator and distribution,
+// which every recorded seed was played with.
+#include "platform/random_source.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+
+namespace platform {
+namespace {
+
+TEST(RandomSourceTest, WordsAreTheStandardMersenneTwistersAcrossSeveralRefills) {
+    for (const std::uint32_t seed : {0u, 1u, 12345u, 0x9E3779B9u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(seed);
+        RandomSource mine(seed);
+        std::mt19937 standard(seed);
+        for (int i = 0; i < 624 * 3 + 5; ++i) ASSERT_EQ(mine.next_word(), standard()) << i;
+    }
+    // The standard's own check value: the 10000th word from the default seed.
+    RandomSource fresh(5489u);
+    std::uint32_t word = 0;
+    for (int i = 0; i < 10000; ++i) word = fresh.next_word();
+    EXPECT_EQ(word, 4123659995u);
+}
+
+TEST(RandomSourceTest, ReseedingStartsTheSequenceAgain) {
+    RandomSource a(7);
+    const std::uint32_t first = a.next_word();
+    for (int i = 0; i < 1000; ++i) a.next_word();
+    a.seed_with(7);
+    EXPECT_EQ(a.next_word(), first);
+}
+
+#if defined(__GLIBCXX__)
+// Ranges where the rejection step matters (range just above a power of two, or not dividing
+// 2^32 at all) as well as the small ones the rules use.
+TEST(RandomSourceTest, DrawsMatchTheLibrarysUniformDistribution) {
+    const std::uint32_t limits[] = {0u,          1u,          2u,          3u,
+                                    9u,          99u,         1000u,       0x40000000u,
+                                    0x7FFFFFFFu, 0x80000000u, 0xC0000000u, 0xFFFFFFFEu};
+    for (const std::uint32_t n : limits) {
+        SCOPED_TRACE(n);
+        RandomSource mine(42);
+        std::mt19937 standard(42);
+        std::uniform_int_distribution<std::uint32_t> dist(0, n);
+        for (int i = 0; i < 2000; ++i) ASSERT_EQ(mine.up_to(n), dist(standard)) << i;
+    }
+    // Mixed limits from one generator, as a match draws them.
+    RandomSource mine(3);
+    std::mt19937 standard(3);
+    for (int i = 0; i < 5000; ++i) {
+        const auto n = static_cast<std::uint32_t>(1 + i % 100);
+        std::uniform_int_distribution<int> dist(0, static_cast<int>(n));
+        ASSERT_EQ(static_cast<int>(mine.up_to(n)), dist(standard)) << i;
+    }
+}
+#endif
+
+}  // namespace
+}  // namespace platform
