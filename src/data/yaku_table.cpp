@@ -471,11 +471,8 @@ WaitResult waits_of(const Counts& have) {
 }  // namespace
 
 TileCounts YakuTable::count(std::span<const TileId> tiles) {
-    TileCounts have{};
-    for (TileId t : tiles) {
-        if (t >= 0 && t < kTileKindCount) ++have[static_cast<std::size_t>(t)];
-    }
-    return have;
+    int counted = 0;
+    return count_tiles(tiles, counted);
 }
 
 YakuResult YakuTable::evaluate(std::span<const TileId, 9> hand) const {
