@@ -165,11 +165,13 @@ struct EvaluationMemo {
     std::vector<std::int16_t> record;   // yaku index, or one of the three values above
     std::vector<std::int32_t> value;
     std::vector<std::int32_t> waits;    // -1 unknown, else the WaitResult's mask
+    std::vector<std::int32_t> discards;   // per nine tiles: -1 unknown, else tenpai_discards
     // Ranks worked out since the last reset. Tables are often loaded again after a few
     // judgements (editors, tools, tests), so only those few entries are forgotten then
     // rather than all 120,000.
     std::vector<std::uint32_t> known_records;
     std::vector<std::uint32_t> known_waits;
+    std::vector<std::uint32_t> known_discards;
 };
 
 TileMask work_out_waits(const Counts& have);
@@ -180,6 +182,7 @@ void renew(EvaluationMemo& m, std::uint64_t generation) {
     if (m.record.empty()) {
         m.record.assign(static_cast<std::size_t>(kBinomial[kBinomialRows - 1][kPlaces]), kNotKnown);
         m.value.assign(m.record.size(), 0);
+        m.discards.assign(m.record.size(), -1);
         m.waits.assign(static_cast<std::size_t>(kBinomial[kBinomialRows - 2][kPlaces - 1]), -1);
     } else {
         if (m.known_records.size() > m.record.size() / 8) {
@@ -191,6 +194,11 @@ void renew(EvaluationMemo& m, std::uint64_t generation) {
                 m.value[rank] = 0;
             }
         }
+        if (m.known_discards.size() > m.discards.size() / 8) {
+            std::fill(m.discards.begin(), m.discards.end(), -1);
+        } else {
+            for (const std::uint32_t rank : m.known_discards) m.discards[rank] = -1;
+        }
         if (m.known_waits.size() > m.waits.size() / 8) {
             std::fill(m.waits.begin(), m.waits.end(), -1);
         } else {
@@ -198,6 +206,7 @@ void renew(EvaluationMemo& m, std::uint64_t generation) {
         }
         m.known_records.clear();
         m.known_waits.clear();
+        m.known_discards.clear();
     }
     m.generation = generation;
 }
@@ -522,6 +531,29 @@ WaitResult YakuTable::analyse_waits_without(const TileCounts& nine, TileId kind)
     }
     if (counted != kPlaces - 1) return {};
     return waits_of(have);
+}
+
+std::uint16_t YakuTable::tenpai_discards(const TileCounts& nine) const {
+    int counted = 0;
+    for (const int c : nine) {
+        if (c < 0 || c > kPlaces) return 0;
+        counted += c;
+    }
+    if (counted != kPlaces) return 0;
+    EvaluationMemo& m = memo();
+    const auto rank = static_cast<std::size_t>(counts_rank(nine));
+    if (m.discards[rank] < 0) {
+        m.known_discards.push_back(static_cast<std::uint32_t>(rank));
+        std::uint16_t kinds = 0;
+        for (int kind = 0; kind < kTileKindCount; ++kind) {
+            if (nine[static_cast<std::size_t>(kind)] == 0) continue;
+            Counts eight = nine;
+            --eight[static_cast<std::size_t>(kind)];
+            if (waits_of(eight).tenpai == 1) kinds = static_cast<std::uint16_t>(kinds | 1u << kind);
+        }
+        m.discards[rank] = kinds;
+    }
+    return static_cast<std::uint16_t>(m.discards[rank]);
 }
 
 namespace {

@@ -85,6 +85,10 @@ public:
     // counted in `nine`; not tenpai when those are not nine or hold no such tile. Judging every
     // discard of a hand this way counts the hand once.
     WaitResult analyse_waits_without(const TileCounts& nine, TileId kind) const;
+    // The kinds (bit k for kind k, the joker bit 0) of which one discard leaves the nine tiles
+    // counted in `nine` tenpai; 0 when those are not nine. Remembered per hand, so a seat
+    // that cannot reach learns it without judging each discard.
+    std::uint16_t tenpai_discards(const TileCounts& nine) const;
 
     LoadReport load_report();
     LoadReport load_bytes(std::string_view bytes);   // CP932 file content

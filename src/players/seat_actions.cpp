@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <optional>
 #include <span>
 
@@ -217,10 +218,18 @@ int SeatActions::find_tenpai_discard(TileMask& out, std::uint8_t first_only, int
     // One candidate: the eight other tiles must be one from winning. Discards of the same kind
     // leave the same eight tiles, so each kind is judged once, from one count of the nine.
     const mosaiq::TileCounts nine = mosaiq::YakuTable::count(std::span(tiles).first<9>());
+    // Most hands have no such discard, and the table remembers which kinds do per hand.
+    const bool all_counted = std::accumulate(nine.begin(), nine.end(), 0) == 9;
+    const std::uint16_t leaves_tenpai = all_counted ? yaku.tenpai_discards(nine) : 0;
+    if (all_counted && leaves_tenpai == 0) {
+        out = 0;
+        return kNoIndex;
+    }
     std::array<std::optional<mosaiq::WaitResult>, mosaiq::kTileKindCount> judged{};
     auto tenpai_without = [&](int hand_index) {
         const TileId kind = tiles[at(melded + hand_index)];
         const bool known_kind = kind >= 0 && kind < mosaiq::kTileKindCount;
+        if (all_counted && known_kind && (leaves_tenpai >> kind & 1u) == 0) return false;
         std::optional<mosaiq::WaitResult> none;
         std::optional<mosaiq::WaitResult>& slot = known_kind ? judged[at(kind)] : none;
         if (!slot) {

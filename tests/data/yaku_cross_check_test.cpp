@@ -186,6 +186,11 @@ TEST_P(CrossCheck, EvaluateAndWaitsAgreeWithTheMeaning) {
                 first_waits << text_of(c) << std::hex << " left by " << t << ": got "
                             << left.waits << ", want " << want << '\n';
             }
+            const bool leaves_tenpai = (yaku.tenpai_discards(nine) >> t & 1u) != 0;
+            if (leaves_tenpai != (want != 0) && mismatches++ < 10) {
+                first_waits << text_of(c) << " left by " << t << ": tenpai_discards says "
+                            << leaves_tenpai << '\n';
+            }
         }
     });
     EXPECT_EQ(mismatches, 0) << first_waits.str();

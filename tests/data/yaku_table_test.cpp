@@ -155,6 +155,8 @@ TEST_F(YakuTableTest, WaitsLeftByADiscardNeedNineTilesHoldingIt) {
     EXPECT_EQ(nine, (TileCounts{0, 3, 3, 2, 1, 0, 0, 0, 0, 0}));
     EXPECT_EQ(yaku.analyse_waits_without(nine, 4).waits, 0x11FF);
     EXPECT_EQ(yaku.analyse_waits_without(nine, 3).tenpai, 1);
+    // Bit k for kind k: every kind held, and only those.
+    EXPECT_EQ(yaku.tenpai_discards(nine), 0b11110);
     const struct {
         const char* why;
         TileCounts counts;
@@ -172,6 +174,9 @@ TEST_F(YakuTableTest, WaitsLeftByADiscardNeedNineTilesHoldingIt) {
         const WaitResult r = yaku.analyse_waits_without(c.counts, c.kind);
         EXPECT_EQ(r.tenpai, 0) << c.why;
         EXPECT_EQ(r.waits, 0) << c.why;
+        if (c.counts != nine) {
+            EXPECT_EQ(yaku.tenpai_discards(c.counts), 0) << c.why;
+        }
     }
 }
 
