@@ -138,7 +138,7 @@ bool MatchController::com_wants_card(int seat, CardId k) {
     const int x = platform::random(99);
     // The computer seats play sparingly in the first cycle, a little more in the second.
     const int a = cycle_ <= 1 ? 2 * x : 3 * x / 2;
-    const players::SeatRecord rec = record(seat);
+    const players::SeatRecord& rec = record(seat);
     int others_in_reach = 0;
     for (int s = 0; s < 4; ++s) {
         if (s != seat && in_reach(record(s))) ++others_in_reach;

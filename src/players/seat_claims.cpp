@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "data/rules_state.h"
 #include "data/yaku_table.h"
 #include "players/seat_sounds.h"
 
@@ -28,18 +29,26 @@ bool SeatClaims::reset() { return SeatHand::reset(); }
 bool SeatClaims::can_ron(TileId tile) const {
     const SeatRecord* r = record();
     if (r == nullptr || tile == kNoTile || tile == mosaiq::kJoker) return false;
-    // Hand tiles in use, then melded tiles; the first eight of them and the discard.
-    std::array<TileId, 9> nine{};
-    nine.fill(kNoTile);
+    // Hand tiles in use, then melded tiles; the first eight of them win with the discard
+    // when it is one of their waits.
+    std::array<TileId, 8> eight{};
+    eight.fill(kNoTile);
     std::size_t k = 0;
     for (int h = 0; h < std::clamp(r->hand_count, 0, kHandSlots) && k < 8; ++h) {
-        nine[k++] = r->hand[at(h)].tile;
+        eight[k++] = r->hand[at(h)].tile;
     }
     for (int m = 0; m < std::clamp(r->meld_count, 0, kMeldSlots) && k < 8; ++m) {
-        nine[k++] = r->melds[at(m)].tile;
+        eight[k++] = r->melds[at(m)].tile;
     }
-    nine[8] = tile;
-    return mosaiq::YakuTable{}.wins(nine);
+    const std::uint64_t generation = mosaiq::rules_generation();
+    if (eight != ron_eight_ || generation != ron_generation_ || generation == 0) {
+        ron_eight_ = eight;
+        ron_generation_ = generation;
+        ron_waits_ = mosaiq::YakuTable{}.analyse_waits(eight).waits;
+    }
+    // Kind k is the waits' bit k - 1.
+    return tile >= mosaiq::kFirstKind && tile <= mosaiq::kLastKind &&
+           (ron_waits_ >> (tile - 1) & 1u) != 0;
 }
 
 bool SeatClaims::can_pon(TileId tile) const {

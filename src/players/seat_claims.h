@@ -2,6 +2,7 @@
 // and the marks on the discarder's river.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "players/seat_hand.h"
@@ -28,6 +29,13 @@ public:
     virtual bool mark_called(int river_index);
     virtual bool set_river_cursor(int river_index, std::uint8_t flag);
     virtual bool unmark_and_mark_called(int river_index);
+
+private:
+    // Between its turns a seat is asked about every discard with the same eight tiles, so
+    // their waits are kept until the tiles or the rules tables change.
+    mutable std::array<TileId, 8> ron_eight_{};
+    mutable std::uint64_t ron_generation_ = 0;
+    mutable TileMask ron_waits_ = 0;
 };
 
 }  // namespace players

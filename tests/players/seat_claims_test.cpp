@@ -1,6 +1,7 @@
 // Calls on discards: ron and pon, the called-tile marks, and the computer's pon decision.
 #include <gtest/gtest.h>
 
+#include "platform/platform.h"
 #include "players/com_claim_decider.h"
 #include "players/seat_claims.h"
 #include "players/seat_claims_spare.h"
@@ -42,6 +43,19 @@ TEST_F(ClaimsTest, CanRonOnTheWinningTileButNeverTheJoker) {
         give(2, c.hand, c.melds);
         EXPECT_EQ(claims.can_ron(c.tile), c.ron);
     }
+}
+
+// The same eight tiles are asked about every discard; the answer must still follow the
+// rules tables when they are loaded again.
+TEST_F(ClaimsTest, CanRonFollowsTheYakuTable) {
+    SeatClaims claims(3);
+    give(3, "1 2 3 4 5 6 7 8");
+    EXPECT_FALSE(claims.can_ron(9));   // no three sets
+    mosaiq::YakuTable yaku;
+    ASSERT_TRUE(yaku.load_bytes(platform::utf8_to_cp932("全部,9,-,-,-,-,-,-,-,-,-") + "\r\n").ok);
+    EXPECT_TRUE(claims.can_ron(9));   // any nine tiles
+    yaku.clear();
+    EXPECT_FALSE(claims.can_ron(9));
 }
 
 TEST_F(ClaimsTest, CanPonNeedsAPairInHand) {
