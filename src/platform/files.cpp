@@ -1,6 +1,7 @@
 // Data files: backslash paths under the data root, served from a plain folder or a zip of it.
 #include <physfs.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,8 @@ struct FileLayer {
     bool physfs_ready = false;
     std::string mounted_root;
     std::uint64_t mount_generation = 0;   // what a path names changes with every (un)mount
+    // Zips mounted from memory, by the name PhysicsFS knows each by; they live until unmounted.
+    std::map<std::string, std::string> memory_archives;
     std::vector<std::string> mounts;
     std::map<int, OpenFile> open;
     int next_handle = 1;
@@ -108,9 +111,45 @@ void unmount_data_root() {
     for (auto& [handle, f] : s.open) PHYSFS_close(f.file);
     s.open.clear();
     for (const auto& m : s.mounts) PHYSFS_unmount(m.c_str());
+    s.memory_archives.clear();
     s.mounts.clear();
     s.mounted_root.clear();
 }
+bool mount_archive_bytes(std::string_view folder, std::string_view zip) {
+    if (!ensure_physfs()) return false;
+    auto& s = layer();
+    if (std::find(kAssetFolders.begin(), kAssetFolders.end(), folder) == kAssetFolders.end()) {
+        set_error("not an asset folder: " + std::string(folder));
+        return false;
+    }
+    // No real path looks like this, and the extension tells PhysicsFS to try the zip reader first.
+    const std::string name = "<memory>/" + std::string(folder) + ".zip";
+    if (s.memory_archives.count(name) != 0) {
+        // Refused while a file of the old archive is open: its reads would lose their bytes.
+        if (PHYSFS_unmount(name.c_str()) == 0) {
+            set_error("cannot replace the " + std::string(folder) +
+                      " archive: " + PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode()));
+            return false;
+        }
+        s.mounts.erase(std::find(s.mounts.begin(), s.mounts.end(), name));
+        s.memory_archives.erase(name);
+        ++s.mount_generation;
+    }
+    const std::string& bytes = s.memory_archives[name] = std::string(zip);
+    const std::string mount_point = "/" + std::string(folder);
+    // Ahead of everything mounted: like a zip in a data root, it wins over loose files.
+    if (PHYSFS_mountMemory(bytes.data(), bytes.size(), nullptr, name.c_str(), mount_point.c_str(),
+                           0) == 0) {
+        set_error("cannot open the " + std::string(folder) +
+                  " archive: " + PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode()));
+        s.memory_archives.erase(name);
+        return false;
+    }
+    s.mounts.push_back(name);
+    ++s.mount_generation;
+    return true;
+}
+
 
 std::uint64_t mount_generation() { return layer().mount_generation; }
 
