@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -34,64 +35,47 @@ FUZZFILES_PLUMBING inline std::uint32_t crc32(const std::uint8_t* data, std::siz
     return ~crc;
 }
 
-FUZZFILES_PLUMBING inline void put16(std::string& s, std::uint32_t v) {
-    s.push_back(static_cast<char>(v & 0xFF));
-    s.push_back(static_cast<char>((v >> 8) & 0xFF));
+FUZZFILES_PLUMBING inline char* put16(char* at, std::uint32_t v) {
+    at[0] = static_cast<char>(v & 0xFF);
+    at[1] = static_cast<char>((v >> 8) & 0xFF);
+    return at + 2;
 }
 
-FUZZFILES_PLUMBING inline void put32(std::string& s, std::uint32_t v) {
-    put16(s, v & 0xFFFF);
-    put16(s, v >> 16);
+FUZZFILES_PLUMBING inline char* put32(char* at, std::uint32_t v) {
+    return put16(put16(at, v & 0xFFFF), v >> 16);
 }
 
-// One stored entry, its central record and the end record.
+FUZZFILES_PLUMBING inline char* put(char* at, const void* bytes, std::size_t size) {
+    if (size > 0) std::memcpy(at, bytes, size);
+    return at + size;
+}
+
+// One stored entry, its central record and the end record. The string is sized once and
+// written in place: growing it byte by byte cost more than the rest of a short run.
 FUZZFILES_PLUMBING inline void stored_zip(std::string& out, std::string_view name,
                                           const std::uint8_t* data, std::size_t size) {
     const std::uint32_t crc = crc32(data, size);
     const auto bytes = static_cast<std::uint32_t>(size);
     const auto name_size = static_cast<std::uint32_t>(name.size());
-    out.clear();
-    put32(out, 0x04034b50);
-    put16(out, 10);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, 0);
-    put32(out, crc);
-    put32(out, bytes);
-    put32(out, bytes);
-    put16(out, name_size);
-    put16(out, 0);
-    out.append(name);
-    out.append(reinterpret_cast<const char*>(data), size);
-    const auto central = static_cast<std::uint32_t>(out.size());
-    put32(out, 0x02014b50);
-    put16(out, 20);
-    put16(out, 10);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, 0);
-    put32(out, crc);
-    put32(out, bytes);
-    put32(out, bytes);
-    put16(out, name_size);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, 0);
-    put32(out, 0);
-    put32(out, 0);
-    out.append(name);
-    const auto central_size = static_cast<std::uint32_t>(out.size()) - central;
-    put32(out, 0x06054b50);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, 1);
-    put16(out, 1);
-    put32(out, central_size);
-    put32(out, central);
-    put16(out, 0);
+    const std::uint32_t local_size = 30 + name_size + bytes;
+    const std::uint32_t central_size = 46 + name_size;
+    out.resize(local_size + central_size + 22);
+    char* at = out.data();
+    at = put32(at, 0x04034b50);
+    for (const std::uint32_t v : {10, 0, 0, 0, 0}) at = put16(at, v);
+    for (const std::uint32_t v : {crc, bytes, bytes}) at = put32(at, v);
+    at = put16(put16(at, name_size), 0);
+    at = put(put(at, name.data(), name.size()), data, size);
+    at = put32(at, 0x02014b50);
+    for (const std::uint32_t v : {20, 10, 0, 0, 0, 0}) at = put16(at, v);
+    for (const std::uint32_t v : {crc, bytes, bytes}) at = put32(at, v);
+    for (const std::uint32_t v : {name_size, 0u, 0u, 0u, 0u}) at = put16(at, v);
+    at = put32(put32(at, 0), 0);
+    at = put(at, name.data(), name.size());
+    at = put32(at, 0x06054b50);
+    for (const std::uint32_t v : {0, 0, 1, 1}) at = put16(at, v);
+    at = put32(put32(at, central_size), local_size);
+    put16(at, 0);
 }
 
 #undef FUZZFILES_PLUMBING
