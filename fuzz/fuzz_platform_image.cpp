@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_platform_root.h"
+#include "fuzz_platform_files.h"
 #include "platform/platform.h"
 
 namespace {
@@ -15,7 +15,6 @@ bool started() {
     static const bool ok = [] {
         platform::Options options;
         options.headless = true;
-        options.data_root = fuzzroot::root().str();
         return platform::configure(options) && platform::init() == 0;
     }();
     return ok;
@@ -30,11 +29,10 @@ constexpr int kCell = 5;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (!started()) __builtin_trap();
     // The decoder goes by content, not name; the names still vary as a data set's do.
-    constexpr const char* kFiles[] = {"graphic/x.png", "graphic/x.bmp", "graphic/x.jpg"};
+    constexpr const char* kFiles[] = {"x.png", "x.bmp", "x.jpg"};
     constexpr const char* kPaths[] = {"graphic\\x.png", "graphic\\x.bmp", "graphic\\x.jpg"};
     const std::size_t pick = size > 0 ? data[0] % 3 : 0;
-    auto& root = fuzzroot::root();
-    root.write(kFiles[pick], data, size);
+    if (!fuzzfiles::put("graphic", kFiles[pick], data, size)) __builtin_trap();
     const char* path = kPaths[pick];
 
     // Decoding is nearly all of a run's time, so each input goes through one of the three
@@ -72,7 +70,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (mask != platform::kInvalidHandle) platform::draw_mask(0, 0, 100, 100, mask);
         platform::delete_mask_screen();
     }
-
-    root.remove(kFiles[pick]);
     return 0;
 }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz_platform_root.h"
+#include "fuzz_platform_files.h"
 #include "platform/platform.h"
 
 namespace {
@@ -25,16 +25,10 @@ bool has_bare_crlf(const std::string& line) {
     return false;
 }
 
-bool mounted() {
-    static const bool ok = platform::mount_data_root(fuzzroot::root().str());
-    return ok;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (!mounted()) __builtin_trap();
-    fuzzroot::root().write("data/f.csv", data, size);
+    if (!fuzzfiles::put("data", "f.csv", data, size)) __builtin_trap();
     const std::string_view input(reinterpret_cast<const char*>(data), size);
 
     if (platform::file_size("data\\f.csv") != static_cast<std::int64_t>(size)) __builtin_trap();

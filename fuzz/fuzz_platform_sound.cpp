@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz_platform_root.h"
+#include "fuzz_platform_files.h"
 #include "platform/platform.h"
 
 namespace {
@@ -13,7 +13,6 @@ bool started() {
     static const bool ok = [] {
         platform::Options options;
         options.headless = true;
-        options.data_root = fuzzroot::root().str();
         return platform::configure(options) && platform::init() == 0;
     }();
     return ok;
@@ -24,12 +23,11 @@ bool started() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (!started()) __builtin_trap();
     const bool music = size > 0 && (data[0] & 1) != 0;
-    const char* file = music ? "music/x.mp3" : "sound/x.wav";
-    auto& root = fuzzroot::root();
-    root.write(file, data, size);
+    if (!fuzzfiles::put(music ? "music" : "sound", music ? "x.mp3" : "x.wav", data, size)) {
+        __builtin_trap();
+    }
     const platform::Handle sound = platform::load_sound(music ? "music\\x.mp3" : "sound\\x.wav", 1);
     if (sound != platform::kInvalidHandle && platform::sound_playing(sound) != 0) __builtin_trap();
     if (platform::release_all_sounds() != 0) __builtin_trap();
-    root.remove(file);
     return 0;
 }

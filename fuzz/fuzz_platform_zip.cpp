@@ -1,10 +1,9 @@
-// Fuzzes the zip side of the file layer: arbitrary bytes as graphic.zip in a data root.
+// Fuzzes the zip side of the file layer: arbitrary bytes as a packed data set's graphic.zip.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "fuzz_platform_root.h"
 #include "platform/platform.h"
 
 namespace {
@@ -30,12 +29,14 @@ void read_lines(std::string_view path, std::int64_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto& root = fuzzroot::packed_root();
-    root.write("graphic.zip", data, size);
-    // The archive is opened when the root is mounted, so each input mounts afresh.
-    if (!platform::mount_data_root(root.str())) __builtin_trap();
+    // The archive is mounted from memory as a packed data set's graphic.zip is from its file:
+    // the same zip reader, with no file to write and no folder around it to walk.
+    const bool mounted = platform::mount_archive_bytes(
+        "graphic", std::string_view(reinterpret_cast<const char*>(data), size));
     for (const char* name : kNames) {
         const bool exists = platform::file_exists(name);
+        // Bytes no reader takes leave nothing behind, not even the last input's archive.
+        if (exists && !mounted) __builtin_trap();
         const std::int64_t bytes = platform::file_size(name);
         if (exists != (bytes >= 0)) __builtin_trap();
         const auto whole = platform::read_file(name);

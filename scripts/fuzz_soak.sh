@@ -42,7 +42,8 @@ max_len_of() {
     tile_table) echo 1024 ;;
     yaku_table) echo 8192 ;;
     record_check) echo 8192 ;;
-    platform_encoding | platform_lines) echo 4096 ;;
+    platform_encoding) echo 4096 ;;
+    platform_lines) echo 8192 ;;   # past the line reader's 4 KB buffer, so lines cross refills
     platform_zip) echo 4096 ;;
     platform_image | platform_sound) echo 16384 ;;   # the largest seed picture is 4 KB
     *) echo 4096 ;;
@@ -75,7 +76,10 @@ for t in "${targets[@]}"; do
   # target with a crash- or leak- input in findings/.
   # A small quarantine: with the default 256 MB each decoded picture lands on fresh pages, and
   # the page faults took more time than the decoding.
-  export ASAN_OPTIONS="allocator_may_return_null=1:quarantine_size_mb=16:log_path=$build/logs/$t-sanitizer"
+  # Two frames of each allocation's stack, not 30: unwinding and storing them was 3-4 % of the
+  # table and record targets. A finding's input is kept, and its replay (printed) has full stacks.
+  # Leak checks stay on: libFuzzer runs them only after a run that kept memory (1 % here).
+  export ASAN_OPTIONS="allocator_may_return_null=1:quarantine_size_mb=16:malloc_context_size=2:log_path=$build/logs/$t-sanitizer"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$build/logs/$t-sanitizer"
   # A hang is any input taking 30 s: generous, as a soak shares the machine at low priority.
   args=(-runs="$runs" -max_len="$(max_len_of "$t")" -timeout=30 -rss_limit_mb=2048
@@ -106,6 +110,9 @@ for t in "${targets[@]}"; do
     [ "$found" -eq 0 ] && found="exit $status"
     echo "fuzz_$t: FINDING; see $findings/, $log and $build/logs/$t-sanitizer.*" >&2
     cat "$build/logs/$t-sanitizer".* 2>/dev/null | grep -m 5 -E '(ERROR|SUMMARY|runtime error)' >&2 || true
+    find "$findings" -maxdepth 1 -type f -newer "$marker" -name "$t-*" \
+      -exec echo "  replay with full stacks: ASAN_OPTIONS=allocator_may_return_null=1" \
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $exe {}" \; >&2
   fi
   rows+=("$(printf '%-24s %10s %8s %8s %8s %10s %9s' "fuzz_$t" "$done_runs" "$secs" "$rate" "$cpu" \
             "$cpu_rate" "$found")")

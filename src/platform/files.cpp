@@ -1,6 +1,7 @@
 // Data files: backslash paths under the data root, served from a plain folder or a zip of it.
 #include <physfs.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -110,6 +111,102 @@ void unmount_data_root() {
     for (const auto& m : s.mounts) PHYSFS_unmount(m.c_str());
     s.mounts.clear();
     s.mounted_root.clear();
+}
+namespace {
+
+// Zip bytes held in memory, read the way PhysicsFS reads an archive file: every file opened in
+// it gets a copy with a position of its own over the shared bytes. (PhysicsFS's own memory
+// mount of this version loses a little memory each time one is unmounted.)
+struct MemoryIo {
+    PHYSFS_Io io{};
+    std::shared_ptr<const std::string> bytes;
+    PHYSFS_uint64 pos = 0;
+};
+
+MemoryIo& memory_of(PHYSFS_Io* io) { return *static_cast<MemoryIo*>(io->opaque); }
+
+std::unique_ptr<MemoryIo> make_memory_io(std::shared_ptr<const std::string> bytes);
+
+PHYSFS_sint64 memory_read(PHYSFS_Io* io, void* buffer, PHYSFS_uint64 len) {
+    MemoryIo& m = memory_of(io);
+    const PHYSFS_uint64 n = std::min<PHYSFS_uint64>(len, m.bytes->size() - m.pos);
+    std::memcpy(buffer, m.bytes->data() + m.pos, n);
+    m.pos += n;
+    return static_cast<PHYSFS_sint64>(n);
+}
+
+int memory_seek(PHYSFS_Io* io, PHYSFS_uint64 offset) {
+    MemoryIo& m = memory_of(io);
+    if (offset > m.bytes->size()) {
+        PHYSFS_setErrorCode(PHYSFS_ERR_PAST_EOF);
+        return 0;
+    }
+    m.pos = offset;
+    return 1;
+}
+
+PHYSFS_sint64 memory_tell(PHYSFS_Io* io) { return static_cast<PHYSFS_sint64>(memory_of(io).pos); }
+
+PHYSFS_sint64 memory_length(PHYSFS_Io* io) {
+    return static_cast<PHYSFS_sint64>(memory_of(io).bytes->size());
+}
+
+PHYSFS_Io* memory_duplicate(PHYSFS_Io* io) {
+    return &make_memory_io(memory_of(io).bytes).release()->io;
+}
+
+int memory_flush(PHYSFS_Io*) { return 1; }
+
+// PhysicsFS hands every copy back here when it is done with it.
+void memory_destroy(PHYSFS_Io* io) { std::unique_ptr<MemoryIo> gone(&memory_of(io)); }
+
+std::unique_ptr<MemoryIo> make_memory_io(std::shared_ptr<const std::string> bytes) {
+    auto m = std::make_unique<MemoryIo>();
+    m->bytes = std::move(bytes);
+    m->io.opaque = m.get();
+    m->io.read = memory_read;
+    m->io.seek = memory_seek;
+    m->io.tell = memory_tell;
+    m->io.length = memory_length;
+    m->io.duplicate = memory_duplicate;
+    m->io.flush = memory_flush;
+    m->io.destroy = memory_destroy;
+    return m;
+}
+
+}  // namespace
+
+bool mount_archive_bytes(std::string_view folder, std::string_view zip) {
+    if (!ensure_physfs()) return false;
+    auto& s = layer();
+    if (std::find(kAssetFolders.begin(), kAssetFolders.end(), folder) == kAssetFolders.end()) {
+        set_error("not an asset folder: " + std::string(folder));
+        return false;
+    }
+    // No real path looks like this, and the extension tells PhysicsFS to try the zip reader first.
+    const std::string name = "<memory>/" + std::string(folder) + ".zip";
+    if (const auto old = std::find(s.mounts.begin(), s.mounts.end(), name); old != s.mounts.end()) {
+        // Refused while a file of the old archive is open: its reads would lose their bytes.
+        if (PHYSFS_unmount(name.c_str()) == 0) {
+            set_error("cannot replace the " + std::string(folder) +
+                      " archive: " + PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode()));
+            return false;
+        }
+        s.mounts.erase(old);
+        ++s.mount_generation;
+    }
+    auto io = make_memory_io(std::make_shared<const std::string>(zip));
+    const std::string mount_point = "/" + std::string(folder);
+    // Ahead of everything mounted: like a zip in a data root, it wins over loose files.
+    if (PHYSFS_mountIo(&io->io, name.c_str(), mount_point.c_str(), 0) == 0) {
+        set_error("cannot open the " + std::string(folder) +
+                  " archive: " + PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode()));
+        return false;
+    }
+    io.release();  // PhysicsFS destroys it when it is unmounted
+    s.mounts.push_back(name);
+    ++s.mount_generation;
+    return true;
 }
 
 std::uint64_t mount_generation() { return layer().mount_generation; }

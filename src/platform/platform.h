@@ -68,6 +68,12 @@ void clear_last_error();
 // Mounts a data root for the file layer alone (tools and tests need no screen).
 bool mount_data_root(const std::string& root);
 void unmount_data_root();
+// Mounts a zip held in memory as one asset folder ("graphic", "data", ...), ahead of the data
+// root's own files; the fuzz targets hand the file layer each input this way, with no file to
+// write. The bytes are copied. Mounting the same folder again replaces the archive, unless a
+// file of it is still open; bytes no reader takes leave the folder without one.
+// unmount_data_root() drops it with the rest.
+bool mount_archive_bytes(std::string_view folder, std::string_view zip);
 std::int64_t file_size(std::string_view path);   // -1 when missing
 int file_open(std::string_view path);            // 0 on failure
 // Reads one line without its CR LF; a Shift-JIS double-byte character is never split.

@@ -63,6 +63,9 @@ TEST_F(FileLayer, SplitsLinesOnCrLfOnly) {
          std::string(4094, 'a') + "\r\r\nB",
          {std::string(4094, 'a') + "\r", "B"}},
         {"file of a whole buffer", std::string(4094, 'a') + "\r\n", {std::string(4094, 'a')}},
+        {"CR LF after the first byte of a buffer",
+         std::string(4096, 'a') + "b\r\nC",
+         {std::string(4096, 'a') + "b", "C"}},
         {"lines over several buffers",
          std::string(9000, 'x') + "\r\n" + std::string(5000, 'y'),
          {std::string(9000, 'x'), std::string(5000, 'y')}},
@@ -99,6 +102,59 @@ TEST_F(FileLayer, ServesFoldersAndZipsOfThem) {
     EXPECT_EQ(platform::read_file("graphic\\sub\\deep.txt").value_or("?"), "deep");
     EXPECT_EQ(platform::file_size("graphic\\inner.txt"), 16);
     EXPECT_TRUE(platform::file_exists("data\\plain.csv"));
+}
+
+// A zip handed over in memory serves its folder like graphic.zip in a data root would.
+TEST_F(FileLayer, ServesAZipHeldInMemoryAheadOfLooseFiles) {
+    dir.write("data/a.csv", "loose\r\n");
+    ASSERT_TRUE(platform::mount_data_root(dir.str()));
+    std::string zip = testutil::stored_zip({{"a.csv", "packed\r\nrow"}, {"b.csv", "b"}});
+    ASSERT_TRUE(platform::mount_archive_bytes("data", zip)) << platform::last_error();
+    zip.assign(zip.size(), 'x');  // the file layer keeps its own copy
+    EXPECT_EQ(read_lines("data\\a.csv"), (std::vector<std::string>{"packed", "row"}));
+    EXPECT_EQ(platform::file_size("data\\b.csv"), 1);
+
+    // A second archive for the folder replaces the first; the loose file shows again.
+    ASSERT_TRUE(platform::mount_archive_bytes("data", testutil::stored_zip({{"c.csv", "c"}})));
+    EXPECT_EQ(platform::read_file("data\\a.csv").value_or("?"), "loose\r\n");
+    EXPECT_FALSE(platform::file_exists("data\\b.csv"));
+    EXPECT_EQ(platform::read_file("data\\c.csv").value_or("?"), "c");
+
+    // Not while a file of it is open: that file's reads would lose their bytes.
+    const int open = platform::file_open("data\\c.csv");
+    ASSERT_NE(open, 0);
+    EXPECT_FALSE(platform::mount_archive_bytes("data", testutil::stored_zip({{"d.csv", "d"}})));
+    std::string line;
+    EXPECT_EQ(platform::file_read_line(open, line), 0);
+    EXPECT_EQ(line, "c");
+    EXPECT_EQ(platform::file_close(open), 0);
+    EXPECT_FALSE(platform::file_exists("data\\d.csv"));
+
+    platform::unmount_data_root();
+    EXPECT_FALSE(platform::file_exists("data\\c.csv")) << "unmounted with the data root";
+}
+
+TEST_F(FileLayer, RefusesArchiveBytesItCannotServe) {
+    const std::string zip = testutil::stored_zip({{"a.csv", "a"}});
+    struct Case {
+        const char* name;
+        const char* folder;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"not an asset folder", "save", zip},
+        {"folder path", "graphic/sub", zip},
+        {"no archive", "data", "AOI,1\r\n"},
+        {"nothing", "data", ""},
+        {"end record cut off", "data", zip.substr(0, zip.size() - 4)},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(platform::mount_archive_bytes("data", zip)) << c.name;
+        EXPECT_FALSE(platform::mount_archive_bytes(c.folder, c.bytes)) << c.name;
+        EXPECT_FALSE(platform::last_error().empty()) << c.name;
+        platform::clear_last_error();
+        platform::unmount_data_root();
+    }
 }
 
 TEST_F(FileLayer, RefusesMissingFilesAndPathsOutsideTheRoot) {

@@ -6,9 +6,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "temp_dir.h"
+#include "zip_writer.h"
 
 namespace {
 
@@ -91,6 +96,34 @@ TEST_F(Headless, PicturesOfOneFileShareADecodingWhileAHandleLives) {
     EXPECT_EQ(w, 2) << "read again once every handle is gone";
     ASSERT_EQ(platform::draw_image(300, 300, fresh, false), 0);
     EXPECT_EQ(pixel(300, 300), 0x0000FFu);
+}
+
+// A picture of an archive mounted from memory is its own, even while a handle of the loose
+// file of that name still shares a decoding.
+TEST_F(Headless, PicturesOfAnArchiveInMemoryAreNotTheLooseFilesOfTheirName) {
+    const auto bmp_bytes = [this](int w) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, 0xFF0000FF);
+        const auto file = dir.path() / "made.bmp";
+        EXPECT_EQ(SDL_SaveBMP(s, file.c_str()), 0);
+        SDL_FreeSurface(s);
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const int loose = platform::load_image("graphic\\pic.bmp");
+    ASSERT_NE(loose, -1);
+    int w = 0, h = 0;
+    std::vector<int> held{loose};
+    for (const int width : {2, 3}) {  // the second replaces the first archive
+        ASSERT_TRUE(platform::mount_archive_bytes(
+            "graphic", testutil::stored_zip({{"pic.bmp", bmp_bytes(width)}})));
+        held.push_back(platform::load_image("graphic\\pic.bmp"));
+        ASSERT_EQ(platform::image_size(held.back(), w, h), 0);
+        EXPECT_EQ(w, width) << "the archive's picture, not one decoded before";
+    }
+    ASSERT_EQ(platform::image_size(loose, w, h), 0);
+    EXPECT_EQ(w, 4);
+    for (const int image : held) EXPECT_EQ(platform::delete_image(image), 0);
 }
 
 TEST_F(Headless, BrightnessScalesColoursAndIsClamped) {
