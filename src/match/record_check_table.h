@@ -62,7 +62,10 @@ inline std::optional<std::pair<int, int>> river_of(const Value& v) {
 
 inline std::string join(const std::vector<int>& l) {
     std::string s = "[";
-    for (std::size_t i = 0; i < l.size(); ++i) s += (i ? "," : "") + std::to_string(l[i]);
+    for (std::size_t i = 0; i < l.size(); ++i) {
+        if (i > 0) s += ',';
+        s += std::to_string(l[i]);
+    }
     return s + "]";
 }
 inline std::string join(const std::array<int, 4>& a) {

@@ -157,8 +157,10 @@ TEST_F(QuotaTest, TheHumansPlacingAtTheFinalStandings) {
         const std::string text = out.str();
         const std::string end_line = text.substr(text.rfind("{\"ev\":\"end\""));
         std::string points;
-        for (int s = 0; s < 4; ++s)
-            points += (s ? "," : "") + std::to_string(c.points[static_cast<std::size_t>(s)]);
+        for (int s = 0; s < 4; ++s) {
+            if (s > 0) points += ',';
+            points += std::to_string(c.points[static_cast<std::size_t>(s)]);
+        }
         const bool met = c.rank_done && m().quota_yaku_done();
         EXPECT_EQ(end_line, "{\"ev\":\"end\",\"points\":[" + points +
                                 "],\"placing\":" + std::to_string(c.placing) +
