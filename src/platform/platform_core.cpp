@@ -8,8 +8,9 @@
 
 namespace platform {
 
-State& state() {
+State& first_state() {
     static State s;
+    the_state = &s;
     return s;
 }
 

@@ -147,7 +147,12 @@ struct State {
     std::vector<testing::DrawCall> draws;
 };
 
-State& state();
+// The one State, made on first use. The clock and the random draws ask for it thousands of
+// times a match, so after the first call it is reached through a plain pointer, without the
+// first-use check of a function's static.
+State& first_state();
+inline State* the_state = nullptr;
+inline State& state() { return the_state != nullptr ? *the_state : first_state(); }
 void record(testing::DrawCall call);
 void release_graphics();
 void release_audio();

@@ -7,10 +7,10 @@ namespace view {
 
 namespace {
 
-std::array<PolledTable*, kSceneTableSlotCount>& slots() {
-    static std::array<PolledTable*, kSceneTableSlotCount> tables{};
-    return tables;
-}
+// Constant-initialised: polled every frame, so no first-use check.
+constinit std::array<PolledTable*, kSceneTableSlotCount> the_slots{};
+
+std::array<PolledTable*, kSceneTableSlotCount>& slots() { return the_slots; }
 
 std::size_t index(SceneTableSlot slot) { return static_cast<std::size_t>(slot); }
 
