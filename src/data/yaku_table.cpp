@@ -520,36 +520,39 @@ WaitResult YakuTable::analyse_waits(std::span<const TileId, 8> hand) const {
     return waits_of(have);
 }
 
+namespace {
+
+// Whether caller-given counts are `places` tiles, each count within a hand.
+bool counts_tiles(const Counts& have, int places) {
+    int counted = 0;
+    for (const int c : have) {
+        if (c < 0 || c > kPlaces) return false;
+        counted += c;
+    }
+    return counted == places;
+}
+
+}  // namespace
+
 WaitResult YakuTable::analyse_waits_without(const TileCounts& nine, TileId kind) const {
     if (kind < 0 || kind >= kTileKindCount || nine[static_cast<std::size_t>(kind)] <= 0) return {};
     Counts have = nine;
     --have[static_cast<std::size_t>(kind)];
-    int counted = 0;
-    for (const int c : have) {
-        if (c < 0 || c > kPlaces) return {};
-        counted += c;
-    }
-    if (counted != kPlaces - 1) return {};
+    if (!counts_tiles(have, kPlaces - 1)) return {};
     return waits_of(have);
 }
 
 std::uint16_t YakuTable::tenpai_discards(const TileCounts& nine) const {
-    int counted = 0;
-    for (const int c : nine) {
-        if (c < 0 || c > kPlaces) return 0;
-        counted += c;
-    }
-    if (counted != kPlaces) return 0;
+    if (!counts_tiles(nine, kPlaces)) return 0;
     EvaluationMemo& m = memo();
     const auto rank = static_cast<std::size_t>(counts_rank(nine));
     if (m.discards[rank] < 0) {
         m.known_discards.push_back(static_cast<std::uint32_t>(rank));
         std::uint16_t kinds = 0;
-        for (int kind = 0; kind < kTileKindCount; ++kind) {
-            if (nine[static_cast<std::size_t>(kind)] == 0) continue;
-            Counts eight = nine;
-            --eight[static_cast<std::size_t>(kind)];
-            if (waits_of(eight).tenpai == 1) kinds = static_cast<std::uint16_t>(kinds | 1u << kind);
+        for (TileId kind = 0; kind < kTileKindCount; ++kind) {
+            if (analyse_waits_without(nine, kind).tenpai == 1) {
+                kinds = static_cast<std::uint16_t>(kinds | 1u << kind);
+            }
         }
         m.discards[rank] = kinds;
     }
