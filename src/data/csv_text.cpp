@@ -140,16 +140,18 @@ void append_quoted(std::string& out, std::string_view cp932_field) {
     }
     out.reserve(out.size() + utf8.size() + 2);
     out += '"';
-    for (const char c : utf8) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F) {
-            out += "\\x";
-            out += kHex[b >> 4];
-            out += kHex[b & 0xF];
-        } else {
-            out += c;
-        }
+    // Printable stretches are added whole, not a byte at a time.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b >= 0x20 && b != 0x7F) continue;
+        out.append(utf8.substr(from, i - from));
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 0xF];
+        from = i + 1;
     }
+    out.append(utf8.substr(from));
     out += '"';
 }
 

@@ -293,6 +293,11 @@ LoadReport parse_yaku(csv::LineSource& lines) {
     bool rows_changed = false;
     state.yaku_count = 0;
     const TileCharacterTable tiles;
+    // Each keyword's tile, looked up once per load instead of at every place of every row.
+    std::array<TileId, kInvalidCharacter + 1> tile_for{};
+    for (CharacterId c = 0; c <= kInvalidCharacter; ++c) {
+        tile_for[static_cast<std::size_t>(c)] = tiles.tile_of(c);
+    }
     std::string_view line;
     int line_number = 0;
     int stored = 0;
@@ -333,7 +338,7 @@ LoadReport parse_yaku(csv::LineSource& lines) {
                 row_ok = false;
                 break;
             }
-            record.pattern[place] = tiles.tile_of(character);
+            record.pattern[place] = tile_for[static_cast<std::size_t>(character)];
         }
         if (!row_ok) continue;
         if (stored >= YakuTable::kMaxRecords) {
