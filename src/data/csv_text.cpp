@@ -2,6 +2,7 @@
 #include "data/csv_text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "platform/platform.h"
@@ -88,11 +89,14 @@ std::size_t split(std::string_view line, std::span<std::string_view> out) {
     std::size_t count = 0;
     std::size_t start = 0;
     while (count < out.size()) {
-        const std::size_t comma = line.find(',', start);
-        const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
-        out[count++] = std::string_view(line.data() + start, end - start);   // start <= end
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
+        const char* from = line.data() + start;
+        const std::size_t left = line.size() - start;
+        const auto* comma =
+            left > 0 ? static_cast<const char*>(std::memchr(from, ',', left)) : nullptr;
+        const std::size_t length = comma == nullptr ? left : static_cast<std::size_t>(comma - from);
+        out[count++] = std::string_view(from, length);
+        if (comma == nullptr) break;
+        start += length + 1;
     }
     for (std::size_t i = count; i < out.size(); ++i) out[i] = {};
     return count;

@@ -312,17 +312,17 @@ int file_read_line(int file, std::string& line) {
         const auto* cr = static_cast<const char*>(
             std::memchr(start, '\r', static_cast<std::size_t>(end - start)));
         if (cr == nullptr) {
-            line.append(start, end);
+            line.append(start, static_cast<std::size_t>(end - start));
             trail_next = leads_before(start, end) % 2 == 1;
             of.pos = of.filled;
             continue;
         }
         if (leads_before(start, cr) % 2 == 1) {
-            line.append(start, cr + 1);
+            line.append(start, static_cast<std::size_t>(cr + 1 - start));
             of.pos += static_cast<std::size_t>(cr + 1 - start);
             continue;
         }
-        line.append(start, cr);
+        line.append(start, static_cast<std::size_t>(cr - start));
         of.pos += static_cast<std::size_t>(cr + 1 - start);
         if (!has_byte(of)) {
             line.push_back('\r');
