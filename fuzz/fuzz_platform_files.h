@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -83,6 +84,10 @@ FUZZFILES_PLUMBING inline void stored_zip(std::string& out, std::string_view nam
 // Makes `folder\name` hold exactly these bytes, replacing what the last input left there.
 inline bool put(std::string_view folder, std::string_view name, const std::uint8_t* data,
                 std::size_t size) {
+    // The zip reader turns each entry's time into local time, and without TZ the C library
+    // looks at /etc/localtime again (a system call) every time. The zone stays the same.
+    static const bool zone_named = setenv("TZ", ":/etc/localtime", 0) == 0;
+    (void)zone_named;
     static std::string zip;  // kept: its buffer is reused from run to run
     stored_zip(zip, name, data, size);
     return platform::mount_archive_bytes(folder, zip);

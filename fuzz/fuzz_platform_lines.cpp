@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "fuzz_platform_files.h"
 #include "platform/platform.h"
@@ -37,25 +36,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const int file = platform::file_open("data\\f.csv");
     if (file == 0) __builtin_trap();
-    std::vector<std::string> lines;
+    // Only the CR LF separators are dropped: the lines put back together are the file. Each
+    // line is matched against the input where it must start, so none is copied.
+    std::size_t lines = 0;
+    std::size_t at = 0;   // where the next line (or the separator before it) starts
     std::string line;
     while (!platform::file_eof(file)) {
         if (platform::file_read_line(file, line) != 0) break;
         // Every call consumes at least one byte, so more lines than bytes means a hang.
-        if (lines.size() > size) __builtin_trap();
+        if (++lines > size + 1) __builtin_trap();
         if (has_bare_crlf(line)) __builtin_trap();
-        lines.push_back(line);
+        if (lines > 1) {
+            if (input.substr(at, 2) != "\r\n") __builtin_trap();
+            at += 2;
+        }
+        if (input.substr(at, line.size()) != line) __builtin_trap();
+        at += line.size();
     }
     if (!platform::file_eof(file)) __builtin_trap();
     if (platform::file_read_line(file, line) != -1 || !line.empty()) __builtin_trap();
     if (platform::file_close(file) != 0) __builtin_trap();
-
-    // Only the CR LF separators are dropped: the lines put back together are the file.
-    std::string joined;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) joined += "\r\n";
-        joined += lines[i];
-    }
-    if (joined != input && joined + "\r\n" != input) __builtin_trap();
+    if (at != size && input.substr(at) != "\r\n") __builtin_trap();
     return 0;
 }

@@ -1,6 +1,8 @@
 // Byte-level helpers shared by the CSV loaders.
 #include "data/csv_text.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "platform/platform.h"
@@ -9,22 +11,44 @@ namespace mosaiq::csv {
 
 bool is_lead_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
+bool LineSource::read_view(std::string_view& line) {
+    if (!read(buffer_)) {
+        line = {};
+        return false;
+    }
+    line = buffer_;
+    return true;
+}
+
 bool ByteLines::read(std::string& line) {
-    line.clear();
+    std::string_view view;
+    const bool ok = read_view(view);
+    line.assign(view);
+    return ok;
+}
+
+bool ByteLines::read_view(std::string_view& line) {
+    line = {};
     if (pos_ >= bytes_.size()) return false;
-    // The line is copied whole once its end is found, not a byte at a time.
-    std::size_t i = pos_;
-    while (i < bytes_.size()) {
-        const auto c = static_cast<unsigned char>(bytes_[i]);
-        if (c == '\r' && i + 1 < bytes_.size() && bytes_[i + 1] == '\n') {
-            line.assign(bytes_.data() + pos_, i - pos_);
-            pos_ = i + 2;
+    const std::string_view rest = bytes_.substr(pos_);
+    // Jumps from one CR LF to the next instead of walking every byte. A CR right after a lead
+    // byte is that byte's trail, and lead-range bytes pair up from the last byte outside that
+    // range (or the line's start): an odd run of them before the CR takes it.
+    for (std::size_t from = 0;;) {
+        const std::size_t cr = rest.find("\r\n", from);
+        if (cr == std::string_view::npos) break;
+        std::size_t leads = 0;
+        while (leads < cr && is_lead_byte(static_cast<unsigned char>(rest[cr - 1 - leads]))) {
+            ++leads;
+        }
+        if (leads % 2 == 0) {
+            line = rest.substr(0, cr);
+            pos_ += cr + 2;
             return true;
         }
-        // A lone CR stays in the line; a lead byte takes the next byte with it, CR or not.
-        i += is_lead_byte(c) && i + 1 < bytes_.size() ? 2 : 1;
+        from = cr + 1;
     }
-    line.assign(bytes_.data() + pos_, bytes_.size() - pos_);
+    line = rest;
     pos_ = bytes_.size();
     return true;
 }
@@ -65,11 +89,14 @@ std::size_t split(std::string_view line, std::span<std::string_view> out) {
     std::size_t count = 0;
     std::size_t start = 0;
     while (count < out.size()) {
-        const std::size_t comma = line.find(',', start);
-        out[count++] = line.substr(
-            start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
+        const char* from = line.data() + start;
+        const std::size_t left = line.size() - start;
+        const auto* comma =
+            left > 0 ? static_cast<const char*>(std::memchr(from, ',', left)) : nullptr;
+        const std::size_t length = comma == nullptr ? left : static_cast<std::size_t>(comma - from);
+        out[count++] = std::string_view(from, length);
+        if (comma == nullptr) break;
+        start += length + 1;
     }
     for (std::size_t i = count; i < out.size(); ++i) out[i] = {};
     return count;
@@ -102,22 +129,40 @@ std::int32_t to_int(std::string_view text) {
     return static_cast<std::int32_t>(value >= kLimit ? kLimit - 1 : value);
 }
 
-std::string quote(std::string_view cp932_field) {
+void append_quoted(std::string& out, std::string_view cp932_field) {
     // A damaged file can hold any byte; a line feed or an escape sequence would break the one
     // line a problem gets on the terminal.
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out = "\"";
-    for (const char c : platform::cp932_to_utf8(cut(cp932_field, 40))) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F) {
-            out += "\\x";
-            out += kHex[b >> 4];
-            out += kHex[b & 0xF];
-        } else {
-            out += c;
-        }
+    const std::string_view cp932 = cut(cp932_field, 40);
+    // ASCII reads the same in UTF-8: most fields need no converted copy.
+    std::string converted;
+    std::string_view utf8 = cp932;
+    if (!std::all_of(cp932.begin(), cp932.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        converted = platform::cp932_to_utf8(cp932);
+        utf8 = converted;
     }
-    return out + "\"";
+    out.reserve(out.size() + utf8.size() + 2);
+    out += '"';
+    // Printable stretches are added whole, not a byte at a time.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b >= 0x20 && b != 0x7F) continue;
+        out.append(utf8.substr(from, i - from));
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 0xF];
+        from = i + 1;
+    }
+    out.append(utf8.substr(from));
+    out += '"';
+}
+
+std::string quote(std::string_view cp932_field) {
+    std::string out;
+    append_quoted(out, cp932_field);
+    return out;
 }
 
 }  // namespace mosaiq::csv

@@ -17,8 +17,14 @@ public:
     virtual bool eof() = 0;
     // False on a read failure.
     virtual bool read(std::string& line) = 0;
+    // The same line as a view, valid until the next call; sources that hold their bytes
+    // already hand it out without a copy.
+    virtual bool read_view(std::string_view& line);
     // False when the source could not be released cleanly.
     virtual bool close() { return true; }
+
+private:
+    std::string buffer_;
 };
 
 // Splits bytes exactly like the platform's read-line: CR LF ends a line, a lone CR stays,
@@ -28,6 +34,7 @@ public:
     explicit ByteLines(std::string_view bytes) : bytes_(bytes) {}
     bool eof() override { return pos_ >= bytes_.size(); }
     bool read(std::string& line) override;
+    bool read_view(std::string_view& line) override;
 
 private:
     std::string_view bytes_;
@@ -68,5 +75,7 @@ std::int32_t to_int(std::string_view text);
 
 // Quotes a field for a message: UTF-8, cut to a readable length, control bytes as \xNN.
 std::string quote(std::string_view cp932_field);
+// The same quoted field added to the end of `out`.
+void append_quoted(std::string& out, std::string_view cp932_field);
 
 }  // namespace mosaiq::csv

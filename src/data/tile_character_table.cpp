@@ -4,6 +4,7 @@
 #include <array>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "data/csv_text.h"
 #include "data/rules_state.h"
@@ -35,6 +36,23 @@ constexpr std::array<Keyword, 13> kKeywords{{
     {"\x81\x5B", kNoCharacter},
 }};
 
+// The keywords of each length, as indices into kKeywords in their order: a field is compared
+// only with those that can match it (a yaku row asks nine times, a damaged file for every line).
+constexpr std::size_t kLongestKeyword = 7;
+constexpr std::size_t kMostOfOneLength = 5;
+struct KeywordsOfLength {
+    std::array<std::uint8_t, kMostOfOneLength> index{};
+    std::uint8_t count = 0;
+};
+constexpr auto kKeywordsByLength = [] {
+    std::array<KeywordsOfLength, kLongestKeyword + 1> by{};
+    for (std::size_t i = 0; i < kKeywords.size(); ++i) {
+        KeywordsOfLength& of = by[kKeywords[i].bytes.size()];   // too long: not a constant
+        of.index[of.count++] = static_cast<std::uint8_t>(i);    // too many: not a constant
+    }
+    return by;
+}();
+
 constexpr std::array<const char*, 11> kDisplayNames{
     nullptr, "アオイ", "クルミ", "ツバキ", "ロザリー", "シオリ",
     "ニナ",  "ホノカ", "エリーゼ", "オーキッド", "主人公"};
@@ -49,12 +67,12 @@ bool valid_tile(TileId tile) { return tile >= 0 && tile < kTileKindCount; }
 LoadReport parse_tiles(csv::LineSource& lines) {
     LoadReport report;
     auto& tiles = rules_state().tiles;
-    std::string line;
+    std::string_view line;
     int line_number = 0;
     bool changed = false;
     while (!lines.eof()) {
         ++line_number;
-        if (!lines.read(line)) {
+        if (!lines.read_view(line)) {
             report.problems.push_back({line_number, "read failed"});
             break;
         }
@@ -63,9 +81,15 @@ LoadReport parse_tiles(csv::LineSource& lines) {
             csv::cut(csv::field(line, 0, present), TileCharacterTable::kMaxFieldBytes);
         const CharacterId character = TileCharacterTable::parse_keyword(keyword);
         if (character == kInvalidCharacter) {
-            report.problems.push_back(
-                {line_number, keyword.empty() ? std::string("empty character keyword")
-                                              : "unknown character keyword " + csv::quote(keyword)});
+            std::string message;
+            if (keyword.empty()) {
+                message = "empty character keyword";
+            } else {
+                message.reserve(96);
+                message += "unknown character keyword ";
+                csv::append_quoted(message, keyword);
+            }
+            report.problems.push_back({line_number, std::move(message)});
             continue;
         }
         if (line_number > TileCharacterTable::kMaxRows) {
@@ -165,8 +189,12 @@ const char* TileCharacterTable::character_name(CharacterId character) {
 }
 
 CharacterId TileCharacterTable::parse_keyword(std::string_view field) {
-    for (const Keyword& k : kKeywords) {
-        if (field == k.bytes) return k.id;
+    if (field.size() > kLongestKeyword) return kInvalidCharacter;
+    const KeywordsOfLength& of = kKeywordsByLength[field.size()];
+    for (std::size_t i = 0; i < of.count; ++i) {
+        // The first byte skips most compares: only the two hyphens share one at a length.
+        const Keyword& k = kKeywords[of.index[i]];
+        if (field[0] == k.bytes[0] && field == k.bytes) return k.id;
     }
     return kInvalidCharacter;
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <iterator>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "data/csv_text.h"
@@ -279,29 +280,30 @@ TileMask record_waits(const YakuPlan& plan, const Counts& have) {
     return mask;
 }
 
-// The same rows as `before`: loading a table again unchanged keeps what was worked out.
-bool same_rows(const RulesState& state, const std::vector<YakuRecord>& before) {
-    if (state.yaku_count != static_cast<int>(before.size())) return false;
-    for (int i = 0; i < state.yaku_count; ++i) {
-        const YakuRecord& a = state.yaku[i];
-        const YakuRecord& b = before[static_cast<std::size_t>(i)];
-        if (!(a.name == b.name) || a.points != b.points || a.pattern != b.pattern) return false;
-    }
-    return true;
+bool same_row(const YakuRecord& a, const YakuRecord& b) {
+    return a.name == b.name && a.points == b.points && a.pattern == b.pattern;
 }
 
 LoadReport parse_yaku(csv::LineSource& lines) {
     LoadReport report;
     RulesState& state = rules_state();
-    const std::vector<YakuRecord> before(state.yaku.begin(), state.yaku.begin() + state.yaku_count);
+    // Loading the same rows again keeps what was worked out from them. Each stored row is
+    // compared with the one it replaces, so the old table needs no copy.
+    const int old_count = state.yaku_count;
+    bool rows_changed = false;
     state.yaku_count = 0;
     const TileCharacterTable tiles;
-    std::string line;
+    // Each keyword's tile, looked up once per load instead of at every place of every row.
+    std::array<TileId, kInvalidCharacter + 1> tile_for{};
+    for (CharacterId c = 0; c <= kInvalidCharacter; ++c) {
+        tile_for[static_cast<std::size_t>(c)] = tiles.tile_of(c);
+    }
+    std::string_view line;
     int line_number = 0;
     int stored = 0;
     while (!lines.eof()) {
         ++line_number;
-        if (!lines.read(line)) {
+        if (!lines.read_view(line)) {
             report.problems.push_back({line_number, "read failed"});
             break;
         }
@@ -309,8 +311,6 @@ LoadReport parse_yaku(csv::LineSource& lines) {
         // Split once: a long line is not walked again for every field.
         std::array<std::string_view, 2 + kPatternFields> fields{};
         const std::size_t field_count = csv::split(line, fields);
-        const std::string_view name = csv::cut(fields[0], YakuTable::kMaxFieldBytes);
-        record.name = YakuName(platform::cp932_to_utf8(name));
         record.points = csv::to_int(csv::cut(fields[1], YakuTable::kMaxFieldBytes));
         bool row_ok = true;
         for (int place = 0; place < kPatternFields; ++place) {
@@ -320,25 +320,38 @@ LoadReport parse_yaku(csv::LineSource& lines) {
             const std::string_view keyword = csv::cut(raw, YakuTable::kMaxFieldBytes);
             const CharacterId character = tiles.parse_character(keyword);
             if (character == kInvalidCharacter) {
-                std::string message = "place " + std::to_string(place + 1) + ": ";
+                // Built in one string: a damaged file has a problem on nearly every line.
+                std::string message;
+                message.reserve(96);
+                message += "place ";
+                message += std::to_string(place + 1);
+                message += ": ";
                 if (!present) {
                     message += "missing (nine place keywords are needed)";
                 } else if (keyword.empty()) {
                     message += "empty character keyword";
                 } else {
-                    message += "unknown character keyword " + csv::quote(raw);
+                    message += "unknown character keyword ";
+                    csv::append_quoted(message, raw);
                 }
-                report.problems.push_back({line_number, message});
+                report.problems.push_back({line_number, std::move(message)});
                 row_ok = false;
                 break;
             }
-            record.pattern[place] = tiles.tile_of(character);
+            record.pattern[place] = tile_for[static_cast<std::size_t>(character)];
         }
         if (!row_ok) continue;
         if (stored >= YakuTable::kMaxRecords) {
             report.problems.push_back({line_number, "more than 255 yaku rows"});
             continue;
         }
+        // After a problem no row is kept: only the count of rows still matters.
+        if (!report.problems.empty()) {
+            ++stored;
+            continue;
+        }
+        record.name =
+            YakuName(platform::cp932_to_utf8(csv::cut(fields[0], YakuTable::kMaxFieldBytes)));
         for (TileId p : record.pattern) {
             if (p >= 0 && p < kTileKindCount) ++record.need[p];
         }
@@ -354,6 +367,7 @@ LoadReport parse_yaku(csv::LineSource& lines) {
             if (p == kAnyTriplePlace) ++plan.any_places;
             if (p == kFreePlace) ++plan.free_places;
         }
+        if (stored >= old_count || !same_row(state.yaku[stored], record)) rows_changed = true;
         state.yaku[stored] = record;
         state.plans[stored] = plan;
         ++stored;
@@ -361,7 +375,9 @@ LoadReport parse_yaku(csv::LineSource& lines) {
     if (!lines.close()) report.problems.push_back({0, "close failed"});
     report.ok = report.problems.empty();
     state.yaku_count = report.ok ? stored : 0;
-    if (!same_rows(state, before)) bump_rules_generation();
+    if (state.yaku_count != old_count || (state.yaku_count > 0 && rows_changed)) {
+        bump_rules_generation();
+    }
     report.rows = state.yaku_count;
     return report;
 }

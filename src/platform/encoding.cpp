@@ -1,6 +1,7 @@
 // CP932 <-> UTF-8 through iconv.
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/platform.h"
@@ -82,6 +83,11 @@ std::string convert(const Converter& converter, std::string_view in, std::string
 }  // namespace
 
 std::string cp932_to_utf8(std::string_view cp932) {
+    // Bytes below 0x80 are the same characters in both: most table fields need no converter.
+    if (std::all_of(cp932.begin(), cp932.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return std::string(cp932);
+    }
     thread_local const Converter converter("UTF-8", "CP932");
     return convert(converter, cp932, "\xEF\xBF\xBD", true);
 }

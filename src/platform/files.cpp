@@ -27,7 +27,8 @@ constexpr std::array<const char*, 5> kAssetFolders = {"graphic", "sound", "music
 // end-of-file question for a loose file with system calls of its own.
 struct OpenFile {
     PHYSFS_File* file = nullptr;
-    std::string buffer;
+    std::string buffer;     // sized once; bytes [pos, filled) are still to be read
+    std::size_t filled = 0;
     std::size_t pos = 0;
     bool drained = false;  // the file has nothing more to give (its end, or a read error)
     bool at_end = false;
@@ -265,21 +266,21 @@ bool is_sjis_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0x
 
 // True while a byte is waiting in the buffer, refilling it from the file when it is used up.
 bool has_byte(OpenFile& of) {
-    if (of.pos < of.buffer.size()) return true;
+    if (of.pos < of.filled) return true;
     if (of.drained) return false;
-    of.buffer.resize(kLineBufferSize);
+    if (of.buffer.empty()) of.buffer.resize(kLineBufferSize);
     const PHYSFS_sint64 n = PHYSFS_readBytes(of.file, of.buffer.data(), of.buffer.size());
-    of.buffer.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    of.filled = n > 0 ? static_cast<std::size_t>(n) : 0;
     of.pos = 0;
     if (n <= 0) of.drained = true;
     return n > 0;
 }
 
-// Reads one byte; false at the end or on an error.
-bool read_byte(OpenFile& of, unsigned char& c) {
-    if (!has_byte(of)) return false;
-    c = static_cast<unsigned char>(of.buffer[of.pos++]);
-    return true;
+// Lead-range bytes right before `end`, back to `start` at most.
+std::size_t leads_before(const char* start, const char* end) {
+    std::size_t n = 0;
+    while (end - n > start && is_sjis_lead(static_cast<unsigned char>(*(end - n - 1)))) ++n;
+    return n;
 }
 
 }  // namespace
@@ -294,26 +295,45 @@ int file_read_line(int file, std::string& line) {
         of.at_end = true;
         return -1;
     }
-    unsigned char c = 0;
-    while (read_byte(of, c)) {
-        if (c == '\r') {
-            if (!has_byte(of)) {
-                line.push_back('\r');
-                break;
-            }
-            if (of.buffer[of.pos] == '\n') {
-                ++of.pos;
-                return 0;
-            }
-            // The byte after a lone CR starts over: it may itself be a CR or a lead byte.
-            line.push_back('\r');
+    // The buffer is taken a stretch at a time, from one CR to the next. A lead byte takes the
+    // next byte with it, CR or not; lead-range bytes pair up from the stretch's start (the
+    // start of the line, or the byte after a whole character), so an odd run of them before a
+    // CR makes that CR a trail byte.
+    bool trail_next = false;   // the last byte taken is a lead byte whose trail is still to come
+    while (has_byte(of)) {
+        const char* start = of.buffer.data() + of.pos;
+        const char* end = of.buffer.data() + of.filled;
+        if (trail_next) {
+            line.push_back(*start++);
+            ++of.pos;
+            trail_next = false;
+            if (start == end) continue;
+        }
+        const auto* cr = static_cast<const char*>(
+            std::memchr(start, '\r', static_cast<std::size_t>(end - start)));
+        if (cr == nullptr) {
+            line.append(start, static_cast<std::size_t>(end - start));
+            trail_next = leads_before(start, end) % 2 == 1;
+            of.pos = of.filled;
             continue;
         }
-        line.push_back(static_cast<char>(c));
-        if (is_sjis_lead(c)) {
-            // The trail byte belongs to the character, even when it looks like CR or a comma.
-            if (read_byte(of, c)) line.push_back(static_cast<char>(c));
+        if (leads_before(start, cr) % 2 == 1) {
+            line.append(start, static_cast<std::size_t>(cr + 1 - start));
+            of.pos += static_cast<std::size_t>(cr + 1 - start);
+            continue;
         }
+        line.append(start, static_cast<std::size_t>(cr - start));
+        of.pos += static_cast<std::size_t>(cr + 1 - start);
+        if (!has_byte(of)) {
+            line.push_back('\r');
+            break;
+        }
+        if (of.buffer[of.pos] == '\n') {
+            ++of.pos;
+            return 0;
+        }
+        // The byte after a lone CR starts over: it may itself be a CR or a lead byte.
+        line.push_back('\r');
     }
     return 0;
 }

@@ -48,7 +48,7 @@ bool is_key_colour(Uint8 r, Uint8 g, Uint8 b) {
 }  // namespace
 
 // Decodes a file of the data set into an ARGB surface whose key-colour pixels are see-through.
-SDL_Surface* decode(std::string_view path) {
+SDL_Surface* decode(std::string_view path, bool see_through_key) {
     const auto bytes = read_file(path);
     if (!bytes) {
         set_error("missing file " + std::string(path));
@@ -80,7 +80,7 @@ SDL_Surface* decode(std::string_view path) {
     }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
-    if (argb == nullptr) return nullptr;
+    if (argb == nullptr || !see_through_key) return argb;
     SDL_LockSurface(argb);
     // Every pixel is looked at: the key is read once, not per pixel.
     const Uint32 key = state().key_colour & 0x00FFFFFF;
@@ -390,9 +390,10 @@ int delete_mask_screen() {
 Handle load_mask(std::string_view path) {
     auto& s = state();
     if (!ready()) return kInvalidHandle;
-    SDL_Surface* surface = decode(path);
+    // Only light or dark matters: the mask confines drawing to rectangles. The colours are
+    // all it reads, so the key colour's see-through pass is skipped.
+    SDL_Surface* surface = decode(path, false);
     if (surface == nullptr) return kInvalidHandle;
-    // Only light or dark matters: the mask confines drawing to rectangles.
     std::uint64_t sum = 0;
     SDL_LockSurface(surface);
     for (int y = 0; y < surface->h; ++y) {

@@ -168,6 +168,8 @@ double refresh_interval_ms();
 long long refresh_slot(double ms);   // which refresh period a moment falls in
 // Shows a pending present once a refresh interval has passed since the last one.
 void flush_present_if_due();
-SDL_Surface* decode(std::string_view path);
+// A file of the data set as an ARGB surface; with `see_through_key`, key-colour pixels get
+// alpha 0 (what only looks at the colours can skip that pass).
+SDL_Surface* decode(std::string_view path, bool see_through_key = true);
 
 }  // namespace platform

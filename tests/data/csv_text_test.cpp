@@ -11,13 +11,20 @@ namespace {
 
 std::vector<std::string> lines_of(const std::string& bytes) {
     mosaiq::csv::ByteLines lines(bytes);
+    mosaiq::csv::ByteLines views(bytes);   // the same lines without copies
     std::vector<std::string> out;
     std::string line;
+    std::string_view view;
     while (!lines.eof()) {
         if (!lines.read(line)) break;
         out.push_back(line);
+        EXPECT_FALSE(views.eof());
+        EXPECT_TRUE(views.read_view(view));
+        EXPECT_EQ(view, line);
     }
     EXPECT_FALSE(lines.read(line)) << "nothing after the end";
+    EXPECT_TRUE(views.eof());
+    EXPECT_FALSE(views.read_view(view));
     return out;
 }
 
@@ -64,6 +71,16 @@ TEST(ByteLines, SplitAtCrLfOnly) {
         {"trail byte CR", std::string("\x82\r\nx\r\ny"), {std::string("\x82\r\nx"), "y"}},
         {"lead byte before CR LF", std::string("\x83\x41\r\nz"), {std::string("\x83\x41"), "z"}},
         {"lead byte at the end", std::string("ab\x81"), {std::string("ab\x81")}},
+        // Lead-range bytes pair up from the line's start or the last byte outside the range.
+        {"even lead run before CR LF", std::string("\x81\x81\r\nx"),
+         {std::string("\x81\x81"), "x"}},
+        {"odd lead run before CR LF", std::string("a\x81\xE0\x9F\r\nx\r\ny"),
+         {std::string("a\x81\xE0\x9F\r\nx"), "y"}},
+        {"trail outside the lead range", std::string("\x81" "A\x81\r\nx\r\ny"),
+         {std::string("\x81" "A\x81\r\nx"), "y"}},
+        {"trail CR then a real one", std::string("\x82\r\r\nx"), {std::string("\x82\r"), "x"}},
+        {"bytes next to the lead range", std::string("\x80\xA0\xFD\r\nx"),
+         {std::string("\x80\xA0\xFD"), "x"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(lines_of(c.bytes), c.lines) << c.name;

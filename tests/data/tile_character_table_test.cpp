@@ -24,6 +24,10 @@ TEST_F(TileTableTest, KeywordsAreExactByteComparisons) {
         {" AOI", kInvalidCharacter}, {"aoi", kInvalidCharacter}, {"AOI ", kInvalidCharacter},
         {"", kInvalidCharacter}, {"AO", kInvalidCharacter}, {"--", kInvalidCharacter},
         {std::string("AOI\0", 4), kInvalidCharacter},
+        // A keyword's length and first byte with other bytes after them.
+        {"AOJ", kInvalidCharacter}, {"RANDOX", kInvalidCharacter}, {"ROSALIX", kInvalidCharacter},
+        {"TSUBAKII", kInvalidCharacter}, {"\x81\x7D", kInvalidCharacter},
+        {"\x81-", kInvalidCharacter}, {std::string(300, 'A'), kInvalidCharacter},
     };
     const TileCharacterTable table;
     for (const auto& c : cases) {

@@ -88,6 +88,12 @@ TEST_F(YakuTableTest, TableHoldsAtMost255Rows) {
     ASSERT_EQ(r.problems.size(), 1u);
     EXPECT_EQ(r.problems[0].line, 256);
     EXPECT_EQ(yaku.count(), 0);
+    // Rows after a problem are never kept, but they still count towards the limit.
+    const LoadReport after_bad = yaku.load_bytes("bad,1,AOI\r\n" + bytes);
+    ASSERT_EQ(after_bad.problems.size(), 2u);
+    EXPECT_EQ(after_bad.problems[0].line, 1);
+    EXPECT_EQ(after_bad.problems[1].line, 257);
+    EXPECT_EQ(after_bad.problems[1].message, "more than 255 yaku rows");
 }
 
 TEST_F(YakuTableTest, LongFieldsAreCutToTheirLimit) {
@@ -373,6 +379,9 @@ TEST_F(YakuTableTest, FailedLoadEmptiesTheTable) {
     EXPECT_FALSE(load({"良,1,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI", "悪,1,AOI"}).ok);
     EXPECT_EQ(yaku.count(), 0);
     EXPECT_EQ(yaku.evaluate(hand9("111111111")).name, kNoYakuName);
+    // The rows the failed load read first are not the table: loading them is a change.
+    ASSERT_TRUE(load({"良,1,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI"}).ok);
+    EXPECT_EQ(yaku.evaluate(hand9("111111111")).name, "良");
 }
 
 }  // namespace

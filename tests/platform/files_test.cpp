@@ -66,6 +66,24 @@ TEST_F(FileLayer, SplitsLinesOnCrLfOnly) {
         {"CR LF after the first byte of a buffer",
          std::string(4096, 'a') + "b\r\nC",
          {std::string(4096, 'a') + "b", "C"}},
+        // Lead-range bytes pair up: an odd run of them before a CR takes it as a trail byte,
+        // also when the run starts in one buffer and ends in the next.
+        {"two lead-range bytes before CR LF", std::string("\x81\x81\r\nB"),
+         {std::string("\x81\x81"), "B"}},
+        {"three lead-range bytes before CR LF", std::string("A\x81\x81\x81\r\nB\r\nC"),
+         {std::string("A\x81\x81\x81\r\nB"), "C"}},
+        {"lead run of two across the buffer",
+         std::string(4094, 'a') + "\x81\x81\r\nB",
+         {std::string(4094, 'a') + "\x81\x81", "B"}},
+        {"lead run of three across the buffer",
+         std::string(4093, 'a') + "\x81\x81\x81\r\nB",
+         {std::string(4093, 'a') + "\x81\x81\x81\r\nB"}},
+        {"trail byte first in the next buffer",
+         std::string(4095, 'a') + "\x81\x81\x81\r\nB\r\nC",
+         {std::string(4095, 'a') + "\x81\x81\x81\r\nB", "C"}},
+        {"lone CR last in a buffer before a lead byte",
+         std::string(4095, 'a') + "\r\x81\r\nB\r\nC",
+         {std::string(4095, 'a') + "\r\x81\r\nB", "C"}},
         {"lines over several buffers",
          std::string(9000, 'x') + "\r\n" + std::string(5000, 'y'),
          {std::string(9000, 'x'), std::string(5000, 'y')}},
@@ -184,6 +202,13 @@ TEST(Encoding, ConvertsBetweenCp932AndUtf8) {
     EXPECT_EQ(platform::cp932_to_utf8("A\xFF" "B"), "A\xEF\xBF\xBD" "B");
     EXPECT_EQ(platform::cp932_to_utf8("A\x81"), "A\xEF\xBF\xBD");
     EXPECT_EQ(platform::utf8_to_cp932("A\xF0\x9F\x98\x80" "B"), "A?B");
+    // Plain ASCII skips the converter: every byte of it must come out as the converter gives
+    // it when a double-byte character keeps the converter in the way.
+    for (int b = 0; b < 0x80; ++b) {
+        const std::string ascii = std::string(1, static_cast<char>(b)) + "x";
+        EXPECT_EQ(platform::cp932_to_utf8(ascii) + "ア", platform::cp932_to_utf8(ascii + "\x83\x41"))
+            << "byte " << b;
+    }
 }
 
 TEST(Random, IsSeededAndInRange) {
