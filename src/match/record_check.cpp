@@ -259,17 +259,17 @@ void RecordChecker::line(std::string_view text_line) {
         return;
     }
     std::string error;
-    const std::optional<Value> v = json::parse(text_line, error);
-    if (!v) {
+    const Value* v = t_->json.parse(text_line, error);
+    if (v == nullptr) {
         violation("not JSON: " + error);
         return;
     }
-    if (v->kind != Value::Kind::kObject || v->members.empty() || v->members[0].key != "ev" ||
-        v->members[0].value.kind != Value::Kind::kString) {
+    if (v->kind != Value::Kind::kObject || v->items.empty() || v->items[0].key != "ev" ||
+        v->items[0].kind != Value::Kind::kString) {
         violation("not an object starting with \"ev\"");
         return;
     }
-    const std::string ev = v->members[0].value.text;
+    const std::string_view ev = v->items[0].text;
     // Event kinds added later are not this checker's business.
     if (spec_of(ev) == nullptr) return;
     if (!form_ok(ev, *v)) return;
@@ -283,12 +283,12 @@ bool RecordChecker::form_ok(std::string_view ev, const Value& v) {
     for (std::size_t i = 0; i < spec.fields.size(); ++i) {
         const FieldSpec& f = spec.fields[i];
         const std::size_t m = i + 1;
-        if (m >= v.members.size() || v.members[m].key != f.name) {
+        if (m >= v.items.size() || v.items[m].key != f.name) {
             violation(std::string(ev) + ": field " + std::to_string(m + 1) + " should be \"" +
                       f.name + "\"");
             return false;
         }
-        if (!fits(v.members[m].value, f.type)) {
+        if (!fits(v.items[m], f.type)) {
             violation(std::string(ev) + ": \"" + f.name + "\" holds a value out of its range");
             ok = false;
         }

@@ -37,9 +37,9 @@ inline bool flag(const Value& v, std::string_view key) {
     const Value* f = v.find(key);
     return f != nullptr && f->boolean;
 }
-inline std::string text(const Value& v, std::string_view key) {
+inline std::string_view text(const Value& v, std::string_view key) {
     const Value* f = v.find(key);
-    return f != nullptr ? f->text : std::string();
+    return f != nullptr ? f->text : std::string_view();
 }
 inline std::vector<int> list(const Value& v, std::string_view key) {
     std::vector<int> out;
@@ -134,6 +134,7 @@ struct RecordChecker::Table {
     int win_from = kNone;
     int win_value = 0;
     std::string prev_ev;
+    json::Document json;  // reads every line into the same storage
 
     void reset_match() {
         for (Seat& s : seats) s = Seat{};

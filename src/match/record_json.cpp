@@ -1,36 +1,41 @@
 // A recursive-descent JSON reader, strict enough to catch a malformed record.
 #include "match/record_json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
 
 namespace match::json {
+
 namespace {
 
 constexpr int kMaxDepth = 32;
+// Values per block: a record line holds at most about a hundred.
+constexpr std::size_t kBlock = 128;
 
-class Reader {
+}  // namespace
+
+class Document::Reader {
 public:
-    explicit Reader(std::string_view s) : s_(s) {}
+    Reader(Document& d, std::string_view s) : d_(d), s_(s) {}
 
-    std::optional<Value> document(std::string& error) {
+    bool document(std::string& error) {
         skip_blanks();
-        std::optional<Value> v = value(0);
-        if (v) {
+        if (value(0, d_.root_)) {
             skip_blanks();
             if (i_ != s_.size()) fail("text after the value");
         }
-        if (!error_.empty()) {
-            error = error_ + " at byte " + std::to_string(i_);
-            return std::nullopt;
+        if (error_ != nullptr) {
+            error = std::string(error_) + " at byte " + std::to_string(i_);
+            return false;
         }
-        return v;
+        return true;
     }
 
 private:
     void fail(const char* what) {
-        if (error_.empty()) error_ = what;
+        if (error_ == nullptr) error_ = what;
     }
     bool more() const { return i_ < s_.size(); }
     char peek() const { return more() ? s_[i_] : '\0'; }
@@ -44,36 +49,35 @@ private:
         return true;
     }
 
-    std::optional<Value> value(int depth) {
+    bool value(int depth, Value& v) {
         if (depth > kMaxDepth) {
             fail("nested too deeply");
-            return std::nullopt;
+            return false;
         }
-        Value v;
+        v = Value{};
         const char c = peek();
-        if (c == '{') return object(depth);
-        if (c == '[') return array(depth);
+        if (c == '{') return object(depth, v);
+        if (c == '[') return array(depth, v);
         if (c == '"') {
             v.kind = Value::Kind::kString;
-            if (!string(v.text)) return std::nullopt;
-            return v;
+            return string(v.text);
         }
         if (word("true")) {
             v.kind = Value::Kind::kBool;
             v.boolean = true;
-            return v;
+            return true;
         }
         if (word("false")) {
             v.kind = Value::Kind::kBool;
-            return v;
+            return true;
         }
-        if (word("null")) return v;
-        if (c == '-' || (c >= '0' && c <= '9')) return number();
+        if (word("null")) return true;
+        if (c == '-' || (c >= '0' && c <= '9')) return number(v);
         fail("unexpected character");
-        return std::nullopt;
+        return false;
     }
 
-    std::optional<Value> number() {
+    bool number(Value& v) {
         const std::size_t start = i_;
         const auto digits = [&] {
             const std::size_t from = i_;
@@ -85,13 +89,13 @@ private:
             ++i_;
         } else if (digits() == 0) {
             fail("bad number");
-            return std::nullopt;
+            return false;
         }
         if (peek() == '.') {
             ++i_;
             if (digits() == 0) {
                 fail("bad number");
-                return std::nullopt;
+                return false;
             }
         }
         if (peek() == 'e' || peek() == 'E') {
@@ -99,13 +103,12 @@ private:
             if (peek() == '+' || peek() == '-') ++i_;
             if (digits() == 0) {
                 fail("bad number");
-                return std::nullopt;
+                return false;
             }
         }
-        Value v;
         v.kind = Value::Kind::kNumber;
         const std::string_view written = s_.substr(start, i_ - start);
-        v.text = std::string(written);
+        v.text = written;
         const char* first = written.data();
         const char* last = first + written.size();
         // from_chars, not strtoll and strtod: the checker reads every number of a record.
@@ -120,26 +123,29 @@ private:
         if (v.digits && v.integer > -kExact && v.integer < kExact) {
             v.number = static_cast<double>(v.integer);
         } else if (std::from_chars(first, last, v.number).ec != std::errc()) {
-            v.number = std::strtod(v.text.c_str(), nullptr);  // out of range: as strtod has it
+            // Out of range: as strtod has it. The line goes on past the number.
+            v.number = std::strtod(std::string(written).c_str(), nullptr);
         }
-        return v;
+        return true;
     }
 
-    static void put_utf8(std::string& out, unsigned cp) {
+    void put(char c) { d_.unescaped_ += c; }
+
+    void put_utf8(unsigned cp) {
         if (cp < 0x80) {
-            out += static_cast<char>(cp);
+            put(static_cast<char>(cp));
         } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+            put(static_cast<char>(0xC0 | (cp >> 6)));
+            put(static_cast<char>(0x80 | (cp & 0x3F)));
         } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+            put(static_cast<char>(0xE0 | (cp >> 12)));
+            put(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            put(static_cast<char>(0x80 | (cp & 0x3F)));
         } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+            put(static_cast<char>(0xF0 | (cp >> 18)));
+            put(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            put(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            put(static_cast<char>(0x80 | (cp & 0x3F)));
         }
     }
 
@@ -161,12 +167,37 @@ private:
         return true;
     }
 
-    bool string(std::string& out) {
+    // The end of the run of plain characters from `from`.
+    std::size_t plain_run(std::size_t from) const {
+        while (from < s_.size()) {
+            const auto d = static_cast<unsigned char>(s_[from]);
+            if (d == '"' || d == '\\' || d < 0x20) break;
+            ++from;
+        }
+        return from;
+    }
+
+    // A string without escapes is a view of the text; one with escapes is decoded
+    // into the document. Decoding never takes more bytes than it reads, so with room
+    // for the whole text the decoded strings never move.
+    bool string(std::string_view& out) {
         ++i_;  // the opening quote
+        const std::size_t start = i_;
+        i_ = plain_run(i_);
+        if (peek() == '"') {
+            out = s_.substr(start, i_ - start);
+            ++i_;
+            return true;
+        }
+        std::string& u = d_.unescaped_;
+        if (u.empty() && u.capacity() < s_.size()) u.reserve(s_.size());
+        const std::size_t from = u.size();
+        u.append(s_.substr(start, i_ - start));
         while (more()) {
             const unsigned char c = static_cast<unsigned char>(s_[i_]);
             if (c == '"') {
                 ++i_;
+                out = std::string_view(u).substr(from);
                 return true;
             }
             if (c < 0x20) {
@@ -174,14 +205,8 @@ private:
                 return false;
             }
             if (c != '\\') {
-                // A run of plain characters goes in at once.
-                std::size_t end = i_ + 1;
-                while (end < s_.size()) {
-                    const auto d = static_cast<unsigned char>(s_[end]);
-                    if (d == '"' || d == '\\' || d < 0x20) break;
-                    ++end;
-                }
-                out.append(s_.substr(i_, end - i_));
+                const std::size_t end = plain_run(i_ + 1);
+                u.append(s_.substr(i_, end - i_));
                 i_ = end;
                 continue;
             }
@@ -192,22 +217,22 @@ private:
                 case '"':
                 case '\\':
                 case '/':
-                    out += e;
+                    put(e);
                     break;
                 case 'b':
-                    out += '\b';
+                    put('\b');
                     break;
                 case 'f':
-                    out += '\f';
+                    put('\f');
                     break;
                 case 'n':
-                    out += '\n';
+                    put('\n');
                     break;
                 case 'r':
-                    out += '\r';
+                    put('\r');
                     break;
                 case 't':
-                    out += '\t';
+                    put('\t');
                     break;
                 case 'u': {
                     unsigned cp = 0;
@@ -226,7 +251,7 @@ private:
                         fail("lone surrogate");
                         return false;
                     }
-                    put_utf8(out, cp);
+                    put_utf8(cp);
                     break;
                 }
                 default:
@@ -238,21 +263,29 @@ private:
         return false;
     }
 
-    std::optional<Value> array(int depth) {
-        Value v;
+    // Moves the values opened since `first` into a block of their own.
+    std::span<const Value> close(std::size_t first) {
+        std::vector<Value>& open = d_.open_;
+        const std::span<Value> room = d_.take(open.size() - first);
+        std::copy(open.begin() + static_cast<std::ptrdiff_t>(first), open.end(), room.begin());
+        open.resize(first);
+        return room;
+    }
+
+    bool array(int depth, Value& v) {
         v.kind = Value::Kind::kArray;
         ++i_;
         skip_blanks();
         if (peek() == ']') {
             ++i_;
-            return v;
+            return true;
         }
-        v.items.reserve(8);  // one allocation for most of a record's lists
+        const std::size_t first = d_.open_.size();
         while (true) {
             skip_blanks();
-            std::optional<Value> item = value(depth + 1);
-            if (!item) return std::nullopt;
-            v.items.push_back(std::move(*item));
+            Value item;
+            if (!value(depth + 1, item)) return false;
+            d_.open_.push_back(item);
             skip_blanks();
             if (peek() == ',') {
                 ++i_;
@@ -260,41 +293,42 @@ private:
             }
             if (peek() == ']') {
                 ++i_;
-                return v;
+                v.items = close(first);
+                return true;
             }
             fail("expected , or ]");
-            return std::nullopt;
+            return false;
         }
     }
 
-    std::optional<Value> object(int depth) {
-        Value v;
+    bool object(int depth, Value& v) {
         v.kind = Value::Kind::kObject;
         ++i_;
         skip_blanks();
         if (peek() == '}') {
             ++i_;
-            return v;
+            return true;
         }
-        v.members.reserve(16);  // a record line has at most 14 fields
+        const std::size_t first = d_.open_.size();
         while (true) {
             skip_blanks();
             if (peek() != '"') {
                 fail("expected a key");
-                return std::nullopt;
+                return false;
             }
-            std::string key;
-            if (!string(key)) return std::nullopt;
+            std::string_view key;
+            if (!string(key)) return false;
             skip_blanks();
             if (peek() != ':') {
                 fail("expected :");
-                return std::nullopt;
+                return false;
             }
             ++i_;
             skip_blanks();
-            std::optional<Value> item = value(depth + 1);
-            if (!item) return std::nullopt;
-            v.members.push_back({std::move(key), std::move(*item)});
+            Value item;
+            if (!value(depth + 1, item)) return false;
+            item.key = key;
+            d_.open_.push_back(item);
             skip_blanks();
             if (peek() == ',') {
                 ++i_;
@@ -302,29 +336,49 @@ private:
             }
             if (peek() == '}') {
                 ++i_;
-                return v;
+                v.items = close(first);
+                return true;
             }
             fail("expected , or }");
-            return std::nullopt;
+            return false;
         }
     }
 
+    Document& d_;
     std::string_view s_;
     std::size_t i_ = 0;
-    std::string error_;
+    const char* error_ = nullptr;
 };
 
-}  // namespace
-
-const Value* Value::find(std::string_view key) const {
-    for (const Member& m : members) {
-        if (m.key == key) return &m.value;
+const Value* Value::find(std::string_view name) const {
+    if (kind != Kind::kObject) return nullptr;
+    for (const Value& m : items) {
+        if (m.key == name) return &m;
     }
     return nullptr;
 }
 
-std::optional<Value> parse(std::string_view text, std::string& error) {
-    return Reader(text).document(error);
+Document::Document() { open_.reserve(kBlock); }
+Document::~Document() = default;
+
+std::span<Value> Document::take(std::size_t n) {
+    while (block_ < blocks_.size() && blocks_[block_].size() - used_ < n) {
+        ++block_;
+        used_ = 0;
+    }
+    if (block_ == blocks_.size()) blocks_.emplace_back(std::max(n, kBlock));
+    const std::span<Value> room(blocks_[block_].data() + used_, n);
+    used_ += n;
+    return room;
+}
+
+const Value* Document::parse(std::string_view text, std::string& error) {
+    block_ = 0;
+    used_ = 0;
+    open_.clear();
+    unescaped_.clear();
+    root_ = Value{};
+    return Reader(*this, text).document(error) ? &root_ : nullptr;
 }
 
 }  // namespace match::json
