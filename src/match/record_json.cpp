@@ -2,6 +2,7 @@
 #include "match/record_json.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
@@ -11,8 +12,8 @@ namespace match::json {
 namespace {
 
 constexpr int kMaxDepth = 32;
-// Values per block: a record line holds at most about a hundred.
-constexpr std::size_t kBlock = 128;
+// Values per block: most record lines hold a few dozen.
+constexpr std::size_t kBlock = 64;
 
 }  // namespace
 
@@ -27,7 +28,7 @@ public:
             if (i_ != s_.size()) fail("text after the value");
         }
         if (error_ != nullptr) {
-            error = std::string(error_) + " at byte " + std::to_string(i_);
+            error.append(error_).append(" at byte ").append(std::to_string(i_));
             return false;
         }
         return true;
@@ -40,7 +41,9 @@ private:
     bool more() const { return i_ < s_.size(); }
     char peek() const { return more() ? s_[i_] : '\0'; }
     void skip_blanks() {
-        while (more() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r'))
+        // A record line has no blanks: most calls end at the first test.
+        while (more() && static_cast<unsigned char>(s_[i_]) <= ' ' &&
+               (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r'))
             ++i_;
     }
     bool word(std::string_view w) {
@@ -62,26 +65,28 @@ private:
             v.kind = Value::Kind::kString;
             return string(v.text);
         }
-        if (word("true")) {
+        if (c == '-' || is_digit(c)) return number(v);
+        if (c == 't' && word("true")) {
             v.kind = Value::Kind::kBool;
             v.boolean = true;
             return true;
         }
-        if (word("false")) {
+        if (c == 'f' && word("false")) {
             v.kind = Value::Kind::kBool;
             return true;
         }
-        if (word("null")) return true;
-        if (c == '-' || (c >= '0' && c <= '9')) return number(v);
+        if (c == 'n' && word("null")) return true;
         fail("unexpected character");
         return false;
     }
+
+    static bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
     bool number(Value& v) {
         const std::size_t start = i_;
         const auto digits = [&] {
             const std::size_t from = i_;
-            while (more() && s_[i_] >= '0' && s_[i_] <= '9') ++i_;
+            while (more() && is_digit(s_[i_])) ++i_;
             return i_ - from;
         };
         if (peek() == '-') ++i_;
@@ -91,7 +96,9 @@ private:
             fail("bad number");
             return false;
         }
+        bool fraction = false;  // a decimal point or an exponent
         if (peek() == '.') {
+            fraction = true;
             ++i_;
             if (digits() == 0) {
                 fail("bad number");
@@ -99,6 +106,7 @@ private:
             }
         }
         if (peek() == 'e' || peek() == 'E') {
+            fraction = true;
             ++i_;
             if (peek() == '+' || peek() == '-') ++i_;
             if (digits() == 0) {
@@ -111,10 +119,17 @@ private:
         v.text = written;
         const char* first = written.data();
         const char* last = first + written.size();
-        // from_chars, not strtoll and strtod: the checker reads every number of a record.
-        const auto [end, ec] = std::from_chars(first, last, v.integer);
-        if (ec == std::errc::result_out_of_range) {
-            v.integer = written[0] == '-' ? LLONG_MIN : LLONG_MAX;
+        const bool minus = written[0] == '-';
+        if (!fraction && written.size() - (minus ? 1 : 0) <= 18) {
+            // Digits only, too few to overflow: the common case, read here.
+            long long n = 0;
+            for (std::size_t k = minus ? 1 : 0; k < written.size(); ++k)
+                n = n * 10 + (written[k] - '0');
+            v.integer = minus ? -n : n;
+            v.digits = true;
+        } else if (const auto [end, ec] = std::from_chars(first, last, v.integer);
+                   ec == std::errc::result_out_of_range) {
+            v.integer = minus ? LLONG_MIN : LLONG_MAX;
             v.digits = written.find_first_of(".eE") == std::string_view::npos;
         } else {
             v.digits = ec == std::errc() && end == last;
@@ -167,13 +182,15 @@ private:
         return true;
     }
 
-    // The end of the run of plain characters from `from`.
+    // The end of the run of plain characters from `from`: neither a quote, a
+    // backslash nor a control character.
     std::size_t plain_run(std::size_t from) const {
-        while (from < s_.size()) {
-            const auto d = static_cast<unsigned char>(s_[from]);
-            if (d == '"' || d == '\\' || d < 0x20) break;
-            ++from;
-        }
+        static constexpr std::array<bool, 256> kPlain = [] {
+            std::array<bool, 256> t{};
+            for (std::size_t c = 0x20; c < t.size(); ++c) t[c] = c != '"' && c != '\\';
+            return t;
+        }();
+        while (from < s_.size() && kPlain[static_cast<unsigned char>(s_[from])]) ++from;
         return from;
     }
 
@@ -287,11 +304,12 @@ private:
             if (!value(depth + 1, item)) return false;
             d_.open_.push_back(item);
             skip_blanks();
-            if (peek() == ',') {
+            const char next = peek();
+            if (next == ',') {
                 ++i_;
                 continue;
             }
-            if (peek() == ']') {
+            if (next == ']') {
                 ++i_;
                 v.items = close(first);
                 return true;
@@ -330,11 +348,12 @@ private:
             item.key = key;
             d_.open_.push_back(item);
             skip_blanks();
-            if (peek() == ',') {
+            const char next = peek();
+            if (next == ',') {
                 ++i_;
                 continue;
             }
-            if (peek() == '}') {
+            if (next == '}') {
                 ++i_;
                 v.items = close(first);
                 return true;

@@ -42,7 +42,7 @@ public:
     Document& operator=(const Document&) = delete;
 
     // One complete JSON text (surrounding blanks allowed); null on failure, with
-    // `error` naming the fault and its byte offset.
+    // the fault and its byte offset appended to `error`.
     const Value* parse(std::string_view text, std::string& error);
 
 private:
