@@ -17,38 +17,56 @@ constexpr std::size_t kBlock = 64;
 
 }  // namespace
 
+// Reads the document's copy of the text, which ends in a '\0' that no rule takes:
+// the scanning loops stop there without counting. Escaped strings are decoded in
+// place, as decoding never takes more bytes than it reads.
 class Document::Reader {
 public:
-    Reader(Document& d, std::string_view s) : d_(d), s_(s) {}
+    explicit Reader(Document& d)
+        : d_(d), begin_(d.line_.data()), end_(begin_ + d.line_.size()), p_(d.line_.data()) {}
 
     bool document(std::string& error) {
         skip_blanks();
         if (value(0, d_.root_)) {
             skip_blanks();
-            if (i_ != s_.size()) fail("text after the value");
+            if (p_ != end_) fail("text after the value");
         }
         if (error_ != nullptr) {
-            error.append(error_).append(" at byte ").append(std::to_string(i_));
+            error.append(error_).append(" at byte ").append(std::to_string(p_ - begin_));
             return false;
         }
         return true;
     }
 
 private:
+    static std::size_t byte(char c) { return static_cast<unsigned char>(c); }
+    static bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
     void fail(const char* what) {
         if (error_ == nullptr) error_ = what;
     }
-    bool more() const { return i_ < s_.size(); }
-    char peek() const { return more() ? s_[i_] : '\0'; }
     void skip_blanks() {
-        // A record line has no blanks: most calls end at the first test.
-        while (more() && static_cast<unsigned char>(s_[i_]) <= ' ' &&
-               (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r'))
-            ++i_;
+        static constexpr std::array<bool, 256> kBlank = [] {
+            std::array<bool, 256> t{};
+            t[' '] = t['\t'] = t['\n'] = t['\r'] = true;
+            return t;
+        }();
+        while (kBlank[byte(*p_)]) ++p_;
+    }
+    // Past the run of plain string characters: neither a quote, a backslash nor a
+    // control character (the final '\0' among them).
+    void skip_plain() {
+        static constexpr std::array<bool, 256> kPlain = [] {
+            std::array<bool, 256> t{};
+            for (std::size_t c = 0x20; c < t.size(); ++c) t[c] = c != '"' && c != '\\';
+            return t;
+        }();
+        while (kPlain[byte(*p_)]) ++p_;
     }
     bool word(std::string_view w) {
-        if (s_.substr(i_, w.size()) != w) return false;
-        i_ += w.size();
+        if (static_cast<std::size_t>(end_ - p_) < w.size() || std::string_view(p_, w.size()) != w)
+            return false;
+        p_ += w.size();
         return true;
     }
 
@@ -58,64 +76,68 @@ private:
             return false;
         }
         v = Value{};
-        const char c = peek();
-        if (c == '{') return object(depth, v);
-        if (c == '[') return array(depth, v);
-        if (c == '"') {
-            v.kind = Value::Kind::kString;
-            return string(v.text);
+        switch (*p_) {
+            case '{':
+                return object(depth, v);
+            case '[':
+                return array(depth, v);
+            case '"':
+                v.kind = Value::Kind::kString;
+                return string(v.text);
+            case 't':
+                if (!word("true")) break;
+                v.kind = Value::Kind::kBool;
+                v.boolean = true;
+                return true;
+            case 'f':
+                if (!word("false")) break;
+                v.kind = Value::Kind::kBool;
+                return true;
+            case 'n':
+                if (!word("null")) break;
+                return true;
+            default:
+                if (*p_ == '-' || is_digit(*p_)) return number(v);
+                break;
         }
-        if (c == '-' || is_digit(c)) return number(v);
-        if (c == 't' && word("true")) {
-            v.kind = Value::Kind::kBool;
-            v.boolean = true;
-            return true;
-        }
-        if (c == 'f' && word("false")) {
-            v.kind = Value::Kind::kBool;
-            return true;
-        }
-        if (c == 'n' && word("null")) return true;
         fail("unexpected character");
         return false;
     }
 
-    static bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
-
     bool number(Value& v) {
-        const std::size_t start = i_;
+        const char* const start = p_;
         const auto digits = [&] {
-            const std::size_t from = i_;
-            while (more() && is_digit(s_[i_])) ++i_;
-            return i_ - from;
+            const char* const from = p_;
+            while (is_digit(*p_)) ++p_;
+            return p_ - from;
         };
-        if (peek() == '-') ++i_;
-        if (peek() == '0') {
-            ++i_;
+        if (*p_ == '-') ++p_;
+        if (*p_ == '0') {
+            ++p_;
         } else if (digits() == 0) {
             fail("bad number");
             return false;
         }
         bool fraction = false;  // a decimal point or an exponent
-        if (peek() == '.') {
+        if (*p_ == '.') {
             fraction = true;
-            ++i_;
+            ++p_;
             if (digits() == 0) {
                 fail("bad number");
                 return false;
             }
         }
-        if (peek() == 'e' || peek() == 'E') {
+        if (*p_ == 'e' || *p_ == 'E') {
             fraction = true;
-            ++i_;
-            if (peek() == '+' || peek() == '-') ++i_;
+            ++p_;
+            if (*p_ == '+' || *p_ == '-') ++p_;
             if (digits() == 0) {
                 fail("bad number");
                 return false;
             }
         }
         v.kind = Value::Kind::kNumber;
-        const std::string_view written = s_.substr(start, i_ - start);
+        const std::string_view written(start, static_cast<std::size_t>(p_ - start));
         v.text = written;
         const char* first = written.data();
         const char* last = first + written.size();
@@ -123,14 +145,13 @@ private:
         if (!fraction && written.size() - (minus ? 1 : 0) <= 18) {
             // Digits only, too few to overflow: the common case, read here.
             long long n = 0;
-            for (std::size_t k = minus ? 1 : 0; k < written.size(); ++k)
-                n = n * 10 + (written[k] - '0');
+            for (const char* c = minus ? first + 1 : first; c != last; ++c) n = n * 10 + (*c - '0');
             v.integer = minus ? -n : n;
             v.digits = true;
         } else if (const auto [end, ec] = std::from_chars(first, last, v.integer);
                    ec == std::errc::result_out_of_range) {
             v.integer = minus ? LLONG_MIN : LLONG_MAX;
-            v.digits = written.find_first_of(".eE") == std::string_view::npos;
+            v.digits = !fraction;
         } else {
             v.digits = ec == std::errc() && end == last;
         }
@@ -144,31 +165,30 @@ private:
         return true;
     }
 
-    void put(char c) { d_.unescaped_ += c; }
-
-    void put_utf8(unsigned cp) {
+    static char* put_utf8(char* out, unsigned cp) {
         if (cp < 0x80) {
-            put(static_cast<char>(cp));
+            *out++ = static_cast<char>(cp);
         } else if (cp < 0x800) {
-            put(static_cast<char>(0xC0 | (cp >> 6)));
-            put(static_cast<char>(0x80 | (cp & 0x3F)));
+            *out++ = static_cast<char>(0xC0 | (cp >> 6));
+            *out++ = static_cast<char>(0x80 | (cp & 0x3F));
         } else if (cp < 0x10000) {
-            put(static_cast<char>(0xE0 | (cp >> 12)));
-            put(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            put(static_cast<char>(0x80 | (cp & 0x3F)));
+            *out++ = static_cast<char>(0xE0 | (cp >> 12));
+            *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (cp & 0x3F));
         } else {
-            put(static_cast<char>(0xF0 | (cp >> 18)));
-            put(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            put(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            put(static_cast<char>(0x80 | (cp & 0x3F)));
+            *out++ = static_cast<char>(0xF0 | (cp >> 18));
+            *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (cp & 0x3F));
         }
+        return out;
     }
 
     bool hex4(unsigned& out) {
-        if (i_ + 4 > s_.size()) return false;
+        if (end_ - p_ < 4) return false;
         out = 0;
         for (int k = 0; k < 4; ++k) {
-            const char h = s_[i_++];
+            const char h = *p_++;
             out <<= 4;
             if (h >= '0' && h <= '9')
                 out |= static_cast<unsigned>(h - '0');
@@ -182,74 +202,53 @@ private:
         return true;
     }
 
-    // The end of the run of plain characters from `from`: neither a quote, a
-    // backslash nor a control character.
-    std::size_t plain_run(std::size_t from) const {
-        static constexpr std::array<bool, 256> kPlain = [] {
-            std::array<bool, 256> t{};
-            for (std::size_t c = 0x20; c < t.size(); ++c) t[c] = c != '"' && c != '\\';
-            return t;
-        }();
-        while (from < s_.size() && kPlain[static_cast<unsigned char>(s_[from])]) ++from;
-        return from;
-    }
-
-    // A string without escapes is a view of the text; one with escapes is decoded
-    // into the document. Decoding never takes more bytes than it reads, so with room
-    // for the whole text the decoded strings never move.
+    // A string's content, decoded where it stands when it holds escapes: what is
+    // written never passes what has been read.
     bool string(std::string_view& out) {
-        ++i_;  // the opening quote
-        const std::size_t start = i_;
-        i_ = plain_run(i_);
-        if (peek() == '"') {
-            out = s_.substr(start, i_ - start);
-            ++i_;
-            return true;
-        }
-        std::string& u = d_.unescaped_;
-        if (u.empty() && u.capacity() < s_.size()) u.reserve(s_.size());
-        const std::size_t from = u.size();
-        u.append(s_.substr(start, i_ - start));
-        while (more()) {
-            const unsigned char c = static_cast<unsigned char>(s_[i_]);
+        ++p_;  // the opening quote
+        char* const start = p_;
+        skip_plain();
+        char* to = p_;
+        while (p_ != end_) {
+            const char c = *p_;
             if (c == '"') {
-                ++i_;
-                out = std::string_view(u).substr(from);
+                ++p_;
+                out = std::string_view(start, static_cast<std::size_t>(to - start));
                 return true;
             }
-            if (c < 0x20) {
+            if (static_cast<unsigned char>(c) < 0x20) {
                 fail("control character in a string");
                 return false;
             }
             if (c != '\\') {
-                const std::size_t end = plain_run(i_ + 1);
-                u.append(s_.substr(i_, end - i_));
-                i_ = end;
+                const char* const from = p_;
+                skip_plain();
+                to = std::copy(from, static_cast<const char*>(p_), to);
                 continue;
             }
-            ++i_;
-            const char e = peek();
-            ++i_;
+            ++p_;
+            const char e = *p_;  // the final '\0' when the text ends here
+            ++p_;
             switch (e) {
                 case '"':
                 case '\\':
                 case '/':
-                    put(e);
+                    *to++ = e;
                     break;
                 case 'b':
-                    put('\b');
+                    *to++ = '\b';
                     break;
                 case 'f':
-                    put('\f');
+                    *to++ = '\f';
                     break;
                 case 'n':
-                    put('\n');
+                    *to++ = '\n';
                     break;
                 case 'r':
-                    put('\r');
+                    *to++ = '\r';
                     break;
                 case 't':
-                    put('\t');
+                    *to++ = '\t';
                     break;
                 case 'u': {
                     unsigned cp = 0;
@@ -268,7 +267,7 @@ private:
                         fail("lone surrogate");
                         return false;
                     }
-                    put_utf8(cp);
+                    to = put_utf8(to, cp);
                     break;
                 }
                 default:
@@ -291,10 +290,10 @@ private:
 
     bool array(int depth, Value& v) {
         v.kind = Value::Kind::kArray;
-        ++i_;
+        ++p_;
         skip_blanks();
-        if (peek() == ']') {
-            ++i_;
+        if (*p_ == ']') {
+            ++p_;
             return true;
         }
         const std::size_t first = d_.open_.size();
@@ -304,13 +303,12 @@ private:
             if (!value(depth + 1, item)) return false;
             d_.open_.push_back(item);
             skip_blanks();
-            const char next = peek();
-            if (next == ',') {
-                ++i_;
+            if (*p_ == ',') {
+                ++p_;
                 continue;
             }
-            if (next == ']') {
-                ++i_;
+            if (*p_ == ']') {
+                ++p_;
                 v.items = close(first);
                 return true;
             }
@@ -321,40 +319,39 @@ private:
 
     bool object(int depth, Value& v) {
         v.kind = Value::Kind::kObject;
-        ++i_;
+        ++p_;
         skip_blanks();
-        if (peek() == '}') {
-            ++i_;
+        if (*p_ == '}') {
+            ++p_;
             return true;
         }
         const std::size_t first = d_.open_.size();
         while (true) {
             skip_blanks();
-            if (peek() != '"') {
+            if (*p_ != '"') {
                 fail("expected a key");
                 return false;
             }
             std::string_view key;
             if (!string(key)) return false;
             skip_blanks();
-            if (peek() != ':') {
+            if (*p_ != ':') {
                 fail("expected :");
                 return false;
             }
-            ++i_;
+            ++p_;
             skip_blanks();
             Value item;
             if (!value(depth + 1, item)) return false;
             item.key = key;
             d_.open_.push_back(item);
             skip_blanks();
-            const char next = peek();
-            if (next == ',') {
-                ++i_;
+            if (*p_ == ',') {
+                ++p_;
                 continue;
             }
-            if (next == '}') {
-                ++i_;
+            if (*p_ == '}') {
+                ++p_;
                 v.items = close(first);
                 return true;
             }
@@ -364,8 +361,9 @@ private:
     }
 
     Document& d_;
-    std::string_view s_;
-    std::size_t i_ = 0;
+    const char* const begin_;
+    const char* const end_;  // the final '\0'
+    char* p_;
     const char* error_ = nullptr;
 };
 
@@ -395,9 +393,9 @@ const Value* Document::parse(std::string_view text, std::string& error) {
     block_ = 0;
     used_ = 0;
     open_.clear();
-    unescaped_.clear();
+    line_.assign(text);
     root_ = Value{};
-    return Reader(*this, text).document(error) ? &root_ : nullptr;
+    return Reader(*this).document(error) ? &root_ : nullptr;
 }
 
 }  // namespace match::json

@@ -2,7 +2,7 @@
 // and numbers keep their text, so the record's form can be checked, not only its
 // content. A checker reads hundreds of thousands of lines, so a Document reads
 // them into storage it keeps: no allocation per value once it has seen a line as
-// big, and strings and numbers are views of the line itself.
+// big, and strings and numbers are views of its copy of the line.
 #pragma once
 
 #include <cstddef>
@@ -31,9 +31,8 @@ struct Value {
     const Value* find(std::string_view key) const;
 };
 
-// Reads JSON texts one after another. What parse returns views the text given
-// and the document's own storage: it stays valid while both do, that is until
-// the text changes or the next parse.
+// Reads JSON texts one after another. What parse returns views the document's
+// own storage: it stays valid until the next parse.
 class Document {
 public:
     Document();
@@ -51,7 +50,7 @@ private:
     std::size_t block_ = 0;    // the block being filled
     std::size_t used_ = 0;     // values used in it
     std::vector<Value> open_;  // finished values whose array or object is still open
-    std::string unescaped_;    // strings that held escapes, decoded
+    std::string line_;         // the text read; strings with escapes are decoded in it
     Value root_;
 
     class Reader;
