@@ -6,6 +6,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace match::json {
 
@@ -32,7 +33,9 @@ public:
             if (p_ != end_) fail("text after the value");
         }
         if (error_ != nullptr) {
-            error.append(error_).append(" at byte ").append(std::to_string(p_ - begin_));
+            const std::string at = " at byte " + std::to_string(p_ - begin_);
+            error.reserve(error.size() + std::strlen(error_) + at.size());
+            error.append(error_).append(at);
             return false;
         }
         return true;
@@ -70,12 +73,12 @@ private:
         return true;
     }
 
+    // `v` comes fresh.
     bool value(int depth, Value& v) {
         if (depth > kMaxDepth) {
             fail("nested too deeply");
             return false;
         }
-        v = Value{};
         switch (*p_) {
             case '{':
                 return object(depth, v);
