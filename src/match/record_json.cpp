@@ -54,7 +54,11 @@ private:
             t[' '] = t['\t'] = t['\n'] = t['\r'] = true;
             return t;
         }();
-        while (kBlank[byte(*p_)]) ++p_;
+        // Scanning loops keep the cursor in a local: every use of a member is one more
+        // check and traced comparison in the fuzz build.
+        char* p = p_;
+        while (kBlank[byte(*p)]) ++p;
+        p_ = p;
     }
     // Past the run of plain string characters: neither a quote, a backslash nor a
     // control character (the final '\0' among them).
@@ -64,7 +68,9 @@ private:
             for (std::size_t c = 0x20; c < t.size(); ++c) t[c] = c != '"' && c != '\\';
             return t;
         }();
-        while (kPlain[byte(*p_)]) ++p_;
+        char* p = p_;
+        while (kPlain[byte(*p)]) ++p;
+        p_ = p;
     }
     bool word(std::string_view w) {
         if (static_cast<std::size_t>(end_ - p_) < w.size() || std::string_view(p_, w.size()) != w)
@@ -110,9 +116,11 @@ private:
     bool number(Value& v) {
         const char* const start = p_;
         const auto digits = [&] {
-            const char* const from = p_;
-            while (is_digit(*p_)) ++p_;
-            return p_ - from;
+            char* p = p_;
+            while (is_digit(*p)) ++p;
+            const std::ptrdiff_t n = p - p_;
+            p_ = p;
+            return n;
         };
         if (*p_ == '-') ++p_;
         if (*p_ == '0') {
