@@ -8,7 +8,6 @@
 #include <fstream>
 #include <initializer_list>
 #include <numeric>
-#include <sstream>
 
 #include "data/score_settlement.h"
 #include "data/spell_card_catalogue.h"
@@ -445,12 +444,31 @@ std::vector<RecordViolation> check_record(std::string_view text_in) {
     return std::move(checker).violations();
 }
 
+// Read in blocks, line by line: a record of ten thousand matches is 140 MB.
 std::vector<RecordViolation> check_record_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    if (in) content << in.rdbuf();
-    if (!in || in.bad()) return {{0, "cannot read " + path}};
-    return check_record(content.str());
+    if (!in) return {{0, "cannot read " + path}};
+    RecordChecker checker;
+    std::vector<char> block(std::size_t{1} << 16);
+    std::string pending;  // the start of a line the next block ends
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        std::string_view rest(block.data(), static_cast<std::size_t>(in.gcount()));
+        for (std::size_t end = rest.find('\n'); end != std::string_view::npos;
+             end = rest.find('\n')) {
+            if (pending.empty()) {
+                checker.line(rest.substr(0, end));
+            } else {
+                pending.append(rest.substr(0, end));
+                checker.line(pending);
+                pending.clear();
+            }
+            rest.remove_prefix(end + 1);
+        }
+        pending.append(rest);
+    }
+    if (!pending.empty()) checker.line(pending);
+    checker.finish(pending.empty());
+    return std::move(checker).violations();
 }
 
 }  // namespace match
