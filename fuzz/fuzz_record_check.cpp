@@ -8,8 +8,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // find, that is memchr: a loop here would add a traced comparison for every byte.
     long lines = 1;
-    for (char c : text) lines += c == '\n' ? 1 : 0;
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+         at = text.find('\n', at + 1))
+        ++lines;
     for (const match::RecordViolation& v : match::check_record(text)) {
         if (v.line < 0 || v.line > lines || v.what.empty()) __builtin_trap();
     }

@@ -3,10 +3,11 @@
 #include "match/record_check.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <numeric>
-#include <sstream>
 
 #include "data/score_settlement.h"
 #include "data/spell_card_catalogue.h"
@@ -124,11 +125,13 @@ const std::vector<EventSpec>& event_specs() {
     return specs;
 }
 
-const EventSpec* spec_of(std::string_view ev) {
-    for (const EventSpec& s : event_specs()) {
-        if (ev == s.ev) return &s;
+// The place of the event kind among event_specs(); none when unknown.
+std::optional<std::size_t> kind_of(std::string_view ev) {
+    const std::vector<EventSpec>& specs = event_specs();
+    for (std::size_t k = 0; k < specs.size(); ++k) {
+        if (ev == specs[k].ev) return k;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 bool int_in(const Value& v, long long lo, long long hi) {
@@ -208,6 +211,14 @@ bool fits(const Value& v, F type) {
 
 bool valid_utf8(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
+        // Eight ASCII bytes at a time: most of a record is ASCII.
+        if (std::uint64_t word = 0; s.size() - i >= sizeof word) {
+            std::memcpy(&word, s.data() + i, sizeof word);
+            if ((word & 0x8080808080808080u) == 0) {
+                i += sizeof word;
+                continue;
+            }
+        }
         const auto c = static_cast<unsigned char>(s[i]);
         std::size_t n = 0;
         if (c < 0x80)
@@ -241,7 +252,9 @@ std::string describe(const RecordViolation& v) {
     return "line " + std::to_string(v.line) + ": " + v.what;
 }
 
-RecordChecker::RecordChecker() : t_(std::make_unique<Table>()) {}
+RecordChecker::RecordChecker() : t_(std::make_unique<Table>()) {
+    violations_.reserve(32);  // a faulty record seldom has only one or two
+}
 RecordChecker::~RecordChecker() = default;
 
 void RecordChecker::violation(std::string what) {
@@ -258,37 +271,39 @@ void RecordChecker::line(std::string_view text_line) {
         violation("not UTF-8");
         return;
     }
-    std::string error;
-    const std::optional<Value> v = json::parse(text_line, error);
-    if (!v) {
-        violation("not JSON: " + error);
+    std::string error = "not JSON: ";
+    const Value* v = t_->json.parse(text_line, error);
+    if (v == nullptr) {
+        violation(std::move(error));
         return;
     }
-    if (v->kind != Value::Kind::kObject || v->members.empty() || v->members[0].key != "ev" ||
-        v->members[0].value.kind != Value::Kind::kString) {
+    if (v->kind != Value::Kind::kObject || v->items.empty() || v->items[0].key != "ev" ||
+        v->items[0].kind != Value::Kind::kString) {
         violation("not an object starting with \"ev\"");
         return;
     }
-    const std::string ev = v->members[0].value.text;
+    const std::string_view ev = v->items[0].text;
     // Event kinds added later are not this checker's business.
-    if (spec_of(ev) == nullptr) return;
-    if (!form_ok(ev, *v)) return;
-    event(ev, *v);
+    const std::optional<std::size_t> kind = kind_of(ev);
+    if (!kind) return;
+    if (!form_ok(*kind, *v)) return;
+    event(*kind, *v);
     t_->prev_ev = ev;
 }
 
-bool RecordChecker::form_ok(std::string_view ev, const Value& v) {
-    const EventSpec& spec = *spec_of(ev);
+bool RecordChecker::form_ok(std::size_t kind, const Value& v) {
+    const EventSpec& spec = event_specs()[kind];
+    const std::string_view ev = spec.ev;
     bool ok = true;
     for (std::size_t i = 0; i < spec.fields.size(); ++i) {
         const FieldSpec& f = spec.fields[i];
         const std::size_t m = i + 1;
-        if (m >= v.members.size() || v.members[m].key != f.name) {
+        if (m >= v.items.size() || v.items[m].key != f.name) {
             violation(std::string(ev) + ": field " + std::to_string(m + 1) + " should be \"" +
                       f.name + "\"");
             return false;
         }
-        if (!fits(v.members[m].value, f.type)) {
+        if (!fits(v.items[m], f.type)) {
             violation(std::string(ev) + ": \"" + f.name + "\" holds a value out of its range");
             ok = false;
         }
@@ -296,8 +311,9 @@ bool RecordChecker::form_ok(std::string_view ev, const Value& v) {
     return ok;
 }
 
-void RecordChecker::event(std::string_view ev, const Value& v) {
+void RecordChecker::event(std::size_t kind, const Value& v) {
     using Handler = void (RecordChecker::*)(const Value&);
+    // In the order of event_specs().
     static const std::array<std::pair<std::string_view, Handler>, 16> kHandlers{{
         {"match", &RecordChecker::on_match},
         {"hand", &RecordChecker::on_hand},
@@ -316,6 +332,8 @@ void RecordChecker::event(std::string_view ev, const Value& v) {
         {"collect", &RecordChecker::on_collect},
         {"end", &RecordChecker::on_end},
     }};
+    const std::string_view ev = kHandlers.at(kind).first;
+    const Handler handler = kHandlers.at(kind).second;
     using P = Table::Phase;
     const P phase = t_->phase;
     if (ev != "match" && phase == P::kBeforeMatch) {
@@ -342,9 +360,7 @@ void RecordChecker::event(std::string_view ev, const Value& v) {
         violation(std::string(ev) + " out of place (after \"" + t_->prev_ev + "\")");
         return;
     }
-    for (const auto& [name, handler] : kHandlers) {
-        if (name == ev) (this->*handler)(v);
-    }
+    (this->*handler)(v);
 }
 
 void RecordChecker::finish(bool terminated) {
@@ -428,12 +444,31 @@ std::vector<RecordViolation> check_record(std::string_view text_in) {
     return std::move(checker).violations();
 }
 
+// Read in blocks, line by line: a record of ten thousand matches is 140 MB.
 std::vector<RecordViolation> check_record_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    if (in) content << in.rdbuf();
-    if (!in || in.bad()) return {{0, "cannot read " + path}};
-    return check_record(content.str());
+    if (!in) return {{0, "cannot read " + path}};
+    RecordChecker checker;
+    std::vector<char> block(std::size_t{1} << 16);
+    std::string pending;  // the start of a line the next block ends
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        std::string_view rest(block.data(), static_cast<std::size_t>(in.gcount()));
+        for (std::size_t end = rest.find('\n'); end != std::string_view::npos;
+             end = rest.find('\n')) {
+            if (pending.empty()) {
+                checker.line(rest.substr(0, end));
+            } else {
+                pending.append(rest.substr(0, end));
+                checker.line(pending);
+                pending.clear();
+            }
+            rest.remove_prefix(end + 1);
+        }
+        pending.append(rest);
+    }
+    if (!pending.empty()) checker.line(pending);
+    checker.finish(pending.empty());
+    return std::move(checker).violations();
 }
 
 }  // namespace match

@@ -50,8 +50,9 @@ public:
 
 private:
     void violation(std::string what);
-    void event(std::string_view ev, const json::Value& v);
-    bool form_ok(std::string_view ev, const json::Value& v);
+    // `kind` is the event's place in the checker's table of events.
+    void event(std::size_t kind, const json::Value& v);
+    bool form_ok(std::size_t kind, const json::Value& v);
 
     void on_match(const json::Value& v);
     void on_hand(const json::Value& v);

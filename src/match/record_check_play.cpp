@@ -275,7 +275,7 @@ void RecordChecker::on_swap(const Value& v) {
     const int s = num(v, "seat");
     const int out = num(v, "out");
     const int in = num(v, "in");
-    const std::string source = text(v, "source");
+    const std::string_view source = text(v, "source");
     const std::optional<std::pair<int, int>> river = river_of(v);
     if (num(v, "index") >= players::kHandSlots)
         violation("swap: hand position " + std::to_string(num(v, "index")));

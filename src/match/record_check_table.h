@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,27 +38,33 @@ inline bool flag(const Value& v, std::string_view key) {
     const Value* f = v.find(key);
     return f != nullptr && f->boolean;
 }
-inline std::string text(const Value& v, std::string_view key) {
+inline std::string_view text(const Value& v, std::string_view key) {
     const Value* f = v.find(key);
-    return f != nullptr ? f->text : std::string();
+    return f != nullptr ? f->text : std::string_view();
 }
 inline std::vector<int> list(const Value& v, std::string_view key) {
     std::vector<int> out;
     if (const Value* f = v.find(key); f != nullptr && f->kind == Value::Kind::kArray) {
+        out.reserve(f->items.size());
         for (const Value& i : f->items) out.push_back(static_cast<int>(i.integer));
     }
     return out;
 }
+// The items of an array field; none when the field is absent or no array.
+inline std::span<const Value> items_of(const Value& v, std::string_view key) {
+    const Value* f = v.find(key);
+    return f != nullptr && f->kind == Value::Kind::kArray ? f->items : std::span<const Value>();
+}
 inline std::array<int, 4> four(const Value& v, std::string_view key) {
     std::array<int, 4> out{};
-    const std::vector<int> l = list(v, key);
-    for (std::size_t i = 0; i < 4 && i < l.size(); ++i) out[i] = l[i];
+    const std::span<const Value> l = items_of(v, key);
+    for (std::size_t i = 0; i < 4 && i < l.size(); ++i) out[i] = static_cast<int>(l[i].integer);
     return out;
 }
 inline std::optional<std::pair<int, int>> river_of(const Value& v) {
-    const std::vector<int> l = list(v, "river");
+    const std::span<const Value> l = items_of(v, "river");
     if (l.size() != 2) return std::nullopt;
-    return std::make_pair(l[0], l[1]);
+    return std::make_pair(static_cast<int>(l[0].integer), static_cast<int>(l[1].integer));
 }
 
 inline std::string join(const std::vector<int>& l) {
@@ -134,6 +141,7 @@ struct RecordChecker::Table {
     int win_from = kNone;
     int win_value = 0;
     std::string prev_ev;
+    json::Document json;  // reads every line into the same storage
 
     void reset_match() {
         for (Seat& s : seats) s = Seat{};

@@ -330,4 +330,35 @@ TEST(RecordCheck, FileLevelFaults) {
     EXPECT_TRUE(match::check_record_file(dir.str() + "/r.jsonl").empty());
 }
 
+// A file is read in blocks: lines across their edges, and a last line without its end,
+// must come out as the same text checked in memory.
+TEST(RecordCheck, AFileReadsAsItsText) {
+    std::vector<std::string> long_yaku = kSample;
+    const std::string yaku = R"("yaku":"役なし")";
+    long_yaku[20].replace(long_yaku[20].find(yaku), yaku.size(),
+                          "\"yaku\":\"" + std::string(150000, 'y') + "\"");
+    std::vector<std::string> broken = long_yaku;
+    broken[9] = R"({"ev":"draw","seat":1,)";
+    broken[21] = "";
+    const std::string sample = join_lines(kSample);
+    const std::string cases[] = {
+        sample,
+        sample.substr(0, sample.size() - 1),
+        join_lines(long_yaku),
+        join_lines(broken),
+        join_lines(broken).substr(0, 65536 + 100),
+        std::string(65535, 'x') + "\n" + sample,
+        std::string(65536, '\n'),
+        "",
+    };
+    testutil::TempDir dir;
+    for (const std::string& text : cases) {
+        dir.write("r.jsonl", text);
+        const std::vector<RecordViolation> expected = match::check_record(text);
+        EXPECT_EQ(match::check_record_file(dir.str() + "/r.jsonl"), expected)
+            << text.size() << " bytes:\n"
+            << show(expected);
+    }
+}
+
 }  // namespace

@@ -174,8 +174,9 @@ TEST(SelfPlayProgram, TheSummaryAsTextAndAsJson) {
     const ProcessResult json = run_tool("--matches 6 --seed 2 --json --characters 1,2,3,4" + kData);
     ASSERT_EQ(json.status, 0) << json.err;
     std::string error;
-    const std::optional<match::json::Value> v = match::json::parse(json.out, error);
-    ASSERT_TRUE(v.has_value()) << error << "\n" << json.out;
+    match::json::Document document;
+    const match::json::Value* v = document.parse(json.out, error);
+    ASSERT_NE(v, nullptr) << error << "\n" << json.out;
     ASSERT_NE(v->find("matches"), nullptr);
     EXPECT_EQ(v->find("matches")->text, "6");
     for (const char* key : {"hands", "seconds", "matches_per_second", "exhaustive_rate",
@@ -188,7 +189,7 @@ TEST(SelfPlayProgram, TheSummaryAsTextAndAsJson) {
         for (const char* key : {"id", "name", "seats", "hands", "win_rate", "deal_in_rate",
                                 "reach_rate", "pon_rate", "average_points", "average_placing"})
             EXPECT_NE(c.find(key), nullptr) << key;
-        seats += std::strtol(c.find("seats")->text.c_str(), nullptr, 10);
+        seats += std::strtol(std::string(c.find("seats")->text).c_str(), nullptr, 10);
     }
     EXPECT_EQ(seats, 24) << "four seats in each of six matches";
     double share = 0;
