@@ -41,7 +41,10 @@ int MatchController::st_card_declaration(const FrameInput&, int) {
         if (!show_card_row(-1) || !screen_.show_card_info(kEmptyCardSlot)) return kFailed;
         input_area_ = kAreaHandTiles;
     }
-    if (!open_cutin() || !screen_.show_card_cutin(r->status.character(), k)) return kFailed;
+    // The card's picture covers the whole table, not only the middle.
+    if (!open_cutin(CutinArea::kStage) || !screen_.show_card_cutin(r->status.character(), k)) {
+        return kFailed;
+    }
     players::play_effect(audio::kEffectSpell);
     if (!screen_.present()) return kFailed;
     return timed_wait();

@@ -2,6 +2,8 @@
 // table, the waits, and the seat helpers the handlers share.
 #include "match/match_controller.h"
 
+#include <utility>
+
 #include "data/tile_wall.h"
 #include "players/seat_record.h"
 
@@ -560,16 +562,20 @@ std::array<int, 4> MatchController::all_points() const {
     return p;
 }
 
-bool MatchController::open_cutin() {
-    if (cutin_open_ && !screen_.restore_cutin_area()) return false;
-    cutin_open_ = screen_.save_cutin_area();
-    return cutin_open_;
+bool MatchController::open_cutin(CutinArea area) {
+    if (!close_cutin()) return false;
+    const bool saved =
+        area == CutinArea::kStage ? screen_.save_stage_area() : screen_.save_cutin_area();
+    cutin_open_ = saved ? area : CutinArea::kNone;
+    return saved;
 }
 
 bool MatchController::close_cutin() {
-    if (!cutin_open_) return true;
-    cutin_open_ = false;
-    return screen_.restore_cutin_area();
+    switch (std::exchange(cutin_open_, CutinArea::kNone)) {
+        case CutinArea::kAction: return screen_.restore_cutin_area();
+        case CutinArea::kStage: return screen_.restore_stage_area();
+        default: return true;
+    }
 }
 
 bool MatchController::open_centre() {

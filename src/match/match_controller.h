@@ -273,7 +273,8 @@ private:
     bool declare_reach_for(int seat);  // reach on the discard just made; pot + 1
     // Panels and cut-ins are saved once when opened and restored once when
     // closed; opening one that is open first puts back what lay under it.
-    bool open_cutin();
+    enum class CutinArea { kNone, kAction, kStage };
+    bool open_cutin(CutinArea area = CutinArea::kAction);
     bool close_cutin();
     bool open_centre();
     bool close_centre();
@@ -431,7 +432,7 @@ private:
     // Not in the record: what the screen shows of the buttons, and the match's
     // objects.
     std::array<bool, 4> buttons_enabled_{};
-    bool cutin_open_ = false;
+    CutinArea cutin_open_ = CutinArea::kNone;
     bool centre_open_ = false;
     bool yaku_open_ = false;
     // A timed wait's callback runs outside update; a failure there ends the next

@@ -99,6 +99,12 @@ bool RecordingMatchScreen::save_cutin_area() {
 bool RecordingMatchScreen::restore_cutin_area() {
     return note("restore_cutin_area", -1, 0, 0, std::string());
 }
+bool RecordingMatchScreen::save_stage_area() {
+    return note("save_stage_area", -1, 0, 0, std::string());
+}
+bool RecordingMatchScreen::restore_stage_area() {
+    return note("restore_stage_area", -1, 0, 0, std::string());
+}
 bool RecordingMatchScreen::show_action_cutin(mosaiq::CharacterId character, int action) {
     return note("show_action_cutin", -1, static_cast<int>(character), static_cast<int>(action),
                 std::string());

@@ -40,6 +40,8 @@ public:
     bool draw_poppet(int, int) override { return true; }
     bool save_cutin_area() override { return true; }
     bool restore_cutin_area() override { return true; }
+    bool save_stage_area() override { return true; }
+    bool restore_stage_area() override { return true; }
     bool show_action_cutin(mosaiq::CharacterId, int) override { return true; }
     bool show_card_cutin(int, mosaiq::CardId) override { return true; }
     bool save_centre() override { return true; }
@@ -108,6 +110,8 @@ public:
     bool draw_poppet(int seat, int position) override;
     bool save_cutin_area() override;
     bool restore_cutin_area() override;
+    bool save_stage_area() override;
+    bool restore_stage_area() override;
     bool show_action_cutin(mosaiq::CharacterId character, int action) override;
     bool show_card_cutin(int owner, mosaiq::CardId card) override;
     bool save_centre() override;

@@ -23,7 +23,17 @@ TEST_F(ComCardTest, DeclarationSpendsTheCardLaysItOnTheTableAndShowsTheCutIn) {
     EXPECT_EQ(cutins[0].b, card::kTileHarvest);
     EXPECT_EQ(screen.calls_of("draw_card_count").front().a, 0);
     EXPECT_EQ(sounds.count(audio::kEffectSpell), 1);
-    EXPECT_EQ(screen.calls_of("restore_cutin_area").size(), 1u);  // closed after the wait
+    // The card's picture covers the whole table: the stage is saved before it is shown and
+    // put back once after the wait, or the picture stays under the tiles drawn later.
+    std::vector<std::string> order;
+    for (const auto& c : screen.calls) {
+        if (c.op == "save_stage_area" || c.op == "show_card_cutin" ||
+            c.op == "restore_stage_area" || c.op == "save_cutin_area") {
+            order.push_back(c.op);
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"save_stage_area", "show_card_cutin",
+                                               "restore_stage_area"}));
     EXPECT_EQ(controller->card_in_use(), mosaiq::kEmptyCardSlot);
 }
 

@@ -117,6 +117,8 @@ bool BattleMatchScreen::draw_poppet(int seat, int position) {
 
 bool BattleMatchScreen::save_cutin_area() { return view_ && view_->save_cutin_area(); }
 bool BattleMatchScreen::restore_cutin_area() { return view_ && view_->restore_cutin_area(); }
+bool BattleMatchScreen::save_stage_area() { return view_ && view_->save_stage_area(); }
+bool BattleMatchScreen::restore_stage_area() { return view_ && view_->restore_stage_area(); }
 
 bool BattleMatchScreen::show_action_cutin(mosaiq::CharacterId character, int action) {
     return view_ && view_->show_action_cutin(character, action);

@@ -42,6 +42,8 @@ public:
 
     bool save_cutin_area() override;
     bool restore_cutin_area() override;
+    bool save_stage_area() override;
+    bool restore_stage_area() override;
     bool show_action_cutin(mosaiq::CharacterId character, int action) override;
     bool show_card_cutin(int owner, mosaiq::CardId card) override;
 

@@ -74,8 +74,12 @@ public:
     virtual bool draw_poppet(int seat, int position) = 0;
 
     // Cut-ins: the area is saved before one is shown and restored to clear it.
+    // An action's cut-in covers the middle of the table; a card's covers the
+    // whole stage (the table with every seat's tiles).
     virtual bool save_cutin_area() = 0;
     virtual bool restore_cutin_area() = 0;
+    virtual bool save_stage_area() = 0;
+    virtual bool restore_stage_area() = 0;
     virtual bool show_action_cutin(mosaiq::CharacterId character, int action) = 0;
     virtual bool show_card_cutin(int owner, mosaiq::CardId card) = 0;
 
