@@ -1,6 +1,9 @@
 // The sample table: drawn in full, every picture inside its area, written as PNG for a person.
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "battle_test_support.h"
 #include "view/battle/battle_preview.h"
@@ -93,6 +96,44 @@ TEST_F(Preview, WritesThePreviewPictures) {
     if (!real.empty()) load_from({});
     EXPECT_GT(std::filesystem::file_size(out), 1000u);
     std::cout << "preview (" << (real.empty() ? "fake data" : "data set") << "): " << out << "\n";
+}
+
+// A button drawn plain over its lit picture (the focus moves on, the button is disabled)
+// goes over it with the key colour see-through: the plain picture must hide every pixel
+// of the lit one, or the focus ring stays around the button's corners.
+TEST_F(Preview, PlainButtonsHideTheirLitPictures) {
+    const std::string real = preview_data_root();
+    if (real.empty()) GTEST_SKIP() << "no data set built";
+    load_from(real);
+    const std::uint32_t ground = platform::colour(10, 20, 30);
+    for (const char* name : {"battle_button_next", "battle_button_agari", "battle_button_pon",
+                             "battle_button_reach", "battle_retry_yes", "battle_retry_no"}) {
+        const std::string path = std::string("graphic\\") + name;
+        const platform::Handle plain = platform::load_image(path + ".png");
+        const platform::Handle lit = platform::load_image(path + "_f.png");
+        ASSERT_NE(plain, platform::kInvalidHandle) << name;
+        ASSERT_NE(lit, platform::kInvalidHandle) << name;
+        int w = 0, h = 0;
+        ASSERT_EQ(platform::image_size(plain, w, h), 0);
+        const auto drawn = [&](bool over_lit) {
+            platform::draw_box(0, 0, w, h, ground, true);
+            if (over_lit) platform::draw_image(0, 0, lit, true);
+            platform::draw_image(0, 0, plain, true);
+            std::vector<std::uint32_t> px;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) px.push_back(platform::testing::pixel(x, y));
+            }
+            return px;
+        };
+        const std::vector<std::uint32_t> alone = drawn(false);
+        const std::vector<std::uint32_t> over = drawn(true);
+        int left = 0;
+        for (std::size_t i = 0; i < alone.size(); ++i) left += alone[i] != over[i] ? 1 : 0;
+        EXPECT_EQ(left, 0) << name << ": pixels of the lit picture still showing";
+        platform::delete_image(plain);
+        platform::delete_image(lit);
+    }
+    load_from({});
 }
 
 }  // namespace

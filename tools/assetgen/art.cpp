@@ -364,9 +364,9 @@ bool picture_list(const std::string& assets, std::vector<Picture>& out) {
     out.push_back(pic("battle_frame_score.png", 272, 164, Finish::kKeyed, {tpl("frame_score.svg")}));
     for (const auto& [name, text] : {std::pair{"yes", "はい"}, std::pair{"no", "いいえ"}}) {
         out.push_back(pic(std::string("battle_retry_") + name + ".png", 80, 50, Finish::kKeyed, {tpl("retry.svg")},
-                          {{"TEXT", text}, {"FOCUS", "0"}}));
+                          {{"TEXT", text}, {"FILL", "#5a4f8a"}, {"RING", "#ffffff"}}));
         out.push_back(pic(std::string("battle_retry_") + name + "_f.png", 80, 50, Finish::kKeyed, {tpl("retry.svg")},
-                          {{"TEXT", text}, {"FOCUS", "1"}}));
+                          {{"TEXT", text}, {"FILL", "#f27aa0"}, {"RING", "#ffd04a"}}));
     }
 
     // ---- title screen: the plain picture and one with each item highlighted ----
