@@ -15,6 +15,11 @@ bool started() {
     static const bool ok = [] {
         platform::Options options;
         options.headless = true;
+        // Up to 4096 a side: a bigger picture runs the same code over more memory, and every
+        // decoded picture over 128 KB is fresh pages from the sanitizer's allocator, zeroed
+        // and faulted in (three copies a decode). Mutated headers asked for sides of 5,000 to
+        // 8,000 often enough that this took two thirds of a run.
+        options.max_picture_side = 4096;
         return platform::configure(options) && platform::init() == 0;
     }();
     return ok;

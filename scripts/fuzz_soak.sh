@@ -5,9 +5,10 @@
 # -seconds=S  time budget per target instead, or as well: whichever ends first
 # -merge      afterwards, add the work corpus inputs that reach new code to fuzz/corpus/
 # target      e.g. yaku_table or fuzz_yaku_table; default: every fuzz/fuzz_*.cpp
-# Seeds come from fuzz/corpus/<target>/ (checked in); new inputs go to
-# build-fuzz/corpus/<target>/, so the next soak goes on from there. Any crash, leak, timeout
-# or out-of-memory is kept in build-fuzz/findings/ and makes the script fail.
+# Seeds come from fuzz/corpus/<target>/ (checked in), words from fuzz/dict/<target>.dict when
+# there is one; new inputs go to build-fuzz/corpus/<target>/, so the next soak goes on from
+# there. Any crash, leak, timeout or out-of-memory is kept in build-fuzz/findings/ and makes
+# the script fail.
 # MOSAIQ_FUZZ_BUILD_DIR moves the build folder; MOSAIQ_FUZZ_NICE (default 10) its niceness.
 set -euo pipefail
 
@@ -85,6 +86,8 @@ for t in "${targets[@]}"; do
   args=(-runs="$runs" -max_len="$(max_len_of "$t")" -timeout=30 -rss_limit_mb=2048
         -artifact_prefix="$findings/$t-" -print_final_stats=1 -print_pcs=0)
   [ "$seconds" != 0 ] && args+=(-max_total_time="$seconds")
+  # The text readers' words, as their builds trace no comparisons to learn them from.
+  [ -f "$here/fuzz/dict/$t.dict" ] && args+=(-dict="$here/fuzz/dict/$t.dict")
   echo "== fuzz_$t: ${args[*]}"
   marker="$build/logs/$t.start"
   touch "$marker"

@@ -26,16 +26,16 @@ std::uint32_t le32(std::string_view b, std::size_t at) {
            (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24);
 }
 
-bool side_ok(std::int64_t w, std::int64_t h, std::string& why) {
-    if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
+bool side_ok(std::int64_t w, std::int64_t h, int max_side, std::string& why) {
+    if (w <= 0 || h <= 0 || w > max_side || h > max_side) {
         why = "picture size " + std::to_string(w) + " x " + std::to_string(h) +
-              " is outside 1.." + std::to_string(kMaxPictureSide);
+              " is outside 1.." + std::to_string(max_side);
         return false;
     }
     return true;
 }
 
-bool png_sound(std::string_view b, std::string& why) {
+bool png_sound(std::string_view b, int max_side, std::string& why) {
     std::size_t at = 8;
     bool first = true;
     while (at + 12 <= b.size()) {
@@ -50,7 +50,7 @@ bool png_sound(std::string_view b, std::string& why) {
                 why = "broken PNG chunks (no header chunk)";
                 return false;
             }
-            if (!side_ok(be32(b, at + 8), be32(b, at + 12), why)) return false;
+            if (!side_ok(be32(b, at + 8), be32(b, at + 12), max_side, why)) return false;
             first = false;
         }
         if (type == "IEND") return true;
@@ -60,7 +60,7 @@ bool png_sound(std::string_view b, std::string& why) {
     return false;
 }
 
-bool bmp_sound(std::string_view b, std::string& why) {
+bool bmp_sound(std::string_view b, int max_side, std::string& why) {
     if (b.size() < 26) {
         why = "BMP header cut short";
         return false;
@@ -69,10 +69,10 @@ bool bmp_sound(std::string_view b, std::string& why) {
     const auto h = static_cast<std::int32_t>(le32(b, 22));
     // A negative height means rows top-down.
     const std::int64_t height = h < 0 ? -static_cast<std::int64_t>(h) : h;
-    return side_ok(w, height, why);
+    return side_ok(w, height, max_side, why);
 }
 
-bool jpeg_sound(std::string_view b, std::string& why) {
+bool jpeg_sound(std::string_view b, int max_side, std::string& why) {
     std::size_t at = 2;
     while (at + 4 <= b.size()) {
         if (static_cast<unsigned char>(b[at]) != 0xFF) {
@@ -100,7 +100,7 @@ bool jpeg_sound(std::string_view b, std::string& why) {
                 why = "broken JPEG frame header";
                 return false;
             }
-            return side_ok(be16(b, at + 7), be16(b, at + 5), why);
+            return side_ok(be16(b, at + 7), be16(b, at + 5), max_side, why);
         }
         if (marker == 0xDA) break;   // scan data before any frame header
         at += 2 + length;
@@ -111,14 +111,14 @@ bool jpeg_sound(std::string_view b, std::string& why) {
 
 }  // namespace
 
-bool picture_bytes_sound(std::string_view b, std::string& why) {
+bool picture_bytes_sound(std::string_view b, std::string& why, int max_side) {
     if (b.size() >= 8 && b.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) {
-        return png_sound(b, why);
+        return png_sound(b, max_side, why);
     }
-    if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M') return bmp_sound(b, why);
+    if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M') return bmp_sound(b, max_side, why);
     if (b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xFF &&
         static_cast<unsigned char>(b[1]) == 0xD8 && static_cast<unsigned char>(b[2]) == 0xFF) {
-        return jpeg_sound(b, why);
+        return jpeg_sound(b, max_side, why);
     }
     // The decoder takes a dozen more formats by their content, and several trust their own
     // headers (a GIMP picture claiming gigabytes is allocated before a pixel is read; the SVG

@@ -7,13 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace platform {
 
-inline constexpr int kMaxPictureSide = 8192;
-
 // True when the bytes may go to the picture decoder: a PNG, BMP or JPEG whose header holds
-// together; any other format is refused.
-bool picture_bytes_sound(std::string_view bytes, std::string& why);
+// together and whose sides are at most `max_side`; any other format is refused.
+bool picture_bytes_sound(std::string_view bytes, std::string& why,
+                         int max_side = kMaxPictureSide);
 // True when the bytes may go to the sound decoder.
 bool sound_bytes_sound(std::string_view bytes, std::string& why);
 // The same for a sound effect, which must be a WAV file: the effect decoder also takes other

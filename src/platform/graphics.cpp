@@ -54,8 +54,9 @@ SDL_Surface* decode(std::string_view path, bool see_through_key) {
         set_error("missing file " + std::string(path));
         return nullptr;
     }
+    const int max_side = std::clamp(options().max_picture_side, 1, kMaxPictureSide);
     std::string why;
-    if (!picture_bytes_sound(*bytes, why)) {
+    if (!picture_bytes_sound(*bytes, why, max_side)) {
         set_error("cannot decode " + std::string(path) + ": " + why);
         return nullptr;
     }
@@ -72,9 +73,9 @@ SDL_Surface* decode(std::string_view path, bool see_through_key) {
         return nullptr;
     }
     // Formats without a header check still may not hand the renderer an oversized picture.
-    if (raw->w > kMaxPictureSide || raw->h > kMaxPictureSide) {
+    if (raw->w > max_side || raw->h > max_side) {
         set_error("cannot decode " + std::string(path) + ": picture larger than " +
-                  std::to_string(kMaxPictureSide) + " pixels a side");
+                  std::to_string(max_side) + " pixels a side");
         SDL_FreeSurface(raw);
         return nullptr;
     }

@@ -19,11 +19,16 @@ inline constexpr int kScreenHeight = 600;
 
 // ---- set-up ------------------------------------------------------------
 
+// The longest side of a picture the renderer is handed.
+inline constexpr int kMaxPictureSide = 8192;
+
 struct Options {
     bool headless = false;      // dummy video/audio, virtual clock, no window
     bool windowed = true;
     std::string data_root;      // folder holding graphic/, sound/, music/, data/, other/
     std::string archive_key;    // empty: $MOSAIQ_ARCHIVE_KEY, else the data set's default key
+    // Pictures of the data set with a longer side are refused; it can only be lowered.
+    int max_picture_side = kMaxPictureSide;
 };
 
 // Stores the options; call before init. Also mounts the data root for the file layer.

@@ -82,6 +82,22 @@ TEST(FileChecks, Pictures) {
     }
 }
 
+// A lower limit holds for every format and for either side, and the limit itself passes.
+TEST(FileChecks, PictureSideLimitCanBeLowered) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } at_limit[] = {{"PNG", png(100, 7, chunk("IDAT", "xx", 2))},
+                    {"JPEG", jpeg(7, 100)},
+                    {"BMP", bmp(7, -100)}};
+    for (const auto& c : at_limit) {
+        std::string why;
+        EXPECT_TRUE(platform::picture_bytes_sound(c.bytes, why, 100)) << c.name << ": " << why;
+        EXPECT_FALSE(platform::picture_bytes_sound(c.bytes, why, 99)) << c.name;
+        EXPECT_NE(why.find("outside 1..99"), std::string::npos) << c.name << ": " << why;
+    }
+}
+
 TEST(FileChecks, Sounds) {
     const std::string fmt = "fmt " + le32(16) + std::string(16, '\x01');
     const std::string good = "RIFF" + le32(36 + 8) + "WAVE" + fmt + "data" + le32(4) + "abcd";

@@ -287,6 +287,38 @@ TEST(PlatformRestart, OldImageHandlesStayDead) {
 
 namespace {
 
+// The option lowers the limit for decoding; a picture within it loads as ever.
+TEST(PictureSideOption, RefusesLongerPicturesWithTheFileNamed) {
+    testutil::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "graphic");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 6, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_EQ(SDL_SaveBMP(s, (dir.path() / "graphic" / "wide.bmp").c_str()), 0);
+    SDL_FreeSurface(s);
+    for (const int side : {5, 6}) {
+        platform::Options o;
+        o.headless = true;
+        o.data_root = dir.str();
+        o.max_picture_side = side;
+        ASSERT_TRUE(platform::configure(o));
+        ASSERT_EQ(platform::init(), 0);
+        const int img = platform::load_image("graphic\\wide.bmp");
+        if (side == 5) {
+            EXPECT_EQ(img, -1);
+            const std::string error = platform::last_error();
+            EXPECT_NE(error.find("wide.bmp"), std::string::npos) << error;
+            EXPECT_NE(error.find("outside 1..5"), std::string::npos) << error;
+        } else {
+            EXPECT_NE(img, -1) << platform::last_error();
+        }
+        platform::shutdown();
+        platform::unmount_data_root();
+    }
+}
+
+}  // namespace
+
+namespace {
+
 // Files the fuzzers found hanging or overrunning the system decoders: each is refused quickly
 // with a reason, and the platform keeps working.
 TEST(HostileFiles, AreRefusedBeforeTheDecoders) {
