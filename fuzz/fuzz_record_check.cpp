@@ -13,7 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = text.find('\n'); at != std::string_view::npos;
          at = text.find('\n', at + 1))
         ++lines;
-    for (const match::RecordViolation& v : match::check_record(text)) {
+    // One checker for every run, as a tool checking many records would keep it: each run
+    // starts it again, and the memory it grew stays.
+    static match::RecordChecker checker;
+    checker.check(text);
+    for (const match::RecordViolation& v : checker.violations()) {
         if (v.line < 0 || v.line > lines || v.what.empty()) __builtin_trap();
     }
     return 0;

@@ -252,13 +252,55 @@ std::string describe(const RecordViolation& v) {
     return "line " + std::to_string(v.line) + ": " + v.what;
 }
 
-RecordChecker::RecordChecker() : t_(std::make_unique<Table>()) {
+RecordChecker::RecordChecker()
+    : t_(std::make_unique<Table>()), json_(std::make_unique<json::Document>()) {
     violations_.reserve(32);  // a faulty record seldom has only one or two
 }
 RecordChecker::~RecordChecker() = default;
 
-void RecordChecker::violation(std::string what) {
+std::string& RecordChecker::new_violation() {
+    std::string what;
+    if (!spare_texts_.empty()) {
+        what = std::move(spare_texts_.back());
+        spare_texts_.pop_back();
+        what.clear();
+    }
     violations_.push_back({line_no_, std::move(what)});
+    return violations_.back().what;
+}
+
+void RecordChecker::restart() {
+    // A fresh table, but with the rivers and the played cards in the memory they had.
+    Table& t = *t_;
+    std::array<std::vector<Table::RiverTile>, 4> rivers;
+    for (std::size_t s = 0; s < rivers.size(); ++s) rivers[s] = std::move(t.seats[s].river);
+    std::vector<int> played = std::move(t.played);
+    t = Table{};
+    for (std::size_t s = 0; s < rivers.size(); ++s) {
+        rivers[s].clear();
+        t.seats[s].river = std::move(rivers[s]);
+    }
+    played.clear();
+    t.played = std::move(played);
+    for (RecordViolation& v : violations_) spare_texts_.push_back(std::move(v.what));
+    violations_.clear();
+    line_no_ = matches_ = hands_ = 0;
+}
+
+void RecordChecker::check(std::string_view text) {
+    restart();
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            line(text.substr(start));
+            finish(false);
+            return;
+        }
+        line(text.substr(start, end - start));
+        start = end + 1;
+    }
+    finish(true);
 }
 
 void RecordChecker::line(std::string_view text_line) {
@@ -271,10 +313,10 @@ void RecordChecker::line(std::string_view text_line) {
         violation("not UTF-8");
         return;
     }
-    std::string error = "not JSON: ";
-    const Value* v = t_->json.parse(text_line, error);
+    parse_error_.assign("not JSON: ");
+    const Value* v = json_->parse(text_line, parse_error_);
     if (v == nullptr) {
-        violation(std::move(error));
+        violation(parse_error_);
         return;
     }
     if (v->kind != Value::Kind::kObject || v->items.empty() || v->items[0].key != "ev" ||
@@ -299,12 +341,11 @@ bool RecordChecker::form_ok(std::size_t kind, const Value& v) {
         const FieldSpec& f = spec.fields[i];
         const std::size_t m = i + 1;
         if (m >= v.items.size() || v.items[m].key != f.name) {
-            violation(std::string(ev) + ": field " + std::to_string(m + 1) + " should be \"" +
-                      f.name + "\"");
+            violation(ev, ": field ", m + 1, " should be \"", f.name, "\"");
             return false;
         }
         if (!fits(v.items[m], f.type)) {
-            violation(std::string(ev) + ": \"" + f.name + "\" holds a value out of its range");
+            violation(ev, ": \"", f.name, "\" holds a value out of its range");
             ok = false;
         }
     }
@@ -337,11 +378,11 @@ void RecordChecker::event(std::size_t kind, const Value& v) {
     using P = Table::Phase;
     const P phase = t_->phase;
     if (ev != "match" && phase == P::kBeforeMatch) {
-        violation(std::string(ev) + " before the first match line");
+        violation(ev, " before the first match line");
         return;
     }
     if (ev != "match" && phase == P::kEnded) {
-        violation(std::string(ev) + " after the match ended");
+        violation(ev, " after the match ended");
         return;
     }
     const bool in_hand = phase == P::kPlay;
@@ -357,7 +398,7 @@ void RecordChecker::event(std::size_t kind, const Value& v) {
         return in_hand;
     }();
     if (!ok_here) {
-        violation(std::string(ev) + " out of place (after \"" + t_->prev_ev + "\")");
+        violation(ev, " out of place (after \"", t_->prev_ev, "\")");
         return;
     }
     (this->*handler)(v);
@@ -374,11 +415,10 @@ void RecordChecker::on_match(const Value& v) {
     Table& t = *t_;
     using P = Table::Phase;
     if (t.phase != P::kBeforeMatch && t.phase != P::kEnded)
-        violation("match " + std::to_string(num(v, "match")) + " began before the last one ended");
+        violation("match ", num(v, "match"), " began before the last one ended");
     ++matches_;
     if (num(v, "match") != matches_)
-        violation("match number " + std::to_string(num(v, "match")) + ", expected " +
-                  std::to_string(matches_));
+        violation("match number ", num(v, "match"), ", expected ", matches_);
     const long long seed = v.find("seed")->integer;
     if (t.seed >= 0 && seed != t.seed) violation("the seed changed within the file");
     t.seed = seed;
@@ -389,8 +429,8 @@ void RecordChecker::on_match(const Value& v) {
         for (int c = 0; c < kCards; ++c)
             t.seats[at(s)].deck[at(c)] = static_cast<int>(decks.items[at(s)].items[at(c)].integer);
     }
-    for (const int c : list(v, "characters")) {
-        if (c < 1 || c > 10) violation("character " + std::to_string(c) + " is not 1..10");
+    for (const Value& c : items_of(v, "characters")) {
+        if (c.integer < 1 || c.integer > 10) violation("character ", c.integer, " is not 1..10");
     }
     t.phase = P::kMatchSet;
 }
@@ -400,12 +440,10 @@ void RecordChecker::on_hand(const Value& v) {
     ++hands_;
     if (num(v, "cycle") < 1 || num(v, "hand") < 1) violation("hand: cycle and hand count from 1");
     if (four(v, "points") != t.points())
-        violation("hand: points " + join(four(v, "points")) + ", expected " + join(t.points()));
-    if (num(v, "pot") != t.pot)
-        violation("hand: pot " + std::to_string(num(v, "pot")) + ", expected " +
-                  std::to_string(t.pot));
-    if (list(v, "played") != t.played)
-        violation("hand: played " + join(list(v, "played")) + ", expected " + join(t.played));
+        violation("hand: points ", four(v, "points"), ", expected ", t.points());
+    if (num(v, "pot") != t.pot) violation("hand: pot ", num(v, "pot"), ", expected ", t.pot);
+    if (const std::span<const Value> played = items_of(v, "played"); !same(played, t.played))
+        violation("hand: played ", played, ", expected ", t.played);
     t.reset_hand();
     t.dealer = num(v, "dealer");
     t.phase = Table::Phase::kPreDeal;
@@ -414,33 +452,21 @@ void RecordChecker::on_hand(const Value& v) {
 void RecordChecker::on_end(const Value& v) {
     Table& t = *t_;
     const std::array<int, 4> p = four(v, "points");
-    if (p != t.points()) violation("end: points " + join(p) + ", expected " + join(t.points()));
+    if (p != t.points()) violation("end: points ", p, ", expected ", t.points());
     int placing = 1;
     for (int s = 1; s < 4; ++s) placing += p[at(s)] > p[0] ? 1 : 0;
     if (num(v, "placing") != placing)
-        violation("end: placing " + std::to_string(num(v, "placing")) + ", the points say " +
-                  std::to_string(placing));
+        violation("end: placing ", num(v, "placing"), ", the points say ", placing);
     const int rank = quota_rank(t.battle_kind);
     if (rank == 0 && !flag(v, "quota_met")) violation("end: a battle without a quota missed it");
     if (rank != 0 && flag(v, "quota_met") && placing > rank)
-        violation("end: quota met at placing " + std::to_string(placing));
+        violation("end: quota met at placing ", placing);
     t.phase = Table::Phase::kEnded;
 }
 
-std::vector<RecordViolation> check_record(std::string_view text_in) {
+std::vector<RecordViolation> check_record(std::string_view text) {
     RecordChecker checker;
-    std::size_t start = 0;
-    while (start < text_in.size()) {
-        const std::size_t end = text_in.find('\n', start);
-        if (end == std::string_view::npos) {
-            checker.line(text_in.substr(start));
-            checker.finish(false);
-            return std::move(checker).violations();
-        }
-        checker.line(text_in.substr(start, end - start));
-        start = end + 1;
-    }
-    checker.finish(true);
+    checker.check(text);
     return std::move(checker).violations();
 }
 

@@ -15,6 +15,7 @@ namespace match {
 
 namespace json {
 struct Value;
+class Document;
 }
 
 struct RecordViolation {
@@ -35,6 +36,12 @@ public:
     RecordChecker(const RecordChecker&) = delete;
     RecordChecker& operator=(const RecordChecker&) = delete;
 
+    // A whole record from its first line. The checker starts again, keeping the memory it
+    // grew for the records before: a fuzzer checks millions of short ones.
+    void check(std::string_view text);
+    // Forgets the record read so far, keeping that memory.
+    void restart();
+
     // One line without its '\n'.
     void line(std::string_view text);
     // The record is complete: `terminated` says whether the text ended with '\n'.
@@ -49,7 +56,12 @@ public:
     struct Table;
 
 private:
-    void violation(std::string what);
+    // A violation of the current line, its message the parts one after another: texts,
+    // integers, and lists of integers written "[a,b]". Defined with the table.
+    template <typename... Parts>
+    void violation(const Parts&... parts);
+    // The message of a new violation, empty, in a string a restart gave back.
+    std::string& new_violation();
     // `kind` is the event's place in the checker's table of events.
     void event(std::size_t kind, const json::Value& v);
     bool form_ok(std::size_t kind, const json::Value& v);
@@ -77,10 +89,13 @@ private:
     bool from_hand(int seat, int tile, int n, std::string_view ev);
 
     std::vector<RecordViolation> violations_;
+    std::vector<std::string> spare_texts_;  // the messages of the last record, for reuse
+    std::string parse_error_;
     int line_no_ = 0;
     int matches_ = 0;
     int hands_ = 0;
     std::unique_ptr<Table> t_;
+    std::unique_ptr<json::Document> json_;  // reads every line into the same storage
 };
 
 // The whole text of a record.

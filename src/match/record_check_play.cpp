@@ -19,8 +19,6 @@ constexpr int kSilentTaxCharge = players::kSilentTaxCost;
 
 int next_seat(int s) { return (s + 1) % 4; }
 
-std::string seat_name(int s) { return "seat " + std::to_string(s); }
-
 }  // namespace
 
 // ---- the deal and the turns ----
@@ -29,15 +27,15 @@ void RecordChecker::on_dealt(const Value& v) {
     Table& t = *t_;
     const int s = num(v, "seat");
     if (s != t.next_dealt)
-        violation("dealt: " + seat_name(s) + " where seat " + std::to_string(t.next_dealt) +
-                  " was due");
-    const std::vector<int> tiles = list(v, "hand");
-    if (tiles.size() != 8) violation("dealt: " + std::to_string(tiles.size()) + " tiles, not 8");
+        violation("dealt: seat ", s, " where seat ", t.next_dealt, " was due");
+    const std::span<const Value> tiles = items_of(v, "hand");
+    if (tiles.size() != 8) violation("dealt: ", tiles.size(), " tiles, not 8");
     Seat& seat = t.seats[at(s)];
-    for (const int tile : tiles) {
-        ++seat.hand[at(tile)];
+    for (const Value& tile : tiles) {
+        const std::size_t k = static_cast<std::size_t>(tile.integer);
+        ++seat.hand[k];
         ++seat.hand_n;
-        ++t.taken[at(tile)];
+        ++t.taken[k];
     }
     t.next_dealt = s + 1;
     t.phase = Table::Phase::kDealing;
@@ -54,8 +52,7 @@ void RecordChecker::check_wall() {
         const int limit = k == mosaiq::kJoker ? mosaiq::kJokerLimit : mosaiq::kKindLimit;
         if (t.taken[at(k)] > limit && !t.over_limit[at(k)]) {
             t.over_limit[at(k)] = true;
-            violation("tile " + std::to_string(k) + " came out of the wall " +
-                      std::to_string(t.taken[at(k)]) + " times in one hand");
+            violation("tile ", k, " came out of the wall ", t.taken[at(k)], " times in one hand");
         }
     }
 }
@@ -63,9 +60,7 @@ void RecordChecker::check_wall() {
 bool RecordChecker::from_hand(int s, int tile, int n, std::string_view ev) {
     Seat& seat = t_->seats[at(s)];
     if (seat.hand[at(tile)] < n) {
-        violation(std::string(ev) + ": " + seat_name(s) + " holds " +
-                  std::to_string(seat.hand[at(tile)]) + " of tile " + std::to_string(tile) +
-                  ", needs " + std::to_string(n));
+        violation(ev, ": seat ", s, " holds ", seat.hand[at(tile)], " of tile ", tile, ", needs ", n);
         return false;
     }
     seat.hand[at(tile)] -= n;
@@ -78,25 +73,22 @@ void RecordChecker::on_draw(const Value& v) {
     const int s = num(v, "seat");
     const int tile = num(v, "tile");
     if (t.discards_due > 0)
-        violation("draw: " + seat_name(s) + " draws while seat " + std::to_string(t.actor) +
-                  " owes a discard");
+        violation("draw: seat ", s, " draws while seat ", t.actor, " owes a discard");
+    else if (s != t.next_drawer && t.next_drawer == kNone)
+        violation("draw: seat ", s, " draws out of turn");
     else if (s != t.next_drawer)
-        violation("draw: " + seat_name(s) + " draws out of turn" +
-                  (t.next_drawer == kNone
-                       ? std::string()
-                       : " (seat " + std::to_string(t.next_drawer) + " was due)"));
+        violation("draw: seat ", s, " draws out of turn (seat ", t.next_drawer, " was due)");
     Seat& seat = t.seats[at(s)];
     if (seat.total() != 8)
-        violation("draw: " + seat_name(s) + " draws holding " + std::to_string(seat.total()) +
-                  " tiles");
+        violation("draw: seat ", s, " draws holding ", seat.total(), " tiles");
     ++seat.hand[at(tile)];
     ++seat.hand_n;
     ++t.taken[at(tile)];
     const int taken = std::accumulate(t.taken.begin(), t.taken.end(), 0);
     const int left = num(v, "left");
     if (left > mosaiq::kWallSize - taken || left > t.left - 1)
-        violation("draw: " + std::to_string(left) + " tiles left, at most " +
-                  std::to_string(std::min(mosaiq::kWallSize - taken, t.left - 1)) + " can be");
+        violation("draw: ", left, " tiles left, at most ",
+                  std::min(mosaiq::kWallSize - taken, t.left - 1), " can be");
     t.left = left;
     t.actor = s;
     t.discards_due = 1;
@@ -110,24 +102,21 @@ void RecordChecker::on_discard(const Value& v) {
     const int s = num(v, "seat");
     const int tile = num(v, "tile");
     if (s != t.actor || t.discards_due < 1) {
-        violation("discard: " + seat_name(s) + " discards out of turn");
+        violation("discard: seat ", s, " discards out of turn");
     } else if (--t.discards_due == 0) {
         t.next_drawer = next_seat(s);
     }
     Seat& seat = t.seats[at(s)];
     if (seat.total() < 9)
-        violation("discard: " + seat_name(s) + " discards holding " + std::to_string(seat.total()) +
-                  " tiles");
+        violation("discard: seat ", s, " discards holding ", seat.total(), " tiles");
     from_hand(s, tile, 1, "discard");
     if (num(v, "index") != static_cast<int>(seat.river.size()))
-        violation("discard: river place " + std::to_string(num(v, "index")) + ", expected " +
-                  std::to_string(seat.river.size()));
+        violation("discard: river place ", num(v, "index"), ", expected ", seat.river.size());
     seat.river.push_back({tile, false});
     const int charge = num(v, "charge");
     const int due = seat.in_force[mosaiq::card::kSilentTax] ? kSilentTaxCharge : 0;
     if (charge != due)
-        violation("discard: charge " + std::to_string(charge) + ", expected " +
-                  std::to_string(due));
+        violation("discard: charge ", charge, ", expected ", due);
     seat.points -= charge;
     t.last_discarder = s;
     t.last_index = num(v, "index");
@@ -141,13 +130,12 @@ void RecordChecker::on_reach(const Value& v) {
     const int s = num(v, "seat");
     const int index = num(v, "index");
     if (t.prev_ev != "discard" || t.last_discarder != s || t.last_index != index)
-        violation("reach: not right after " + seat_name(s) + "'s discard at river place " +
-                  std::to_string(index));
+        violation("reach: not right after seat ", s, "'s discard at river place ", index);
     Seat& seat = t.seats[at(s)];
-    if (seat.reach != 0) violation("reach: " + seat_name(s) + " is in reach already");
+    if (seat.reach != 0) violation("reach: seat ", s, " is in reach already");
     if (flag(v, "double") != (index == 0))
-        violation(std::string("reach: a ") + (flag(v, "double") ? "double reach" : "reach") +
-                  " at river place " + std::to_string(index));
+        violation("reach: a ", flag(v, "double") ? "double reach" : "reach", " at river place ",
+                  index);
     seat.reach = flag(v, "double") ? 2 : 1;
     seat.points -= players::kReachCost;
     ++t.pot;
@@ -164,15 +152,14 @@ void RecordChecker::on_pon(const Value& v) {
         if (*t.card4_river != std::make_pair(from, index))
             violation("pon: takes another river tile than card 4 aimed at");
     } else if (!t.discard_live || from != t.last_discarder || index != t.last_index || s == from) {
-        violation("pon: " + seat_name(s) + " calls a tile that is not the last discard");
+        violation("pon: seat ", s, " calls a tile that is not the last discard");
     }
     Seat& giver = t.seats[at(from)];
     if (index >= static_cast<int>(giver.river.size())) {
-        violation("pon: river place " + std::to_string(index) + " of " + seat_name(from) +
-                  " is empty");
+        violation("pon: river place ", index, " of seat ", from, " is empty");
     } else {
         Table::RiverTile& r = giver.river[at(index)];
-        if (r.tile != tile) violation("pon: the river tile there is " + std::to_string(r.tile));
+        if (r.tile != tile) violation("pon: the river tile there is ", r.tile);
         if (r.claimed) violation("pon: the river tile there was taken before");
         r.claimed = true;
     }
@@ -203,37 +190,40 @@ void RecordChecker::on_card(const Value& v) {
     const int card = num(v, "card");
     Seat& seat = t.seats[at(s)];
     if (seat.deck[at(card)] < 1)
-        violation("card: " + seat_name(s) + " plays card " + std::to_string(card) +
-                  " without holding it");
+        violation("card: seat ", s, " plays card ", card, " without holding it");
     else
         --seat.deck[at(card)];
-    const std::vector<int> targets = list(v, "targets");
-    const std::vector<int> absorbed = list(v, "absorbed_by");
+    const std::span<const Value> targets = items_of(v, "targets");
+    const std::span<const Value> absorbed = items_of(v, "absorbed_by");
     const std::optional<std::pair<int, int>> river = river_of(v);
     const bool needs_river = card == mosaiq::card::kSiltDrift || card == mosaiq::card::kTimePivot;
     if (needs_river != river.has_value())
-        violation("card: card " + std::to_string(card) + (needs_river ? " without" : " with") +
-                  " a river tile");
+        violation("card: card ", card, needs_river ? " without" : " with", " a river tile");
     if (river) {
         const Seat& owner = t.seats[at(river->first)];
         if (river->second >= static_cast<int>(owner.river.size()))
-            violation("card: river place " + std::to_string(river->second) + " of seat " +
-                      std::to_string(river->first) + " is empty");
+            violation("card: river place ", river->second, " of seat ", river->first, " is empty");
     }
-    if (card == mosaiq::card::kSiltDrift && targets != std::vector<int>{s})
+    if (card == mosaiq::card::kSiltDrift && !same(targets, std::array{s}))
         violation("card: card 4 is put in force on its player");
     // Card 4 lies in force on its player but is aimed at the seat whose river tile it takes.
-    std::vector<int> aimed_at = targets;
-    if (card == mosaiq::card::kSiltDrift && river) aimed_at = {river->first};
-    for (const int a : absorbed) {
-        if (a == s || std::find(aimed_at.begin(), aimed_at.end(), a) == aimed_at.end())
-            violation("card: seat " + std::to_string(a) + " absorbs a card not aimed at it");
+    const auto aimed_at = [&](int a) {
+        if (card == mosaiq::card::kSiltDrift && river) return a == river->first;
+        return std::any_of(targets.begin(), targets.end(),
+                           [&](const Value& target) { return target.integer == a; });
+    };
+    for (const Value& each : absorbed) {
+        const int a = static_cast<int>(each.integer);
+        if (a == s || !aimed_at(a))
+            violation("card: seat ", a, " absorbs a card not aimed at it");
         else if (!t.seats[at(a)].in_force[mosaiq::card::kBloodSiphon])
-            violation("card: seat " + std::to_string(a) + " absorbs without card 8 in force");
+            violation("card: seat ", a, " absorbs without card 8 in force");
     }
-    for (const int target : targets) t.seats[at(target)].in_force[at(card)] = true;
+    for (const Value& target : targets)
+        t.seats[static_cast<std::size_t>(target.integer)].in_force[at(card)] = true;
     t.played.push_back(card);
-    for (const int a : absorbed) {
+    for (const Value& each : absorbed) {
+        const int a = static_cast<int>(each.integer);
         if (t.played.empty() || t.played.back() != card) {
             violation("card: absorbed, but the card does not lie on the table");
             continue;
@@ -257,13 +247,12 @@ void RecordChecker::on_expire(const Value& v) {
     const int card = num(v, "card");
     Seat& seat = t.seats[at(s)];
     if (!seat.in_force[at(card)])
-        violation("expire: card " + std::to_string(card) + " was not in force on " + seat_name(s));
+        violation("expire: card ", card, " was not in force on seat ", s);
     seat.in_force[at(card)] = false;
     // Card 4's pon is followed by one more discard of the same seat, without a draw.
     if (card == mosaiq::card::kSiltDrift && t.phase == Table::Phase::kPlay) {
         if (t.discards_due > 0)
-            violation("expire: card 4 ends while seat " + std::to_string(t.actor) +
-                      " owes a discard");
+            violation("expire: card 4 ends while seat ", t.actor, " owes a discard");
         t.actor = s;
         t.discards_due = 1;
         t.next_drawer = kNone;
@@ -278,7 +267,7 @@ void RecordChecker::on_swap(const Value& v) {
     const std::string_view source = text(v, "source");
     const std::optional<std::pair<int, int>> river = river_of(v);
     if (num(v, "index") >= players::kHandSlots)
-        violation("swap: hand position " + std::to_string(num(v, "index")));
+        violation("swap: hand position ", num(v, "index"));
     if ((source == "river") != river.has_value())
         violation("swap: a river place goes with the source \"river\" only");
     Seat& seat = t.seats[at(s)];
@@ -288,12 +277,11 @@ void RecordChecker::on_swap(const Value& v) {
     if (source == "river" && river) {
         Seat& owner = t.seats[at(river->first)];
         if (river->second >= static_cast<int>(owner.river.size())) {
-            violation("swap: river place " + std::to_string(river->second) + " is empty");
+            violation("swap: river place ", river->second, " is empty");
         } else {
             Table::RiverTile& r = owner.river[at(river->second)];
             if (r.tile != in)
-                violation("swap: the river tile there is " + std::to_string(r.tile) + ", not " +
-                          std::to_string(in));
+                violation("swap: the river tile there is ", r.tile, ", not ", in);
             r.tile = out;
         }
     } else if (source == "wall") {
@@ -301,7 +289,7 @@ void RecordChecker::on_swap(const Value& v) {
         ++t.taken[at(in)];
         check_wall();
     } else if (source == "joker" && in != mosaiq::kJoker) {
-        violation("swap: a joker swap brings tile " + std::to_string(in));
+        violation("swap: a joker swap brings tile ", in);
     }
 }
 
@@ -316,31 +304,29 @@ void RecordChecker::on_win(const Value& v) {
     for (int k = 0; k < kKinds; ++k) expect[at(k)] += seat.melds[at(k)];
     if (from == kNone) {
         if (s != t.actor || t.discards_due < 1)
-            violation("win: " + seat_name(s) + " wins by self-draw out of turn");
-        if (seat.total() != 9)
-            violation("win: " + seat_name(s) + " holds " + std::to_string(seat.total()) + " tiles");
+            violation("win: seat ", s, " wins by self-draw out of turn");
+        if (seat.total() != 9) violation("win: seat ", s, " holds ", seat.total(), " tiles");
     } else {
         if (from == s || from != t.last_discarder || !t.discard_live)
-            violation("win: " + seat_name(s) + " wins on a tile that is not the last discard");
+            violation("win: seat ", s, " wins on a tile that is not the last discard");
         if (seat.total() != 8)
-            violation("win: " + seat_name(s) + " holds " + std::to_string(seat.total()) +
-                      " tiles before the winning tile");
+            violation("win: seat ", s, " holds ", seat.total(), " tiles before the winning tile");
         ++expect[at(t.last_tile)];
         Seat& giver = t.seats[at(from)];
         if (t.last_index < static_cast<int>(giver.river.size()))
             giver.river[at(t.last_index)].claimed = true;
     }
     std::array<int, kKinds> held{};
-    for (const int tile : list(v, "held")) ++held[at(tile)];
+    for (const Value& tile : items_of(v, "held")) ++held[static_cast<std::size_t>(tile.integer)];
     if (held != expect) violation("win: held tiles differ from the hand and melds");
     // The evaluated tiles are the held ones with each joker resolved (or left at 255).
     std::array<int, kKinds> tiles{};
     int unresolved = 0;
-    for (const int tile : list(v, "tiles")) {
-        if (tile == mosaiq::kNoTile)
+    for (const Value& tile : items_of(v, "tiles")) {
+        if (tile.integer == mosaiq::kNoTile)
             ++unresolved;
         else
-            ++tiles[at(tile)];
+            ++tiles[static_cast<std::size_t>(tile.integer)];
     }
     int resolved = 0;
     bool fits_held = tiles[0] == 0;
@@ -361,7 +347,7 @@ void RecordChecker::on_settle(const Value& v) {
     Table& t = *t_;
     const int w = num(v, "winner");
     if (w != t.winner) {
-        violation("settle: winner " + seat_name(w) + " is not the seat that won");
+        violation("settle: winner seat ", w, " is not the seat that won");
         t.phase = Table::Phase::kHandOver;
         return;
     }
@@ -381,8 +367,7 @@ void RecordChecker::on_settle(const Value& v) {
 
     const auto expect = [&](const char* what, int got, int want) {
         if (got != want)
-            violation(std::string("settle: ") + what + " " + std::to_string(got) + ", expected " +
-                      std::to_string(want));
+            violation("settle: ", what, " ", got, ", expected ", want);
     };
     expect("loser", in.loser_seat, t.win_from);
     expect("kind", in.win_kind, t.win_from == kNone ? 1 : 0);
@@ -405,14 +390,14 @@ void RecordChecker::on_settle(const Value& v) {
     const std::array<int, 4> paid{r.seat_delta[0], r.seat_delta[1], r.seat_delta[2],
                                   r.seat_delta[3]};
     if (delta != paid)
-        violation("settle: delta " + join(delta) + ", the settlement gives " + join(paid));
+        violation("settle: delta ", delta, ", the settlement gives ", paid);
     const int sum = std::accumulate(delta.begin(), delta.end(), 0);
     if (sum != in.chip_count * mosaiq::kReachChipPoints)
-        violation("settle: deltas sum to " + std::to_string(sum) + ", not the chips' " +
-                  std::to_string(in.chip_count * mosaiq::kReachChipPoints));
+        violation("settle: deltas sum to ", sum, ", not the chips' ",
+                  in.chip_count * mosaiq::kReachChipPoints);
     for (int s = 0; s < 4; ++s) t.seats[at(s)].points += delta[at(s)];
     if (four(v, "points") != t.points())
-        violation("settle: points " + join(four(v, "points")) + ", expected " + join(t.points()));
+        violation("settle: points ", four(v, "points"), ", expected ", t.points());
     t.pot -= std::min(t.pot, in.chip_count);
     t.phase = Table::Phase::kHandOver;
 }
@@ -420,11 +405,8 @@ void RecordChecker::on_settle(const Value& v) {
 void RecordChecker::on_exhaustive(const Value& v) {
     Table& t = *t_;
     if (four(v, "points") != t.points())
-        violation("exhaustive: points " + join(four(v, "points")) + ", expected " +
-                  join(t.points()));
-    if (num(v, "pot") != t.pot)
-        violation("exhaustive: pot " + std::to_string(num(v, "pot")) + ", expected " +
-                  std::to_string(t.pot));
+        violation("exhaustive: points ", four(v, "points"), ", expected ", t.points());
+    if (num(v, "pot") != t.pot) violation("exhaustive: pot ", num(v, "pot"), ", expected ", t.pot);
     t.winner = kNone;
     t.phase = Table::Phase::kHandOver;
 }
@@ -432,12 +414,12 @@ void RecordChecker::on_exhaustive(const Value& v) {
 void RecordChecker::on_collect(const Value& v) {
     Table& t = *t_;
     const int s = num(v, "seat");
-    if (s != t.winner) violation("collect: " + seat_name(s) + " did not win the hand");
-    const std::vector<int> cards = list(v, "cards");
+    if (s != t.winner) violation("collect: seat ", s, " did not win the hand");
+    const std::span<const Value> cards = items_of(v, "cards");
     if (cards.empty()) violation("collect: no cards");
-    if (cards != t.played)
-        violation("collect: cards " + join(cards) + ", the table holds " + join(t.played));
-    for (const int c : cards) ++t.seats[at(s)].deck[at(c)];
+    if (!same(cards, t.played))
+        violation("collect: cards ", cards, ", the table holds ", t.played);
+    for (const Value& c : cards) ++t.seats[at(s)].deck[static_cast<std::size_t>(c.integer)];
     t.played.clear();
 }
 

@@ -2,7 +2,10 @@
 // table as the record has told it so far.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <concepts>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -42,14 +45,6 @@ inline std::string_view text(const Value& v, std::string_view key) {
     const Value* f = v.find(key);
     return f != nullptr ? f->text : std::string_view();
 }
-inline std::vector<int> list(const Value& v, std::string_view key) {
-    std::vector<int> out;
-    if (const Value* f = v.find(key); f != nullptr && f->kind == Value::Kind::kArray) {
-        out.reserve(f->items.size());
-        for (const Value& i : f->items) out.push_back(static_cast<int>(i.integer));
-    }
-    return out;
-}
 // The items of an array field; none when the field is absent or no array.
 inline std::span<const Value> items_of(const Value& v, std::string_view key) {
     const Value* f = v.find(key);
@@ -67,16 +62,37 @@ inline std::optional<std::pair<int, int>> river_of(const Value& v) {
     return std::make_pair(static_cast<int>(l[0].integer), static_cast<int>(l[1].integer));
 }
 
-inline std::string join(const std::vector<int>& l) {
-    std::string s = "[";
+// The integers of a list field whose form was checked.
+inline bool same(std::span<const Value> l, std::span<const int> want) {
+    return std::equal(l.begin(), l.end(), want.begin(), want.end(),
+                      [](const Value& i, int w) { return i.integer == w; });
+}
+
+// Pieces of a violation's message, appended where it is kept.
+inline void append(std::string& s, std::string_view text) { s.append(text); }
+template <std::integral I>
+    requires(!std::same_as<I, bool> && !std::same_as<I, char>)
+void append(std::string& s, I n) {
+    std::array<char, 24> digits{};
+    const auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), n);
+    s.append(digits.data(), end);
+}
+// "[a,b]"
+inline void append(std::string& s, std::span<const int> l) {
+    s += '[';
     for (std::size_t i = 0; i < l.size(); ++i) {
         if (i > 0) s += ',';
-        s += std::to_string(l[i]);
+        append(s, l[i]);
     }
-    return s + "]";
+    s += ']';
 }
-inline std::string join(const std::array<int, 4>& a) {
-    return join(std::vector<int>(a.begin(), a.end()));
+inline void append(std::string& s, std::span<const Value> l) {
+    s += '[';
+    for (std::size_t i = 0; i < l.size(); ++i) {
+        if (i > 0) s += ',';
+        append(s, l[i].integer);
+    }
+    s += ']';
 }
 
 }  // namespace match::record_check_detail
@@ -141,7 +157,6 @@ struct RecordChecker::Table {
     int win_from = kNone;
     int win_value = 0;
     std::string prev_ev;
-    json::Document json;  // reads every line into the same storage
 
     void reset_match() {
         for (Seat& s : seats) s = Seat{};
@@ -171,5 +186,11 @@ struct RecordChecker::Table {
         return {seats[0].points, seats[1].points, seats[2].points, seats[3].points};
     }
 };
+
+template <typename... Parts>
+void RecordChecker::violation(const Parts&... parts) {
+    std::string& what = new_violation();
+    (record_check_detail::append(what, parts), ...);
+}
 
 }  // namespace match

@@ -218,6 +218,7 @@ TEST(RecordCheck, EachPlantedFaultIsFoundOnItsLine) {
          R"({"ev":"end","points":[384,295,211,300],"placing":1,"quota_met":false})", 36,
          "without a quota missed it"},
     };
+    match::RecordChecker reused;
     for (const Case& c : cases) {
         std::vector<std::string> lines = kSample;
         const auto at = lines.begin() + (c.line - 1);
@@ -229,6 +230,16 @@ TEST(RecordCheck, EachPlantedFaultIsFoundOnItsLine) {
         ASSERT_FALSE(v.empty()) << c.name;
         EXPECT_EQ(v.front().line, c.found_on) << c.name << "\n" << show(v);
         EXPECT_NE(v.front().what.find(c.what), std::string::npos) << c.name << "\n" << show(v);
+
+        // A checker used record after record keeps nothing of the last one but its memory:
+        // the faulty record reads as it does alone, and the sound one after it stays sound.
+        reused.check(join_lines(lines));
+        EXPECT_EQ(reused.violations(), v) << c.name;
+        reused.check(join_lines(kSample));
+        EXPECT_TRUE(reused.violations().empty()) << "after " << c.name << "\n"
+                                                 << show(reused.violations());
+        EXPECT_EQ(reused.matches(), 1) << c.name;
+        EXPECT_EQ(reused.hands(), 2) << c.name;
     }
 }
 
