@@ -282,7 +282,10 @@ void RecordChecker::restart() {
     }
     played.clear();
     t.played = std::move(played);
-    for (RecordViolation& v : violations_) spare_texts_.push_back(std::move(v.what));
+    // Last first, so that each message of the next record takes the string of the same
+    // message of this one: checking the same record again then takes no memory at all.
+    for (auto v = violations_.rbegin(); v != violations_.rend(); ++v)
+        spare_texts_.push_back(std::move(v->what));
     violations_.clear();
     line_no_ = matches_ = hands_ = 0;
 }
