@@ -363,7 +363,7 @@ void RecordChecker::on_settle(const Value& v) {
     in.double_reach = static_cast<std::uint8_t>(num(v, "double_reach"));
     in.chip_count = num(v, "chips");
     in.first_turn_bonus = num(v, "bonus");
-    in.multiplier = v.find("multiplier")->number;
+    in.multiplier = v.find("multiplier")->number();
 
     const auto expect = [&](const char* what, int got, int want) {
         if (got != want)

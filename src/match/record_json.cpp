@@ -166,13 +166,6 @@ private:
         } else {
             v.digits = ec == std::errc() && end == last;
         }
-        constexpr long long kExact = 1LL << 53;  // every integer up to here is a double
-        if (v.digits && v.integer > -kExact && v.integer < kExact) {
-            v.number = static_cast<double>(v.integer);
-        } else if (std::from_chars(first, last, v.number).ec != std::errc()) {
-            // Out of range: as strtod has it. The line goes on past the number.
-            v.number = std::strtod(std::string(written).c_str(), nullptr);
-        }
         return true;
     }
 
@@ -377,6 +370,18 @@ private:
     char* p_;
     const char* error_ = nullptr;
 };
+
+double Value::number() const {
+    if (kind != Kind::kNumber) return 0.0;
+    constexpr long long kExact = 1LL << 53;  // every integer up to here is a double
+    if (digits && integer > -kExact && integer < kExact) return static_cast<double>(integer);
+    double n = 0.0;
+    if (std::from_chars(text.data(), text.data() + text.size(), n).ec != std::errc()) {
+        // Out of range: as strtod has it. The text is a view into a line that goes on.
+        n = std::strtod(std::string(text).c_str(), nullptr);
+    }
+    return n;
+}
 
 const Value* Value::find(std::string_view name) const {
     if (kind != Kind::kObject) return nullptr;

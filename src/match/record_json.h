@@ -13,12 +13,13 @@
 
 namespace match::json {
 
+// Kept to 64 bytes: the address sanitizer checks a copy that size at a few bytes, and a
+// longer one in full, which was a tenth of a fuzzed record's run.
 struct Value {
-    enum class Kind { kNull, kBool, kNumber, kString, kArray, kObject };
+    enum class Kind : unsigned char { kNull, kBool, kNumber, kString, kArray, kObject };
     Kind kind = Kind::kNull;
     bool boolean = false;
     bool digits = false;  // a number written as digits only, with an optional minus
-    double number = 0.0;
     // A number's leading integer, read as strtoll would (clamped when too long); 0 otherwise.
     long long integer = 0;
     std::string_view text;  // a string's content, or a number as written
@@ -27,9 +28,12 @@ struct Value {
     std::span<const Value> items;
 
     bool is_integer() const { return kind == Kind::kNumber && digits; }
+    // A number's value as strtod reads it; 0 for anything else.
+    double number() const;
     // The member `key`; null when absent or not an object.
     const Value* find(std::string_view key) const;
 };
+static_assert(sizeof(Value) <= 64);
 
 // Reads JSON texts one after another. What parse returns views the document's
 // own storage: it stays valid until the next parse.

@@ -145,7 +145,7 @@ TEST(RecordJson, NumbersKeepTheirTextAndLeadingInteger) {
         EXPECT_EQ(n.text, c.text);
         EXPECT_EQ(n.integer, c.integer) << c.text;
         EXPECT_EQ(n.is_integer(), c.digits) << c.text;
-        EXPECT_EQ(n.number, c.number) << c.text;
+        EXPECT_EQ(n.number(), c.number) << c.text;
     }
 }
 

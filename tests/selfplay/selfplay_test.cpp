@@ -193,7 +193,7 @@ TEST(SelfPlayProgram, TheSummaryAsTextAndAsJson) {
     }
     EXPECT_EQ(seats, 24) << "four seats in each of six matches";
     double share = 0;
-    for (const match::json::Value& y : v->find("yaku")->items) share += y.find("share")->number;
+    for (const match::json::Value& y : v->find("yaku")->items) share += y.find("share")->number();
     EXPECT_NEAR(share, 1.0, 0.01);
 }
 
