@@ -42,7 +42,7 @@ max_len_of() {
   case "$1" in
     tile_table) echo 1024 ;;
     yaku_table) echo 8192 ;;
-    record_check) echo 8192 ;;
+    record_check) echo 4096 ;;     # a whole match of the seed record fits
     platform_encoding) echo 4096 ;;
     platform_lines) echo 8192 ;;   # past the line reader's 4 KB buffer, so lines cross refills
     platform_zip) echo 4096 ;;
