@@ -39,8 +39,6 @@ public:
     // A whole record from its first line. The checker starts again, keeping the memory it
     // grew for the records before: a fuzzer checks millions of short ones.
     void check(std::string_view text);
-    // Forgets the record read so far, keeping that memory.
-    void restart();
 
     // One line without its '\n'.
     void line(std::string_view text);
@@ -56,6 +54,8 @@ public:
     struct Table;
 
 private:
+    // Forgets the record read so far, keeping that memory.
+    void restart();
     // A violation of the current line, its message the parts one after another: texts,
     // integers, and lists of integers written "[a,b]". Defined with the table.
     template <typename... Parts>

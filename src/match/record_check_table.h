@@ -77,23 +77,20 @@ void append(std::string& s, I n) {
     const auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), n);
     s.append(digits.data(), end);
 }
+inline long long integer_of(int n) { return n; }
+inline long long integer_of(const Value& v) { return v.integer; }
 // "[a,b]"
-inline void append(std::string& s, std::span<const int> l) {
+template <typename Item>
+void append_list(std::string& s, std::span<const Item> l) {
     s += '[';
     for (std::size_t i = 0; i < l.size(); ++i) {
         if (i > 0) s += ',';
-        append(s, l[i]);
+        append(s, integer_of(l[i]));
     }
     s += ']';
 }
-inline void append(std::string& s, std::span<const Value> l) {
-    s += '[';
-    for (std::size_t i = 0; i < l.size(); ++i) {
-        if (i > 0) s += ',';
-        append(s, l[i].integer);
-    }
-    s += ']';
-}
+inline void append(std::string& s, std::span<const int> l) { append_list(s, l); }
+inline void append(std::string& s, std::span<const Value> l) { append_list(s, l); }
 
 }  // namespace match::record_check_detail
 
