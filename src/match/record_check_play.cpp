@@ -32,10 +32,9 @@ void RecordChecker::on_dealt(const Value& v) {
     if (tiles.size() != 8) violation("dealt: ", tiles.size(), " tiles, not 8");
     Seat& seat = t.seats[at(s)];
     for (const Value& tile : tiles) {
-        const std::size_t k = static_cast<std::size_t>(tile.integer);
-        ++seat.hand[k];
+        ++seat.hand[at(tile)];
         ++seat.hand_n;
-        ++t.taken[k];
+        ++t.taken[at(tile)];
     }
     t.next_dealt = s + 1;
     t.phase = Table::Phase::kDealing;
@@ -220,7 +219,7 @@ void RecordChecker::on_card(const Value& v) {
             violation("card: seat ", a, " absorbs without card 8 in force");
     }
     for (const Value& target : targets)
-        t.seats[static_cast<std::size_t>(target.integer)].in_force[at(card)] = true;
+        t.seats[at(target)].in_force[at(card)] = true;
     t.played.push_back(card);
     for (const Value& each : absorbed) {
         const int a = static_cast<int>(each.integer);
@@ -317,7 +316,7 @@ void RecordChecker::on_win(const Value& v) {
             giver.river[at(t.last_index)].claimed = true;
     }
     std::array<int, kKinds> held{};
-    for (const Value& tile : items_of(v, "held")) ++held[static_cast<std::size_t>(tile.integer)];
+    for (const Value& tile : items_of(v, "held")) ++held[at(tile)];
     if (held != expect) violation("win: held tiles differ from the hand and melds");
     // The evaluated tiles are the held ones with each joker resolved (or left at 255).
     std::array<int, kKinds> tiles{};
@@ -326,7 +325,7 @@ void RecordChecker::on_win(const Value& v) {
         if (tile.integer == mosaiq::kNoTile)
             ++unresolved;
         else
-            ++tiles[static_cast<std::size_t>(tile.integer)];
+            ++tiles[at(tile)];
     }
     int resolved = 0;
     bool fits_held = tiles[0] == 0;
@@ -419,7 +418,7 @@ void RecordChecker::on_collect(const Value& v) {
     if (cards.empty()) violation("collect: no cards");
     if (!same(cards, t.played))
         violation("collect: cards ", cards, ", the table holds ", t.played);
-    for (const Value& c : cards) ++t.seats[at(s)].deck[static_cast<std::size_t>(c.integer)];
+    for (const Value& c : cards) ++t.seats[at(s)].deck[at(c)];
     t.played.clear();
 }
 

@@ -31,6 +31,8 @@ inline constexpr int kCards = mosaiq::kCardCount;
 inline constexpr int kKinds = mosaiq::kTileKindCount;
 
 inline std::size_t at(int i) { return static_cast<std::size_t>(i); }
+// An index read from a field whose range was checked.
+inline std::size_t at(const Value& v) { return static_cast<std::size_t>(v.integer); }
 
 // Readers for fields whose form was checked.
 inline int num(const Value& v, std::string_view key) {
