@@ -2,6 +2,8 @@
 #include "players/com_discard_chooser.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "platform/platform.h"
 #include "players/com_personality.h"
@@ -13,21 +15,17 @@ namespace {
 using mosaiq::kNoTile;
 
 constexpr int kLockedRolls = 100;   // tries at an unlocked position before taking the last roll
-constexpr int kLargestGroup = 7;    // kinds held 8 or 9 times are filed nowhere
 
-// Kinds in increasing order; a fixed array, as the choice runs on every computer draw.
-struct KindGroup {
-    std::array<TileId, mosaiq::kLastKind> kinds{};
-    int size = 0;
+// A set of kinds, kind k as bit k; read in increasing kind order. The choice runs on every
+// computer draw, so the kinds are grouped by bits rather than by lists.
+using KindSet = std::uint32_t;
 
-    void push_back(TileId kind) { kinds[static_cast<std::size_t>(size++)] = kind; }
-    bool empty() const { return size == 0; }
-    TileId front() const { return kinds[0]; }
-};
+int size_of(KindSet group) { return std::popcount(group); }
 
 // A uniform pick from a group the caller knows is not empty.
-TileId pick(const KindGroup& group) {
-    return group.kinds[static_cast<std::size_t>(platform::random(group.size - 1))];
+TileId pick(KindSet group) {
+    for (int skip = platform::random(size_of(group) - 1); skip > 0; --skip) group &= group - 1;
+    return std::countr_zero(group);
 }
 
 }  // namespace
@@ -62,42 +60,40 @@ TileId ComDiscardChooser::choose_kind() const {
             if (find(kAreaHand, kind, 0) != kNoIndex) favourites[static_cast<std::size_t>(held++)] = kind;
         }
     }
-    auto is_favourite = [&](TileId kind) {
-        return std::find(favourites.begin(), favourites.begin() + held, kind) !=
-               favourites.begin() + held;
-    };
+    KindSet favourite_set = 0;
+    for (int f = 0; f < held; ++f) favourite_set |= KindSet{1} << favourites[static_cast<std::size_t>(f)];
 
-    // Copies of each kind over all nine slots.
-    std::array<int, mosaiq::kTileKindCount> held_of{};
+    // Copies of each kind over all nine slots; other values count at the end.
+    std::array<int, mosaiq::kTileKindCount + 1> held_of{};
     for (const TileSlot& slot : r->hand) {
-        if (valid_tile_kind(slot.tile)) ++held_of[static_cast<std::size_t>(slot.tile)];
+        const bool kind = valid_tile_kind(slot.tile);
+        ++held_of[static_cast<std::size_t>(kind ? slot.tile : mosaiq::kTileKindCount)];
     }
-    // groups[n]: the kinds held n times, in increasing kind order.
-    std::array<KindGroup, kLargestGroup + 1> groups;
+    // groups[n]: the kinds held n times. Kinds held 8 or 9 times are filed but never read.
+    std::array<KindSet, kHandSlots + 1> groups{};
     for (TileId kind = mosaiq::kFirstKind; kind <= mosaiq::kLastKind; ++kind) {
-        if (is_favourite(kind)) continue;
-        const int n = held_of[static_cast<std::size_t>(kind)];
-        if (n >= 1 && n <= kLargestGroup) groups[static_cast<std::size_t>(n)].push_back(kind);
+        groups[static_cast<std::size_t>(held_of[static_cast<std::size_t>(kind)])] |=
+            (KindSet{1} << kind) & ~favourite_set;
     }
-    const auto& singles = groups[1];
-    const auto& pairs = groups[2];
-    const auto& threes = groups[3];
-    const auto& fours = groups[4];
-    const auto& fives = groups[5];
-    const auto& sixes = groups[6];
-    const auto& sevens = groups[7];
+    const KindSet singles = groups[1];
+    const KindSet pairs = groups[2];
+    const KindSet threes = groups[3];
+    const KindSet fours = groups[4];
+    const KindSet fives = groups[5];
+    const KindSet sixes = groups[6];
+    const KindSet sevens = groups[7];
 
-    if (fours.size == 2) return pick(fours);
-    if (!singles.empty()) return pick(singles);
-    if (!fours.empty()) return pick(fours);
-    if (fives.size == 1) return fives.front();
-    if (!pairs.empty()) return pick(pairs);
+    if (size_of(fours) == 2) return pick(fours);
+    if (singles != 0) return pick(singles);
+    if (fours != 0) return pick(fours);
+    if (size_of(fives) == 1) return std::countr_zero(fives);
+    if (pairs != 0) return pick(pairs);
 
     // Last resort: only threes, sixes, sevens and favourites are left.
-    const int m = threes.size;
+    const int m = size_of(threes);
     const int roll = platform::random(99);
     int j = 0;
-    if (roll < persona.last_resort_threshold && sevens.empty() && sixes.empty() && m >= 2) {
+    if (roll < persona.last_resort_threshold && sevens == 0 && sixes == 0 && m >= 2) {
         const int i = platform::random(m - 1);
         j = i == 0 ? 0 : platform::random(i - 1);
     } else if (held > 0) {

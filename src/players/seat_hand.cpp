@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "data/yaku_table.h"
@@ -30,6 +31,43 @@ void swap_keeping_cursor(TileSlot& a, TileSlot& b) {
 
 int in_use(int count, int slots) { return std::clamp(count, 0, slots); }
 
+// When the first n slots differ in nothing but their tiles, and every slot without a kind is
+// empty, tiles of one kind are interchangeable and the selection below comes to a stable sort
+// of the tiles by display place. A dealt or drawn hand is like that. The sort counts places in
+// the nibbles of one word, without data-dependent branches: hands arrive in every order, and
+// sorting is on every discard. Returns nothing when the slots differ otherwise.
+std::optional<bool> sort_by_counting(std::array<TileSlot, kHandSlots>& hand, int n) {
+    // Display place of each kind, 1..9 then the joker; an empty slot sorts last.
+    constexpr std::array<unsigned, mosaiq::kTileKindCount> kPlace{9, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+    constexpr unsigned kEmptyPlace = mosaiq::kTileKindCount;
+    constexpr std::uint64_t kNibbles = 0x1111'1111'111;   // one per place
+    const TileSlot& first = hand[0];
+    std::array<unsigned, kHandSlots> places{};
+    std::uint64_t counts = 0;   // nibble k: tiles in place k (nine at most, so no carries)
+    bool other = false;
+    for (int q = 0; q < n; ++q) {
+        const TileSlot& slot = hand[at(q)];
+        const TileId t = slot.tile;
+        other |= (slot.face != first.face) | (slot.orient != first.orient) |
+                 (slot.claimed != first.claimed) | (!valid_tile_kind(t) & (t != kNoTile));
+        const unsigned place = valid_tile_kind(t) ? kPlace[at(t)] : kEmptyPlace;
+        places[at(q)] = place;
+        counts += std::uint64_t{1} << (4 * place);
+    }
+    if (other) return std::nullopt;
+    // Nibble k: tiles in places before k, where the first tile of place k goes.
+    std::uint64_t next = (counts << 4) * kNibbles;
+    std::array<TileId, kHandSlots> sorted{};
+    for (int q = 0; q < n; ++q) {
+        const unsigned place = places[at(q)];
+        sorted[(next >> (4 * place)) & 0xF] = hand[at(q)].tile;
+        next += std::uint64_t{1} << (4 * place);
+    }
+    for (int q = 0; q < n; ++q) hand[at(q)].tile = sorted[at(q)];
+    const int empty = static_cast<int>((counts >> (4 * kEmptyPlace)) & 0xF);
+    return n - empty >= n - 1;   // the selection stops with one slot left: it holds the last tile
+}
+
 }  // namespace
 
 bool SeatHand::reset() {
@@ -42,6 +80,7 @@ bool SeatHand::sort_hand() {
     if (r == nullptr) return false;
     const int n = r->hand_count;
     if (n < 2 || n > kHandSlots) return false;
+    if (const std::optional<bool> counted = sort_by_counting(r->hand, n)) return *counted;
     // Selection by kind: each tile of the kind, in slot order, swaps into the next place. The
     // scan for a kind stops at its last tile; a tile already in place stays put. Each kind's
     // unplaced slots are kept as a bit set, so the next one is found without a scan.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "seat_test_support.h"
 
 namespace players::test {
@@ -80,6 +82,36 @@ TEST_F(HandTest, SortSwapsTilesIntoPlaceInSlotOrder) {
         std::array<int, 9> starts{};
         for (std::size_t i = 0; i < starts.size(); ++i) starts[i] = r->hand[i].face;
         EXPECT_EQ(starts, c.starts);
+    }
+}
+
+// Slots that differ in nothing but their tiles take a shorter way to the same order; slots
+// whose other fields differ show the order the swaps give, and the tiles must read the same.
+TEST_F(HandTest, SortGivesTheSameTilesWhetherOrNotTheSlotsDifferOtherwise) {
+    std::mt19937 rng(11);
+    const std::array<TileId, 12> values{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, mosaiq::kNoTile, 42};
+    for (int round = 0; round < 5000; ++round) {
+        const int n = 2 + static_cast<int>(rng() % 8);
+        const int holes = static_cast<int>(rng() % 4);       // slots without a kind
+        const bool odd_hole = round % 7 == 0;                 // one of them not even empty
+        SeatRecord* r = seat_record(0);
+        r->hand_count = n;
+        for (int i = 0; i < kHandSlots; ++i) {
+            const bool hole = i < n && static_cast<int>(rng() % 9) < holes;
+            TileId t = hole ? mosaiq::kNoTile : values[rng() % 10];
+            if (hole && odd_hole && rng() % 2 == 0) t = values[11];
+            r->hand[static_cast<std::size_t>(i)] = TileSlot{t, kFaceUp, 0x21, 0, 0};
+        }
+        SCOPED_TRACE(testing::PrintToString(tiles_of(r->hand, n)));
+        const SeatRecord before = *r;
+        const bool same_ok = SeatHand(0).sort_hand();
+        const std::vector<TileId> same = tiles_of(r->hand, n);
+
+        *r = before;
+        r->hand[rng() % static_cast<std::size_t>(n)].face = kFaceDown;
+        const bool marked_ok = SeatHand(0).sort_hand();
+        EXPECT_EQ(same_ok, marked_ok);
+        ASSERT_EQ(same, tiles_of(r->hand, n));
     }
 }
 
