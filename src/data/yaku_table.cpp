@@ -102,15 +102,16 @@ bool plain_hand(const Counts& have, std::int64_t& value) {
 // Per-kind counts of the tiles with ids 0..9, and how many tiles that was.
 template <std::size_t N>
 Counts count_tiles(std::span<const TileId, N> hand, int& counted) {
-    Counts have{};
-    counted = 0;
+    // Without branches: hands hold every kind in every order. Other values count at the end.
+    std::array<int, kTileKindCount + 1> all{};
 #pragma GCC unroll 9   // every judgement counts its hand
     for (TileId t : hand) {
-        if (t >= 0 && t < kTileKindCount) {
-            ++have[t];
-            ++counted;
-        }
+        const bool kind = t >= 0 && t < kTileKindCount;
+        ++all[static_cast<std::size_t>(kind ? t : kTileKindCount)];
     }
+    Counts have{};
+    std::copy_n(all.begin(), kTileKindCount, have.begin());
+    counted = static_cast<int>(N) - all[kTileKindCount];
     return have;
 }
 
@@ -161,12 +162,19 @@ constexpr std::int16_t kNotKnown = -3;
 constexpr std::int16_t kNotComplete = -2;
 constexpr std::int16_t kPlainHand = -1;
 
+// What the memo knows of one set of nine tiles. Both answers sit together: a computer's draw
+// asks whether the nine win and which discards leave a wait, and the memo is too large for the
+// cache, so each separate table would cost a miss.
+struct NineAnswers {
+    std::int16_t record = kNotKnown;   // yaku index, or one of the three values above
+    std::int16_t discards = -1;        // -1 unknown, else tenpai_discards
+};
+
 struct EvaluationMemo {
     std::uint64_t generation = 0;   // of the rules tables the answers were worked out from
-    std::vector<std::int16_t> record;   // yaku index, or one of the three values above
+    std::vector<NineAnswers> nine;
     std::vector<std::int32_t> value;
-    std::vector<std::int32_t> waits;    // -1 unknown, else the WaitResult's mask
-    std::vector<std::int32_t> discards;   // per nine tiles: -1 unknown, else tenpai_discards
+    std::vector<std::int16_t> waits;    // -1 unknown, else the WaitResult's mask
     // Ranks worked out since the last reset. Tables are often loaded again after a few
     // judgements (editors, tools, tests), so only those few entries are forgotten then
     // rather than all 120,000.
@@ -180,25 +188,20 @@ TileMask work_out_waits(const Counts& have);
 // Brings the memo to the tables' generation: on first use it is sized, after a change of the
 // tables the answers worked out before are forgotten.
 void renew(EvaluationMemo& m, std::uint64_t generation) {
-    if (m.record.empty()) {
-        m.record.assign(static_cast<std::size_t>(kBinomial[kBinomialRows - 1][kPlaces]), kNotKnown);
-        m.value.assign(m.record.size(), 0);
-        m.discards.assign(m.record.size(), -1);
+    if (m.nine.empty()) {
+        m.nine.assign(static_cast<std::size_t>(kBinomial[kBinomialRows - 1][kPlaces]), NineAnswers{});
+        m.value.assign(m.nine.size(), 0);
         m.waits.assign(static_cast<std::size_t>(kBinomial[kBinomialRows - 2][kPlaces - 1]), -1);
     } else {
-        if (m.known_records.size() > m.record.size() / 8) {
-            std::fill(m.record.begin(), m.record.end(), kNotKnown);
+        if (m.known_records.size() + m.known_discards.size() > m.nine.size() / 8) {
+            std::fill(m.nine.begin(), m.nine.end(), NineAnswers{});
             std::fill(m.value.begin(), m.value.end(), 0);
         } else {
             for (const std::uint32_t rank : m.known_records) {
-                m.record[rank] = kNotKnown;
+                m.nine[rank].record = kNotKnown;
                 m.value[rank] = 0;
             }
-        }
-        if (m.known_discards.size() > m.discards.size() / 8) {
-            std::fill(m.discards.begin(), m.discards.end(), -1);
-        } else {
-            for (const std::uint32_t rank : m.known_discards) m.discards[rank] = -1;
+            for (const std::uint32_t rank : m.known_discards) m.nine[rank].discards = -1;
         }
         if (m.known_waits.size() > m.waits.size() / 8) {
             std::fill(m.waits.begin(), m.waits.end(), -1);
@@ -398,15 +401,22 @@ YakuName::YakuName(std::string_view utf8) {
 bool YakuTable::load() { return load_report().ok; }
 
 LoadReport YakuTable::load_report() {
-    // Every match loads the table again; the same bytes give the same rows, so a repeat whose
-    // tables have not changed since keeps them and its report.
+    // The file is read once a run: every match sets the table up, but after the first read
+    // the rows stand until the data root is mounted again or the tables change some other way
+    // (a tile table with new kinds, rows loaded from elsewhere). The same bytes read again give
+    // the same rows, so such a repeat keeps them and its report.
     struct LastLoad {
         std::string bytes;
         std::uint64_t generation = 0;
+        std::uint64_t mounts = 0;
         LoadReport report;
         bool valid = false;
     };
     static LastLoad last;
+    const std::uint64_t mounts = platform::mount_generation();
+    if (last.valid && last.generation == rules_generation() && last.mounts == mounts) {
+        return last.report;
+    }
     platform::set_archive_key(platform::archive_key());
     std::optional<std::string> bytes = platform::read_file(kFilePath);
     if (!bytes) {
@@ -417,11 +427,13 @@ LoadReport YakuTable::load_report() {
         return report;
     }
     if (last.valid && last.generation == rules_generation() && last.bytes == *bytes) {
+        last.mounts = mounts;
         return last.report;
     }
     last.report = load_bytes(*bytes);
     last.bytes = std::move(*bytes);
     last.generation = rules_generation();
+    last.mounts = mounts;
     last.valid = true;
     return last.report;
 }
@@ -459,22 +471,22 @@ namespace {
 
 // The memo's answer for nine counted tiles: a yaku index, kPlainHand or kNotComplete.
 std::int16_t judged(EvaluationMemo& m, const Counts& have, std::size_t rank) {
-    if (m.record[rank] != kNotKnown) return m.record[rank];
+    if (m.nine[rank].record != kNotKnown) return m.nine[rank].record;
     const RulesState& state = rules_state();
     m.known_records.push_back(static_cast<std::uint32_t>(rank));
-    m.record[rank] = kNotComplete;
+    m.nine[rank].record = kNotComplete;
     for (int i = 0; i < state.yaku_count; ++i) {
         if (fits(state.plans[i], have)) {
-            m.record[rank] = static_cast<std::int16_t>(i);
+            m.nine[rank].record = static_cast<std::int16_t>(i);
             break;
         }
     }
     std::int64_t value = 0;
-    if (m.record[rank] == kNotComplete && plain_hand(have, value)) {
-        m.record[rank] = kPlainHand;
+    if (m.nine[rank].record == kNotComplete && plain_hand(have, value)) {
+        m.nine[rank].record = kPlainHand;
         m.value[rank] = saturate(value);
     }
-    return m.record[rank];
+    return m.nine[rank].record;
 }
 
 // The memo's answer for eight counted tiles.
@@ -483,7 +495,7 @@ WaitResult waits_of(const Counts& have) {
     const auto rank = static_cast<std::size_t>(counts_rank(have));
     if (m.waits[rank] < 0) {
         m.known_waits.push_back(static_cast<std::uint32_t>(rank));
-        m.waits[rank] = work_out_waits(have);
+        m.waits[rank] = static_cast<std::int16_t>(work_out_waits(have));
     }
     WaitResult result;
     if (m.waits[rank] != 0) {
@@ -562,7 +574,7 @@ std::uint16_t YakuTable::tenpai_discards(const TileCounts& nine) const {
     if (!counts_tiles(nine, kPlaces)) return 0;
     EvaluationMemo& m = memo();
     const auto rank = static_cast<std::size_t>(counts_rank(nine));
-    if (m.discards[rank] < 0) {
+    if (m.nine[rank].discards < 0) {
         m.known_discards.push_back(static_cast<std::uint32_t>(rank));
         std::uint16_t kinds = 0;
         for (TileId kind = 0; kind < kTileKindCount; ++kind) {
@@ -570,9 +582,9 @@ std::uint16_t YakuTable::tenpai_discards(const TileCounts& nine) const {
                 kinds = static_cast<std::uint16_t>(kinds | 1u << kind);
             }
         }
-        m.discards[rank] = kinds;
+        m.nine[rank].discards = static_cast<std::int16_t>(kinds);
     }
-    return static_cast<std::uint16_t>(m.discards[rank]);
+    return static_cast<std::uint16_t>(m.nine[rank].discards);
 }
 
 namespace {

@@ -88,6 +88,9 @@ bool file_eof(int file);                         // true at the end, or for a ba
 int file_close(int file);                        // 0 on success
 std::optional<std::string> read_file(std::string_view path);
 bool file_exists(std::string_view path);
+// Changes whenever what the data paths read may change: a data root or an archive is mounted
+// or unmounted.
+std::uint64_t mount_generation();
 
 // ---- text encoding ----
 std::string cp932_to_utf8(std::string_view cp932);   // invalid bytes become U+FFFD

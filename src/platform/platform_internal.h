@@ -22,8 +22,6 @@ namespace platform {
 void set_error(std::string message);
 std::string to_virtual_path(std::string_view path);
 void shutdown_files();
-// Changes whenever the data root is mounted or unmounted.
-std::uint64_t mount_generation();
 
 struct TextureDeleter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }

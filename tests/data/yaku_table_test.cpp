@@ -1,5 +1,9 @@
 // Yaku table: loading rules and the judgement's worked cases.
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "data_test_support.h"
@@ -372,6 +376,46 @@ TEST_F(YakuTableTest, ReloadingTheSameRowsKeepsTheJudgementsAndAnyChangeDropsThe
             EXPECT_EQ(r.value, c.value) << c.what;
         }
     }
+}
+
+// The game's own path: every match sets the table up, but the file is read once a run, and
+// again only after the data root is mounted again or the tables changed some other way.
+TEST_F(YakuTableTest, TheFileIsReadOnceARunUntilARemountOrAChangeOfTheTables) {
+    const auto root = std::filesystem::temp_directory_path() /
+                      ("mosaiq_yaku_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "data");
+    const auto write = [&](std::string_view name) {
+        std::ofstream f(root / "data" / "yaku.csv", std::ios::binary | std::ios::trunc);
+        f << csv({std::string(name) + ",30,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,TSUBAKI,TSUBAKI,TSUBAKI"});
+    };
+    const auto remount = [&] {
+        platform::unmount_data_root();
+        return platform::mount_data_root(root.string());
+    };
+    const auto judged = [&] { return yaku.evaluate(hand9("111222333")).name; };
+
+    write("甲");
+    ASSERT_TRUE(remount());
+    ASSERT_TRUE(yaku.load());
+    EXPECT_EQ(judged(), "甲");
+    write("乙");
+    ASSERT_TRUE(yaku.load());
+    EXPECT_EQ(judged(), "甲") << "read again without a remount";
+    ASSERT_TRUE(remount());
+    ASSERT_TRUE(yaku.load());
+    EXPECT_EQ(judged(), "乙");
+
+    write("丙");
+    ASSERT_TRUE(load({"他,1,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI,AOI"}).ok);
+    ASSERT_TRUE(yaku.load());
+    EXPECT_EQ(judged(), "丙") << "rows from elsewhere replaced the file's";
+
+    std::filesystem::remove(root / "data" / "yaku.csv");
+    ASSERT_TRUE(remount());
+    EXPECT_FALSE(yaku.load());
+    EXPECT_EQ(yaku.count(), 0);
+    platform::unmount_data_root();
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(YakuTableTest, FailedLoadEmptiesTheTable) {
