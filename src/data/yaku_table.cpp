@@ -189,7 +189,7 @@ TileMask work_out_waits(const Counts& have);
 // tables the answers worked out before are forgotten.
 void renew(EvaluationMemo& m, std::uint64_t generation) {
     if (m.nine.empty()) {
-        m.nine.assign(static_cast<std::size_t>(kBinomial[kBinomialRows - 1][kPlaces]), NineAnswers{});
+        m.nine.assign(static_cast<std::size_t>(kBinomial[kBinomialRows - 1][kPlaces]), {});
         m.value.assign(m.nine.size(), 0);
         m.waits.assign(static_cast<std::size_t>(kBinomial[kBinomialRows - 2][kPlaces - 1]), -1);
     } else {

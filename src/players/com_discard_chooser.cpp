@@ -52,16 +52,17 @@ TileId ComDiscardChooser::choose_kind() const {
     // Favourites, in the order found, each into the first free slot.
     std::array<TileId, kMaxFavourites> favourites{kNoTile, kNoTile, kNoTile};
     int held = 0;
+    KindSet favourite_set = 0;
     if (persona.favourite_count() > 0 && r->river_count <= persona.river_limit) {
         const mosaiq::TileCharacterTable tiles;
         for (int f = 0; f < persona.favourite_count(); ++f) {
             const TileId kind = tiles.tile_of(persona.favourites[static_cast<std::size_t>(f)]);
             if (kind < mosaiq::kFirstKind || kind > mosaiq::kLastKind) continue;
-            if (find(kAreaHand, kind, 0) != kNoIndex) favourites[static_cast<std::size_t>(held++)] = kind;
+            if (find(kAreaHand, kind, 0) == kNoIndex) continue;
+            favourites[static_cast<std::size_t>(held++)] = kind;
+            favourite_set |= KindSet{1} << kind;
         }
     }
-    KindSet favourite_set = 0;
-    for (int f = 0; f < held; ++f) favourite_set |= KindSet{1} << favourites[static_cast<std::size_t>(f)];
 
     // Copies of each kind over all nine slots; other values count at the end.
     std::array<int, mosaiq::kTileKindCount + 1> held_of{};
