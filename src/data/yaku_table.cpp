@@ -413,10 +413,9 @@ LoadReport YakuTable::load_report() {
         bool valid = false;
     };
     static LastLoad last;
+    const bool rows_current = last.valid && last.generation == rules_generation();
     const std::uint64_t mounts = platform::mount_generation();
-    if (last.valid && last.generation == rules_generation() && last.mounts == mounts) {
-        return last.report;
-    }
+    if (rows_current && last.mounts == mounts) return last.report;
     platform::set_archive_key(platform::archive_key());
     std::optional<std::string> bytes = platform::read_file(kFilePath);
     if (!bytes) {
@@ -426,7 +425,7 @@ LoadReport YakuTable::load_report() {
         report.problems.push_back({0, "cannot open the file"});
         return report;
     }
-    if (last.valid && last.generation == rules_generation() && last.bytes == *bytes) {
+    if (rows_current && last.bytes == *bytes) {
         last.mounts = mounts;
         return last.report;
     }
