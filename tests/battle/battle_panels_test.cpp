@@ -1,5 +1,6 @@
 // Seat panels, card row, chips, cards in play, prompts, buttons, flash and cut-ins.
 #include "battle_test_support.h"
+#include "view/battle/battle_assets.h"
 
 namespace battle_test {
 namespace {
@@ -191,9 +192,11 @@ TEST_F(Panels, CardIconsShowTheFirstSixInForceAndEraseTheRest) {
     const Case cases[] = {
         {1, {}, {}},
         {2, {15, 5}, {5, 15}},
-        {0, {23, 17, 15, 13, 10, 8, 5, 2}, {2, 5, 8, 10, 13, 15}},
+        // Cards that act once (2, 13 here) have no icon and take no place.
+        {0, {23, 17, 15, 13, 10, 8, 5, 2}, {5, 8, 10, 15, 17, 23}},
+        {1, {3, 4, 6, 7, 11, 13, 16}, {}},
         {3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23},
-         {0, 1, 2, 3, 4, 5}},
+         {5, 8, 9, 10, 12, 14}},
     };
     constexpr std::array<std::array<int, 2>, 4> kPanel{{{5, 490}, {728, 255}, {689, 5}, {650, 255}}};
     for (const Case& c : cases) {
@@ -213,8 +216,7 @@ TEST_F(Panels, CardIconsShowTheFirstSixInForceAndEraseTheRest) {
         const int gy = c.seat == 0 ? 3 : 129;
         for (std::size_t place = 0; place < icons.size(); ++place) {
             const auto card = c.shown[place];
-            const std::string icon = mosaiq::SpellCardCatalogue::icon_image_path(card);
-            EXPECT_EQ(icons[place].image, icon.empty() ? file_of("dummy.png") : icon) << place;
+            EXPECT_EQ(icons[place].image, mosaiq::SpellCardCatalogue::icon_image_path(card)) << place;
             EXPECT_EQ(icons[place].x, kPanel[static_cast<std::size_t>(c.seat)][0] + gx + 33 * static_cast<int>(place % 2));
             EXPECT_EQ(icons[place].y, kPanel[static_cast<std::size_t>(c.seat)][1] + gy + 33 * static_cast<int>(place / 2));
         }
@@ -227,6 +229,34 @@ TEST_F(Panels, CardIconsShowTheFirstSixInForceAndEraseTheRest) {
     clear();
     EXPECT_FALSE(view.show_card_icons(4, {}));
     EXPECT_TRUE(draws().empty());
+}
+
+// An icon picture bigger than its place (a replaced data file) is fitted into the place, and a
+// card without an icon of its own cannot be drawn as one.
+TEST_F(Panels, AnIconNeverCoversMoreThanItsPlace) {
+    auto& icons = view::battle::assets().card_icon;
+    const platform::Handle kept = icons[5];
+    const platform::Handle big = platform::make_image(640, 400);   // as big as a cut-in
+    ASSERT_NE(big, platform::kInvalidHandle);
+    icons[5] = big;
+    clear();
+    const bool drawn = view.draw_card_icon(2, 5, 3, true);
+    icons[5] = kept;
+    platform::delete_image(big);
+    ASSERT_TRUE(drawn);
+    const auto pictures = of("stretch");
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].x, 689 + 1 + 33);
+    EXPECT_EQ(pictures[0].y, 5 + 129 + 33);
+    EXPECT_EQ(pictures[0].w, 32);
+    EXPECT_EQ(pictures[0].h, 32);
+    EXPECT_TRUE(of("image").empty());
+
+    for (const mosaiq::CardId once : {0, 1, 2, 3, 4, 6, 7, 11, 13, 16}) {
+        clear();
+        EXPECT_FALSE(view.draw_card_icon(0, once, 0, true)) << once;
+        EXPECT_TRUE(of("image").empty() && of("stretch").empty()) << once;
+    }
 }
 
 TEST_F(Panels, InvalidSeatPlaceButtonOrActionDrawsNothing) {

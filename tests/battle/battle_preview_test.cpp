@@ -98,6 +98,56 @@ TEST_F(Preview, WritesThePreviewPictures) {
     std::cout << "preview (" << (real.empty() ? "fake data" : "data set") << "): " << out << "\n";
 }
 
+// Every card 0..23 in force on every seat, on the real data set when it is built (where the
+// cards without an icon of their own stand for a 640 x 400 picture): what the icon grid draws
+// stays inside the grid, by the draw record and by the pixels around it.
+TEST_F(Preview, CardIconsStayInsideTheGridForEveryCardOnEverySeat) {
+    const std::string real = preview_data_root();
+    if (!real.empty()) load_from(real);
+    constexpr Area kGrid[] = {{5 + 65, 490 + 3, 65, 98},
+                              {728 + 1, 255 + 129, 65, 98},
+                              {689 + 1, 5 + 129, 65, 98},
+                              {650 + 1, 255 + 129, 65, 98}};
+    const std::uint32_t ground = platform::colour(1, 2, 3);
+    // A frame of pixels 40 wide around the grid, sampled every third pixel.
+    const auto around = [&](const Area& g) {
+        std::vector<std::uint32_t> px;
+        for (int y = g.y - 40; y < g.y + g.h + 40; y += 3) {
+            for (int x = g.x - 40; x < g.x + g.w + 40; x += 3) {
+                const bool inside = x >= g.x && x < g.x + g.w && y >= g.y && y < g.y + g.h;
+                if (!inside) px.push_back(platform::testing::pixel(x, y));
+            }
+        }
+        return px;
+    };
+    for (int seat = 0; seat < 4; ++seat) {
+        const Area& grid = kGrid[seat];
+        for (mosaiq::CardId card = 0; card < mosaiq::kCardCount; ++card) {
+            SCOPED_TRACE(testing::Message() << "seat " << seat << ", card " << card);
+            platform::draw_box(0, 0, 800, 600, ground, true);
+            const std::vector<std::uint32_t> before = around(grid);
+            std::array<std::uint8_t, view::kCardListSize> in_force{};
+            in_force[static_cast<std::size_t>(card)] = 1;
+            clear();
+            ASSERT_TRUE(view.show_card_icons(seat, in_force));
+            int pictures = 0;
+            for (const auto& d : draws()) {
+                EXPECT_TRUE(grid.holds(d)) << d.op << " " << d.image << " at " << d.x << "," << d.y
+                                           << " " << d.w << "x" << d.h;
+                if (d.op == "image" || d.op == "stretch") {
+                    ++pictures;
+                    EXPECT_LE(d.w, 32);
+                    EXPECT_LE(d.h, 32);
+                }
+            }
+            const bool lasting = !mosaiq::SpellCardCatalogue::icon_image_path(card).empty();
+            EXPECT_EQ(pictures, lasting ? 1 : 0);
+            EXPECT_TRUE(around(grid) == before) << "pixels changed outside the grid";
+        }
+    }
+    if (!real.empty()) load_from({});
+}
+
 // A button drawn plain over its lit picture (the focus moves on, the button is disabled)
 // goes over it with the key colour see-through: the plain picture must hide every pixel
 // of the lit one, or the focus ring stays around the button's corners.

@@ -1,6 +1,7 @@
 // Seat panels, the card row, chips and cards in play, prompts, buttons, flash, shake, cut-ins.
 #include <string>
 
+#include "data/spell_card_catalogue.h"
 #include "view/battle/battle_assets.h"
 #include "view/battle/battle_view.h"
 
@@ -39,6 +40,11 @@ struct PanelPlaces {
 };
 constexpr PanelPlaces kHumanPlaces{{9, 2}, {7, 0}, {59, 52}, {14, 81}, 53, 66, {65, 3}};
 constexpr PanelPlaces kComPlaces{{9, 8}, {7, 6}, {59, 58}, {15, 100}, 65, 78, {1, 129}};
+
+// Only a lasting card has an icon; a card that acts once leaves nothing by its seat.
+bool has_icon(CardId card) {
+    return valid_card(card) && !mosaiq::SpellCardCatalogue::icon_image_path(card).empty();
+}
 
 const PanelPlaces& places(int seat) { return seat == 0 ? kHumanPlaces : kComPlaces; }
 Point panel(int seat) { return kPanel[static_cast<std::size_t>(seat)]; }
@@ -142,15 +148,23 @@ bool BattleView::draw_dealer_mark(int seat, bool show) {
 
 bool BattleView::draw_card_icon(int seat, CardId card, int place, bool show) {
     if (!valid_seat(seat) || place < 0 || place >= kIconPlaces) return false;
-    if (show && !valid_card(card)) return false;
+    if (show && !has_icon(card)) return false;
     const Point g = places(seat).grid;
     const int rx = g.x + kIconPitch * (place % 2);
     const int ry = g.y + kIconPitch * (place / 2);
     if (!draw_panel_part(seat, rx, ry, kIconSize, kIconSize)) return false;
     if (!show) return true;
     const Point p = panel(seat);
-    return platform::draw_image(p.x + rx, p.y + ry,
-                                assets().card_icon[static_cast<std::size_t>(card)], true) == 0;
+    const Handle icon = assets().card_icon[static_cast<std::size_t>(card)];
+    int w = 0;
+    int h = 0;
+    if (platform::image_size(icon, w, h) != 0) return false;
+    // A picture bigger than its place is fitted into it: the grid never spills onto the panel.
+    if (w > kIconSize || h > kIconSize) {
+        return platform::draw_stretched(p.x + rx, p.y + ry, p.x + rx + kIconSize,
+                                        p.y + ry + kIconSize, icon, true) == 0;
+    }
+    return platform::draw_image(p.x + rx, p.y + ry, icon, true) == 0;
 }
 
 bool BattleView::show_card_icons(int seat,
@@ -158,7 +172,7 @@ bool BattleView::show_card_icons(int seat,
     if (!valid_seat(seat)) return false;
     int place = 0;
     for (CardId card = 0; card < kCardListSize && place < kIconPlaces; ++card) {
-        if (in_force[static_cast<std::size_t>(card)] != 1) continue;
+        if (in_force[static_cast<std::size_t>(card)] != 1 || !has_icon(card)) continue;
         if (!draw_card_icon(seat, card, place, true)) return false;
         ++place;
     }

@@ -104,13 +104,7 @@ bool draw_battle_table(BattleView& view, const BattleTableScene& scene) {
         ok = view.draw_status_panel(i) && view.draw_face_icon(i, r.character, true) &&
              view.draw_dealer_mark(i, i == scene.dealer) && view.draw_points(i, r.points) &&
              view.draw_card_count(i, r.deck_total);
-        // Cards in force, in CardId order, in the six places of the icon grid.
-        int place = 0;
-        for (CardId c = 0; c < kCardListSize && ok; ++c) {
-            if (r.card_state[static_cast<std::size_t>(c)] != 1 || place >= 6) continue;
-            ok = view.draw_card_icon(i, c, place++, true);
-        }
-        for (; place < 6 && ok; ++place) ok = view.draw_card_icon(i, mosaiq::kNoCard, place, false);
+        ok = ok && view.show_card_icons(i, r.card_state);
         ok = ok && draw_rows(view, i, kRowHand, r.hand, r.hand_count) &&
              draw_rows(view, i, kRowMelds, r.melds, r.meld_count) &&
              draw_rows(view, i, kRowRiver, r.river, r.river_count);

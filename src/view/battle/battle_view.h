@@ -133,11 +133,13 @@ public:
     virtual bool draw_cards_in_play(const std::array<CardId, kCardListSize>& cards);
     virtual bool draw_face_icon(int seat, CharacterId character, bool show);
     virtual bool draw_dealer_mark(int seat, bool show);
-    // place 0..5 of the seat's icon grid; erases the place before drawing.
+    // place 0..5 of the seat's icon grid; erases the place before drawing. Only a lasting card
+    // has an icon (false for any other when shown); it never covers more than its place.
     virtual bool draw_card_icon(int seat, CardId card, int place, bool show);
-    // The seat's whole icon grid from its card_state bytes (1 = in force): the first six cards
-    // in force, in CardId order, fill places 0..5 and the places left over are erased. More
-    // than six in force is no failure; the rest stay unshown. False for a seat outside 0..3.
+    // The seat's whole icon grid from its card_state bytes (1 = in force): the first six lasting
+    // cards in force, in CardId order, fill places 0..5 and the places left over are erased.
+    // Cards that act once have no icon and are passed over. More than six is no failure; the
+    // rest stay unshown. False for a seat outside 0..3.
     virtual bool show_card_icons(int seat, const std::array<std::uint8_t, kCardListSize>& in_force);
     // counts: the copies of each CardId the human holds; selected: position under the cursor.
     virtual bool draw_card_row(const std::array<int, kCardListSize>& counts, int selected);
