@@ -163,13 +163,58 @@ TEST_F(InstalledCopy, MetainfoPassesItsCheckerAndMatchesTheProgram) {
     EXPECT_NE(text.find(">" + kId + ".desktop</launchable>"), std::string::npos);
     EXPECT_NE(text.find("<release version=\"" MOSAIQ_VERSION "\""), std::string::npos)
         << "the newest release is the program's version";
-    const std::size_t image = text.find("<image");
-    ASSERT_NE(image, std::string::npos) << "a screenshot";
-    const std::size_t url = text.find(">https://", image);
-    EXPECT_EQ(url, text.find('>', image)) << "the screenshot is a web address";
-    const std::string picture = "/docs/table.png";
-    EXPECT_EQ(text.find(picture + "</image>", url) + picture.size(), text.find('<', url))
-        << "the screenshot is the README's picture of the table";
+    // Addresses are the packager's: by default the metadata name none, so none can be dead.
+    const std::string homepage = MOSAIQ_HOMEPAGE;
+    const std::string screenshot = MOSAIQ_SCREENSHOT_URL;
+    if (homepage.empty() && screenshot.empty()) {
+        EXPECT_EQ(text.find("://"), std::string::npos) << "a web address nobody set";
+    }
+    EXPECT_EQ(text.find("<url"), homepage.empty() ? std::string::npos : text.find("<url"));
+    EXPECT_EQ(text.find("<screenshots>") == std::string::npos, screenshot.empty());
+}
+
+// The metadata a packager's addresses give: taken only as plain https addresses.
+TEST(Metainfo, CarriesOnlyTheAddressesAPackagerSets) {
+    const struct {
+        const char* name;
+        std::string homepage;
+        std::string screenshot;
+        bool accepted;
+    } cases[] = {
+        {"none", "", "", true},
+        {"both", "https://example.org/mosaiq", "https://example.org/mosaiq/table.png", true},
+        {"homepage only", "https://example.org/", "", true},
+        {"not https", "http://example.org/", "", false},
+        {"markup in the address", "", "https://example.org/a.png</image><x>", false},
+        {"a quote", "https://example.org/\"x", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testutil::TempDir dir;
+        const fs::path out = dir.path() / (kId + ".metainfo.xml");
+        const disttest::Run made = disttest::run(
+            {MOSAIQ_CMAKE_COMMAND, "-DTEMPLATE=" MOSAIQ_METAINFO_IN, "-DOUTPUT=" + out.string(),
+             "-DHOMEPAGE=" + c.homepage, "-DSCREENSHOT=" + c.screenshot, "-P",
+             MOSAIQ_METAINFO_SCRIPT});
+        ASSERT_EQ(made.status == 0, c.accepted) << made.out << made.err;
+        if (!c.accepted) {
+            EXPECT_FALSE(fs::exists(out));
+            continue;
+        }
+        const std::string text = disttest::slurp(out);
+        EXPECT_EQ(text.find('@'), std::string::npos) << "a value left unfilled";
+        EXPECT_EQ(text.find("<url type=\"homepage\">" + c.homepage + "</url>") != std::string::npos,
+                  !c.homepage.empty());
+        EXPECT_EQ(text.find(">" + c.screenshot + "</image>") != std::string::npos,
+                  !c.screenshot.empty());
+        if (c.homepage.empty() && c.screenshot.empty()) {
+            EXPECT_EQ(text.find("://"), std::string::npos);
+        }
+        const disttest::Run checked =
+            disttest::run({"appstreamcli", "validate", "--no-net", out.string()});
+        ASSERT_NE(checked.status, 127) << "appstreamcli missing (package appstream)";
+        EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+    }
 }
 
 TEST_F(InstalledCopy, ManualPagesFormatWithoutWarnings) {
