@@ -42,6 +42,12 @@ struct FrameInput {
     MouseRecord mouse;
 };
 
+// What the pointer is over lights only when the pointer moves or clicks: a pointer resting
+// on an item must not take back the focus the keyboard has just moved.
+inline bool pointer_acts(const MouseRecord& m) {
+    return m.x != m.prev_x || m.y != m.prev_y || m.click != kClickNone;
+}
+
 // Consecutive frames each key has been down; 0 while up.
 class KeyHoldCounters {
 public:

@@ -163,7 +163,8 @@ int MatchController::pick_hand_tile(const FrameInput& input) {
     if (const int k = hand_tile_at(m.x, m.y, r.hand_count); open && k != kNoHit) {
         const bool lit =
             me->cursor.cursor_position() == k && r.hand[static_cast<std::size_t>(k)].cursor == 1;
-        if (!lit && !(light_hand_tile(k) && screen_.present())) return kFailed;
+        if (input::pointer_acts(m) && !lit && !(light_hand_tile(k) && screen_.present()))
+            return kFailed;
         if (left_click(input)) return pick(k);
     }
     if (cancelled(input)) {
@@ -194,7 +195,8 @@ int MatchController::pick_target_seat(const FrameInput& input) {
         return light_target_face(seat) && screen_.present() ? kPickNothing : kFailed;
     };
     if (const int f = target_face_at(m.x, m.y); f != kNoHit) {
-        if (f != card_target_seat_ && light(f) == kFailed) return kFailed;
+        if (input::pointer_acts(m) && f != card_target_seat_ && light(f) == kFailed)
+            return kFailed;
         if (left_click(input)) return kPicked;
     }
     if (cancelled(input)) return kPickCancelled;
@@ -227,7 +229,7 @@ int MatchController::pick_river_tile(const FrameInput& input) {
         if (i == kNoHit) continue;
         const bool lit = s == card_target_seat_ && i == card_target_index_ &&
                          r.river[static_cast<std::size_t>(i)].cursor == 1;
-        if (!lit && light(s, i) == kFailed) return kFailed;
+        if (input::pointer_acts(m) && !lit && light(s, i) == kFailed) return kFailed;
         if (left_click(input)) return kPicked;
         break;
     }
@@ -339,13 +341,16 @@ int MatchController::st_human_card_target(const FrameInput& input, int) {
         case card::kFutaiten:
             code = pick_hand_tile(input);
             if (code != kPicked) break;
-            if (k == card::kFateCall) {
-                // Some discard must leave a wait; the picked tile is tried first.
-                if (me->actions.tenpai_discard_from(chosen_tile_) == kNoIndex) {
+            if (k == card::kFateCall || k == card::kFutaiten) {
+                // The picked tile is the reach discard: it must leave the hand waiting, or the
+                // reach is paid for a hand that can never win and the card's draw never comes.
+                if (me->actions.tenpai_discard_from(chosen_tile_) != chosen_tile_) {
                     refused();
                     return light_hand_tile(chosen_tile_) && screen_.present() ? kCarryOn : kFailed;
                 }
-                if (!me->status.set_reach_state(players::kReachAnnounced)) return kFailed;
+                if (k == card::kFateCall &&
+                    !me->status.set_reach_state(players::kReachAnnounced))
+                    return kFailed;
             }
             return declare();
         default:

@@ -161,16 +161,6 @@ int MatchController::st_wait_click(const FrameInput& input, int) {
 
 void MatchController::pause(int ms) { screen_.pause(ms); }
 
-bool MatchController::blink_instruction(std::string_view text) {
-    for (int step = 1; step <= kBlinkSteps; ++step) {
-        const bool ok =
-            (step % 2 == 1) ? screen_.show_instruction(text) : screen_.clear_instruction();
-        if (!ok || !screen_.present()) return false;
-        pause(kBlinkStepMs);
-    }
-    return true;
-}
-
 bool MatchController::on_delay_elapsed(std::int32_t, std::int32_t) {
     bool ok = true;
     const auto tidy_after_pon = [&] {

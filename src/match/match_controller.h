@@ -242,8 +242,6 @@ private:
     static bool is_go_on(const FrameInput& input);
     // Blocking animation pauses through the screen.
     void pause(int ms);
-    // Four half-blinks of an instruction, shown on the odd steps.
-    bool blink_instruction(std::string_view text);
 
     // ---- small shared helpers (match_controller.cpp)
     bool enable_button(int button, bool enabled);
@@ -282,6 +280,7 @@ private:
     bool close_yaku_area();
 
     // ---- state handlers: set-up and hand flow (match_hand_flow.cpp)
+    bool reveal_all_hands();   // every hand face up, under one sound
     int st_setup(const FrameInput&, int);
     int st_hand_start(const FrameInput&, int);
     int st_cycle_banner(const FrameInput&, int);
@@ -356,6 +355,7 @@ private:
     bool unlight_river_tile();
     bool light_target_face(int seat);
     bool unlight_target_faces();
+    // Four 50 ms half-blinks of an instruction that end with it shown.
     bool blink_shown(std::string_view text);
     int cancel_card_target();
 

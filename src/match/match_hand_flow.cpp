@@ -448,7 +448,7 @@ int MatchController::st_human_call_check(const FrameInput&, int) {
     if (!roles(discarder_)->claims.set_river_cursor(discard_index_, 1) ||
         !refresh_seat(discarder_, players::kAreaRiver) || !enable_button(0, true) ||
         !highlight_button(button_cursor_) || !screen_.present() ||
-        !blink_instruction(kChooseAction))
+        !blink_shown(kChooseAction))
         return kFailed;
     set_state(kHumanCallChoice);
     return kCarryOn;
@@ -669,16 +669,27 @@ int MatchController::st_settlement(const FrameInput&, int) {
 
 // ---- exhaustive draw ----
 
+bool MatchController::reveal_all_hands() {
+    for (int s = 0; s < 4; ++s) {
+        if (!roles(s)->hand.turn_face_up()) return false;
+    }
+    players::play_effect(audio::kEffectTileOpen);
+    return true;
+}
+
 int MatchController::st_exhaustive_draw(const FrameInput& input, int) {
-    if (!exhaustive_told_) {
+    // The hands turn face up once, with one reveal sound; later frames only redraw them.
+    const bool entering = !exhaustive_told_;
+    if (entering) {
         exhaustive_told_ = true;
         events().on_exhaustive(all_points(), chip_pot_);
     }
     if (!centre_open_ && !open_centre()) return kFailed;
     if (!screen_.show_exhaustive_draw()) return kFailed;
     if (!in_force_anywhere(mosaiq::card::kCatastrophe)) {
+        if (entering && !reveal_all_hands()) return kFailed;
         for (int s = 0; s < 4; ++s) {
-            if (!roles(s)->hand.show_hand() || !refresh_seat(s, players::kAreaHand)) return kFailed;
+            if (!refresh_seat(s, players::kAreaHand)) return kFailed;
         }
     }
     if (!screen_.present()) return kFailed;

@@ -160,11 +160,12 @@ int MatchController::choose_pre_deal_card(int entry) {
 int MatchController::st_human_pre_deal_card(const FrameInput& input, int) {
     const auto& m = input.mouse;
     const int total = card_total();
+    const bool hover = input::pointer_acts(m);
     if (const int b = button_at(m.x, m.y); b != kNoHit) {
-        if (!hover_area(kAreaButtons, b)) return kFailed;
+        if (hover && !hover_area(kAreaButtons, b)) return kFailed;
         if (left_click(input) && b == 0) return decline_pre_deal();
     } else if (const int e = pre_deal_card_at(m.x, m.y, total); e != kNoHit) {
-        if (!hover_area(kAreaCards, e)) return kFailed;
+        if (hover && !hover_area(kAreaCards, e)) return kFailed;
         if (left_click(input)) {
             if (!screen_.clear_instruction()) return kFailed;
             return choose_pre_deal_card(e);
@@ -305,15 +306,16 @@ int MatchController::st_human_turn(const FrameInput& input, int) {
     const bool row_open = buttons_open && hand_open && total > 0;
     const int hand_count = record(0).hand_count;
     const auto& m = input.mouse;
+    const bool hover = input::pointer_acts(m);
 
     if (const int k = hand_tile_at(m.x, m.y, hand_count); hand_open && k != kNoHit) {
-        if (!hover_area(kAreaHandTiles, k)) return kFailed;
+        if (hover && !hover_area(kAreaHandTiles, k)) return kFailed;
         if (left_click(input)) return human_discard(k, reach == players::kReachAnnounced);
     } else if (const int b = button_at(m.x, m.y); buttons_open && b != kNoHit) {
-        if (!hover_area(kAreaButtons, b)) return kFailed;
+        if (hover && !hover_area(kAreaButtons, b)) return kFailed;
         if (left_click(input)) return press_turn_button(b);
     } else if (const int e = turn_card_at(m.x, m.y, total); row_open && e != kNoHit) {
-        if (!hover_area(kAreaCards, e)) return kFailed;
+        if (hover && !hover_area(kAreaCards, e)) return kFailed;
         if (left_click(input)) return choose_turn_card(e);
     } else if (!hover_played_cards(input)) {
         return kFailed;
@@ -412,7 +414,8 @@ int MatchController::press_call_button(int button) {
 int MatchController::st_human_call_choice(const FrameInput& input, int) {
     const auto& m = input.mouse;
     if (const int b = button_at(m.x, m.y); b != kNoHit) {
-        if (b != button_cursor_ && !(light_button(b) && screen_.present())) return kFailed;
+        if (input::pointer_acts(m) && b != button_cursor_ && !(light_button(b) && screen_.present()))
+            return kFailed;
         if (left_click(input)) return press_call_button(b);
     }
     if (right_click(input) || input.command == CommandCode::kCancel) return pass_call();
@@ -440,7 +443,7 @@ int MatchController::st_retry_prompt(const FrameInput& input, int) {
         return kCarryOn;
     };
     const auto& m = input.mouse;
-    if (const int a = retry_answer_at(m.x, m.y); a != kNoHit) {
+    if (const int a = retry_answer_at(m.x, m.y); a != kNoHit && input::pointer_acts(m)) {
         retry_yes_ = static_cast<std::uint8_t>(a);
         if (left_click(input)) return answer(a == 1);
     }

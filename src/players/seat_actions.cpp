@@ -305,6 +305,11 @@ bool SeatActions::discard(int index) {
         // from the table, and river_count stays 16.
         r->river[at(place)] = TileSlot{kNoTile, kFaceUp, table_orient_default(seat()), 0, 0};
         r->river_count = kRiverSlots;
+        // A reach tile taken off the table this way lies a go-around back at least: its place
+        // no longer marks the reach, or a later win would still count as within one go-around.
+        if ((r->reach_state == kReach || r->reach_state == kDoubleReach) &&
+            r->reach_discard_index == place)
+            r->reach_discard_index = kNoIndex;
     } else {
         r->river_count = place + 1;
     }

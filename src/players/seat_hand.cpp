@@ -119,13 +119,18 @@ bool SeatHand::hide_hand() {
     return true;
 }
 
-bool SeatHand::show_hand() {
+bool SeatHand::turn_face_up() {
     SeatRecord* r = record();
     if (r == nullptr) return false;
     for (TileSlot& slot : r->hand) {
         slot.face = kFaceUp;
         slot.orient = table_orient_default(seat());
     }
+    return true;
+}
+
+bool SeatHand::show_hand() {
+    if (!turn_face_up()) return false;
     play_effect(audio::kEffectTileOpen);
     return true;
 }

@@ -27,6 +27,8 @@ public:
     virtual bool sort_hand();
     virtual bool hide_hand();
     virtual bool show_hand();
+    // show_hand without its sound, for turning several hands at once under one sound.
+    bool turn_face_up();
     // Replaces each joker by the kind it stands for in the won hand.
     virtual bool resolve_jokers();
     virtual bool has_named_yaku() const;

@@ -2,7 +2,9 @@
 // the end of a hand, driven state by state on a recording screen.
 #include <gtest/gtest.h>
 
+#include "audio/sound_effect_manager.h"
 #include "match_test_support.h"
+#include "players/seat_sounds.h"
 
 namespace {
 
@@ -174,6 +176,12 @@ TEST_F(CallChainTest, TheHumanIsOfferedTheWinAndPonButtons) {
     const auto blinks = screen.calls_of("show_instruction");
     ASSERT_FALSE(blinks.empty());
     EXPECT_EQ(blinks.back().text, "アクションボタンを\n選択してください");
+    // The blink ends with the text up, so the player can read it while choosing.
+    std::string last;
+    for (const auto& c : screen.calls) {
+        if (c.op == "show_instruction" || c.op == "clear_instruction") last = c.op;
+    }
+    EXPECT_EQ(last, "show_instruction");
 }
 
 struct ReachBanCase {
@@ -227,6 +235,93 @@ TEST_F(HandFlowTest, AnEmptyWallEndsTheHandWithoutPaymentsAndPassesTheDeal) {
     EXPECT_EQ(m().chip_pot(), 1) << "the chip stays on the table";
     for (int s = 0; s < 4; ++s) EXPECT_EQ(m().record(s).points, players::kStartingPoints);
     EXPECT_TRUE(log.has("exhaustive pot 1"));
+}
+
+// The drawn hand stays up until the player goes on: the hands turn face up once, with one
+// reveal sound, however many frames the panel is up; a hand destroyed by card 16 stays hidden.
+TEST_F(HandFlowTest, TheDrawnHandRevealsTheHandsWithOneSoundWhileThePanelIsUp) {
+    class Sounds : public audio::SoundEffectManager {
+    public:
+        bool play(int effect) override {
+            reveals += effect == audio::kEffectTileOpen ? 1 : 0;
+            return true;
+        }
+        int reveals = 0;
+    };
+    for (const bool destroyed : {false, true}) {
+        for (const int frames : {1, 2, 120}) {
+            SCOPED_TRACE(testing::Message() << frames << " frames, destroyed " << destroyed);
+            Sounds sounds;
+            players::set_sound_effect_manager(&sounds);
+            players::reset_seat_records();
+            start_at_hand_start();
+            for (int s = 0; s < 4; ++s) {
+                give(s, "12345678");
+                for (auto& slot : players::seat_record(s)->hand) slot.face = players::hand_face_default(s);
+            }
+            if (destroyed) m().roles(2)->status.set_card_state(card::kCatastrophe, 1);
+            m().set_state(match::kExhaustiveDraw);
+            for (int f = 0; f < frames; ++f) ASSERT_EQ(frame(), match::kUpdateContinue);
+            EXPECT_EQ(m().state(), match::kExhaustiveDraw);
+            players::set_sound_effect_manager(nullptr);
+            EXPECT_EQ(sounds.reveals, destroyed ? 0 : 1);
+            for (int s = 0; s < 4; ++s) {
+                for (int i = 0; i < m().record(s).hand_count; ++i) {
+                    EXPECT_EQ(m().record(s).hand[static_cast<std::size_t>(i)].face,
+                              destroyed ? players::hand_face_default(s) : players::kFaceUp)
+                        << "seat " << s << " tile " << i;
+                }
+            }
+        }
+    }
+}
+
+// One shot is a win within one go-around of the reach. A river past sixteen discards gives its
+// last place to each new discard, so the reach tile's place alone cannot tell how long ago the
+// reach was.
+TEST_F(HandFlowTest, OneShotOnlyWithinOneGoAroundOfTheReachEvenOnAFullRiver) {
+    struct Case {
+        const char* name;
+        int before;   // discards before the reach discard
+        int after;    // discards after it
+        bool one_shot;
+    };
+    const Case cases[] = {
+        {"reach at place 3, won at once", 3, 0, true},
+        {"reach at place 3, a discard later", 3, 1, false},
+        {"reach as the sixteenth discard, won at once", 15, 0, true},
+        {"reach as the sixteenth, then a seventeenth", 15, 1, false},
+        {"reach as the seventeenth (the last place afresh), won at once", 16, 0, true},
+        {"reach as the seventeenth, then an eighteenth", 16, 1, false},
+        {"reach as the seventeenth, then two more", 16, 3, false},
+    };
+    for (const bool self_drawn : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (self_drawn ? ", self-drawn" : ", on a discard"));
+            players::reset_seat_records();
+            start_at_hand_start();
+            constexpr int w = 2;
+            players::SeatActions& a = m().roles(w)->actions;
+            const auto discard = [&] {
+                give(w, "123456789");
+                const int place = a.next_discard_index();
+                EXPECT_TRUE(a.discard(0));
+                return place;
+            };
+            for (int i = 0; i < c.before; ++i) discard();
+            ASSERT_TRUE(a.declare_reach(discard()));
+            for (int i = 0; i < c.after; ++i) discard();
+            for (int s = 0; s < 4; ++s) {
+                const int result = s == w ? (self_drawn ? players::kWonBySelfDraw : players::kWonOnDiscard)
+                                   : self_drawn ? players::kPaidForSelfDraw
+                                   : s == 1     ? players::kDealtIn
+                                                : players::kHandResultNone;
+                ASSERT_TRUE(m().roles(s)->status.set_hand_result(result));
+            }
+            ASSERT_EQ(m().winner(), w);
+            EXPECT_EQ(m().one_shot(), c.one_shot);
+        }
+    }
 }
 
 // A seat wins on a discard of seat 1 and the settlement is applied.

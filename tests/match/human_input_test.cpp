@@ -2,12 +2,14 @@
 // its withdrawal), card targets, the pre-deal question and the retry prompt.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "audio/sound_effect_manager.h"
 #include "data/tile_wall.h"
+#include "data/yaku_table.h"
 #include "match/hit_areas.h"
 #include "match_test_support.h"
 #include "players/seat_sounds.h"
@@ -360,14 +362,85 @@ TEST_F(HumanInputTest, Card9TakesThePickedTileAsTheReachDiscard) {
     EXPECT_EQ(shown[0].text, "牌を選択してください");
     EXPECT_EQ(shown[2].text, "捨牌を\n選択してください");
 
-    // Not the tile that keeps the wait: still the reach discard, as some discard keeps one.
+    // A tile whose discard breaks the wait is refused: the reach could never win.
     ASSERT_EQ(click(match::hand_tile_rect(0)), match::kUpdateContinue);
+    EXPECT_EQ(controller->state(), match::kHumanCardTarget);
+    EXPECT_EQ(seat(0).reach_state, players::kNoReach);
+    EXPECT_EQ(sounds.count(audio::kEffectSpellRefused), 1);
+
+    // The 9 leaves 1 1 1 2 2 2 4 4, waiting on a 4: that one is the reach discard.
+    ASSERT_EQ(click(match::hand_tile_rect(8)), match::kUpdateContinue);
     EXPECT_EQ(controller->state(), match::kCardDeclaration);
-    EXPECT_EQ(controller->chosen_tile(), 0);
-    EXPECT_EQ(controller->discard_tile(), 1);
+    EXPECT_EQ(controller->chosen_tile(), 8);
+    EXPECT_EQ(controller->discard_tile(), 9);
     EXPECT_EQ(controller->discarder(), 0);
     EXPECT_EQ(seat(0).reach_state, players::kReachAnnounced);
-    EXPECT_EQ(sounds.count(audio::kEffectSpellRefused), 0);
+    EXPECT_EQ(sounds.count(audio::kEffectSpellRefused), 1);
+}
+
+// Cards 9 and 14 declare a reach with the picked discard: only a tile that leaves the hand
+// waiting is taken, by mouse or keys, and the reach then pays out on a hand that can win.
+TEST_F(HumanInputTest, ReachCardsTakeOnlyADiscardThatKeepsAWait) {
+    struct Case {
+        const char* name;
+        CardId card;
+        std::vector<int> hand;
+        int picked;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"card 9, a tile of a set", card::kFateCall, {1, 1, 1, 2, 2, 2, 4, 4, 9}, 0, false},
+        {"card 9, the stray tile", card::kFateCall, {1, 1, 1, 2, 2, 2, 4, 4, 9}, 8, true},
+        {"card 14, a tile of a set", card::kFutaiten, {1, 1, 1, 2, 2, 2, 4, 4, 9}, 3, false},
+        {"card 14, the stray tile", card::kFutaiten, {1, 1, 1, 2, 2, 2, 4, 4, 9}, 8, true},
+        {"card 14, either end of a pair wait", card::kFutaiten, {3, 3, 3, 5, 5, 5, 7, 7, 8}, 8, true},
+        {"card 14, breaking the pair", card::kFutaiten, {3, 3, 3, 5, 5, 5, 7, 7, 8}, 6, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool by_keys : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (by_keys ? ", keys" : ", mouse"));
+            players::reset_seat_records();
+            sounds.played.clear();
+            deal();
+            give_hand({});
+            for (int tile : c.hand) {
+                auto& slot = seat(0).hand[static_cast<std::size_t>(seat(0).hand_count++)];
+                slot = players::TileSlot{};
+                slot.tile = tile;
+            }
+            give_cards({{c.card, 1}});
+            resume_turn();
+            ASSERT_EQ(click(match::turn_card_rect(0, 1)), match::kUpdateContinue);
+            ASSERT_EQ(controller->state(), match::kHumanCardTarget);
+            const int points = seat(0).points;
+            if (by_keys) {
+                // The choice opens on the last tile; step left to the picked one.
+                for (int p = seat(0).hand_count - 1; p > c.picked; --p)
+                    ASSERT_EQ(frame(command(CommandCode::kLeft)), match::kUpdateContinue);
+                ASSERT_EQ(frame(command(CommandCode::kConfirm)), match::kUpdateContinue);
+            } else {
+                ASSERT_EQ(click(match::hand_tile_rect(c.picked)), match::kUpdateContinue);
+            }
+            EXPECT_EQ(controller->state(),
+                      c.taken ? match::kCardDeclaration : match::kHumanCardTarget);
+            EXPECT_EQ(sounds.count(audio::kEffectSpellRefused), c.taken ? 0 : 1);
+            if (!c.taken) {
+                EXPECT_EQ(seat(0).reach_state, players::kNoReach);
+                continue;
+            }
+            EXPECT_EQ(controller->chosen_tile(), c.picked);
+            // The card's effect: the picked tile goes and the reach stands on a wait.
+            ASSERT_TRUE(run_until(match::kComCallCheck, click_at(kNowhereX, kNowhereY)));
+            EXPECT_EQ(events.discards.back(), std::make_pair(0, c.hand[static_cast<std::size_t>(c.picked)]));
+            EXPECT_TRUE(seat(0).reach_state == players::kReach ||
+                        seat(0).reach_state == players::kDoubleReach);
+            EXPECT_EQ(seat(0).points, points - 10);
+            ASSERT_EQ(seat(0).hand_count, 8);
+            std::array<mosaiq::TileId, 8> eight{};
+            for (std::size_t i = 0; i < eight.size(); ++i) eight[i] = seat(0).hand[i].tile;
+            EXPECT_EQ(mosaiq::YakuTable{}.analyse_waits(eight).tenpai, 1) << "a hand that can win";
+        }
+    }
 }
 
 TEST_F(HumanInputTest, CancellingACardTargetResumesTheTurnWithTheCardKept) {
@@ -640,6 +713,103 @@ TEST_F(HumanInputTest, RetryPrompt) {
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(controller->state(), c.state);
         EXPECT_EQ(controller->retry_yes(), c.yes);
+    }
+}
+
+// A pointer resting on an item must not take back what the keyboard moved: the item that acts
+// on confirm is the one the keys chose, not the one under the pointer.
+TEST_F(HumanInputTest, APointerRestingOnAnItemLeavesTheKeyboardFocusAlone) {
+    // The pointer resting where it is, with a key pressed (or none).
+    const auto resting = [](const match::TileRect& r, CommandCode key = CommandCode::kNone) {
+        input::FrameInput in = at_centre(r, input::kClickNone);
+        in.mouse.prev_x = in.mouse.x;
+        in.mouse.prev_y = in.mouse.y;
+        in.command = key;
+        return in;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> set_up;              // brings the match to the choice
+        std::function<match::TileRect()> under;    // the item the pointer rests on
+        std::vector<CommandCode> keys;
+        std::function<void()> check;               // after confirm
+    };
+    const auto turn = [this] {
+        deal();
+        give_hand({1, 2, 3, 4, 5, 6, 7, 8, 9});
+        resume_turn();
+    };
+    const auto card_choice = [this](CardId c) {
+        deal();
+        give_hand({1, 1, 3, 3, 5, 6, 7, 8, 9});
+        give_cards({{c, 1}});
+        give_river(3, {4, 1});
+        resume_turn();
+        ASSERT_EQ(click(match::turn_card_rect(0, 1)), match::kUpdateContinue);
+        ASSERT_EQ(controller->state(), match::kHumanCardTarget);
+    };
+    const Case cases[] = {
+        {"your turn: an arrow moves off the tile under the pointer", turn,
+         [] { return match::hand_tile_rect(2); }, {CommandCode::kRight},
+         [this] {
+             ASSERT_EQ(events.discards.size(), 1u);
+             EXPECT_EQ(events.discards[0], std::make_pair(0, 4));
+         }},
+        {"your turn: tab to the buttons", turn, [] { return match::hand_tile_rect(2); },
+         {CommandCode::kTab},
+         [this] {
+             EXPECT_TRUE(events.discards.empty()) << "the tile under the pointer was discarded";
+             EXPECT_EQ(controller->input_area(), match::kAreaButtons);
+         }},
+        {"call choice: down from pass to win",
+         [this] {
+             deal();
+             match_test::give(0, "11122233");
+             match_test::give(3, "666777883");
+             controller->roles(3)->chooser.set_position(8);
+             controller->set_state(match::kComTurn + 2);
+             ASSERT_TRUE(run_until(match::kHumanCallChoice));
+         },
+         [] { return match::button_rect(0); }, {CommandCode::kDown},
+         [this] { EXPECT_EQ(controller->state(), match::kDiscardWin); }},
+        {"retry prompt: left from no to yes",
+         [this] {
+             start(match_test::free_battle());
+             ASSERT_EQ(frame(), match::kUpdateContinue);
+             controller->set_state(match::kRetryPrompt);
+         },
+         [] { return match::retry_rect(false); }, {CommandCode::kLeft},
+         [this] { EXPECT_EQ(controller->state(), match::kSetup); }},
+        {"card 7's hand tile", [card_choice] { card_choice(card::kSleeveTrick); },
+         [] { return match::hand_tile_rect(2); }, {CommandCode::kRight},
+         [this] {
+             EXPECT_EQ(controller->state(), match::kCardDeclaration);
+             EXPECT_EQ(controller->chosen_tile(), 3);
+         }},
+        {"card 4's river tile", [card_choice] { card_choice(card::kSiltDrift); },
+         [] { return match::river_rect(3, seat(3), 0); }, {CommandCode::kRight},
+         [this] {
+             EXPECT_EQ(controller->state(), match::kCardDeclaration);
+             EXPECT_EQ(controller->card_target_seat(), 3);
+             EXPECT_EQ(controller->card_target_index(), 1);
+             EXPECT_EQ(sounds.count(audio::kEffectSpellRefused), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        players::reset_seat_records();
+        events.discards.clear();
+        sounds.played.clear();
+        c.set_up();
+        if (HasFatalFailure()) return;
+        const match::TileRect r = c.under();
+        ASSERT_EQ(frame(at_centre(r, input::kClickNone)), match::kUpdateContinue);  // moves there
+        for (CommandCode key : c.keys) ASSERT_EQ(frame(resting(r, key)), match::kUpdateContinue);
+        for (int rest = 0; rest < 3; ++rest) {
+            ASSERT_EQ(frame(resting(r)), match::kUpdateContinue);
+        }
+        frame(resting(r, CommandCode::kConfirm));
+        c.check();
     }
 }
 
