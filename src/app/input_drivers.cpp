@@ -133,6 +133,11 @@ FrameInput AutoplayDriver::next(long, const flow::FlowController& flow) {
         return menu_step(flow.mode());
     }
     const int state = m->state();
+    if (state == match::kSetup && last_match_state_ != match::kSetup) {
+        // Each match starts with a fresh pilot, as self-play's matches do: with its own seed
+        // (on its match line) a match of the run then plays the same alone.
+        pilot_ = match::Autopilot{};
+    }
     if (state == match::kRetryPrompt && last_match_state_ != match::kRetryPrompt) {
         ++matches_played_;
         pilot_.set_retry(matches_played_ < matches_);

@@ -15,6 +15,7 @@
 #include "input/frame_input.h"
 #include "input/timer_table.h"
 #include "match/match_record.h"
+#include "match/self_play.h"
 #include "platform/data_root.h"
 #include "platform/platform.h"
 #include "view/battle/battle_preview.h"
@@ -46,6 +47,8 @@ struct Shell {
     std::unique_ptr<flow::FlowController> flow;
     std::function<void(long)> frame_hook;
     std::unique_ptr<match::MatchRecordWriter> record;
+    std::unique_ptr<match::MatchSeeder> seeder;
+    std::unique_ptr<match::ObserverList> observers;
     bool record_failure_told = false;
     // What kept the shared pictures from loading; a screen that draws them stops the game
     // later, and its line names the file again.
@@ -279,8 +282,13 @@ int run_game(const ProgramOptions& options, const char* argv0) {
             return kExitRecordFailed;
         }
     }
-    // Every match the flow creates tells the record what happens at its table.
-    s.observer = s.record.get();
+    // Every match the flow creates plays on its own seed, derived from the run's, and tells the
+    // record what happens at its table.
+    s.seeder = std::make_unique<match::MatchSeeder>(seed, s.record.get());
+    s.observers = std::make_unique<match::ObserverList>();
+    s.observers->add(s.seeder.get());
+    s.observers->add(s.record.get());
+    s.observer = s.observers.get();
 
     // Whole-run objects first; nothing is loaded yet.
     MusicManager music;
@@ -387,6 +395,7 @@ int run_game(const ProgramOptions& options, const char* argv0) {
     }
 
     shut_down(options);
+    s.observer = nullptr;
     if (s.record) {
         s.record->flush();
         tell_record_failure();

@@ -36,6 +36,9 @@ class MatchObserver {
 public:
     virtual ~MatchObserver() = default;
 
+    // A match is about to be set up (also after "play again"), before it draws anything at
+    // random: the moment to give it its own seed.
+    virtual void on_setup() {}
     virtual void on_match(int /*battle_kind*/, int /*stage*/,
                           const std::array<int, 4>& /*characters*/,
                           const std::array<std::array<int, mosaiq::kCardCount>, 4>& /*decks*/) {}

@@ -36,6 +36,7 @@ constexpr const char* kChooseAction = "アクションボタンを\n選択して
 // ---- set-up ----
 
 int MatchController::st_setup(const FrameInput&, int) {
+    events().on_setup();
     if (!actions_)
         actions_ = std::make_unique<MatchActionTable>(view::SceneTableSlot::kMatchController);
     if (!screen_.prepare(stage_)) {

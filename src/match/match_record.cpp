@@ -255,6 +255,7 @@ void MatchRecordWriter::on_match(int battle_kind, int stage, const std::array<in
         buffer_ += ']';
     }
     buffer_ += ']';
+    field("match_seed", match_seed_.value_or(seed_));
     end(false);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -26,6 +27,9 @@ public:
 
     // The run's seed, written into every match line.
     void set_seed(std::uint32_t seed) { seed_ = seed; }
+    // The seed the next match plays on, written at the end of its match line; the run's seed
+    // until told otherwise.
+    void set_match_seed(std::uint32_t seed) { match_seed_ = seed; }
     // Matches begun so far in this file.
     int matches() const { return match_count_; }
     // False once a write failed; nothing more is written after that.
@@ -77,6 +81,7 @@ private:
     std::string buffer_;  // lines not yet handed to the stream
     std::string error_;
     std::uint32_t seed_ = 0;
+    std::optional<std::uint32_t> match_seed_;
     int match_count_ = 0;
 };
 

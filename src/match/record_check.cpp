@@ -352,6 +352,15 @@ bool RecordChecker::form_ok(std::size_t kind, const Value& v) {
             ok = false;
         }
     }
+    // Fields added later come after the listed ones; older records go without them.
+    if (ev == "match") {
+        for (std::size_t m = spec.fields.size() + 1; m < v.items.size(); ++m) {
+            if (v.items[m].key == "match_seed" && !fits(v.items[m], F::kSeed)) {
+                violation(ev, ": \"match_seed\" holds a value out of its range");
+                ok = false;
+            }
+        }
+    }
     return ok;
 }
 

@@ -5,11 +5,15 @@
 #include <climits>
 
 #include "match/match_controller.h"
+#include "match/match_record.h"
 #include "platform/platform.h"
 #include "view/scene_tables.h"
 
 namespace match {
 
+void ObserverList::on_setup() {
+    for (MatchObserver* o : list_) o->on_setup();
+}
 void ObserverList::on_match(int battle_kind, int stage, const std::array<int, 4>& characters,
                             const std::array<std::array<int, mosaiq::kCardCount>, 4>& decks) {
     for (MatchObserver* o : list_) o->on_match(battle_kind, stage, characters, decks);
@@ -67,8 +71,22 @@ void ObserverList::on_end(const std::array<int, 4>& points, int placing, bool qu
 MatchSettings draw_settings(const SelfPlayChoice& choice) {
     MatchSettings s;
     for (std::size_t i = 0; i < s.seats.size(); ++i) {
-        s.seats[i].character =
-            choice.characters ? (*choice.characters)[i] : 1 + platform::random(9);
+        if (choice.characters) {
+            s.seats[i].character = (*choice.characters)[i];
+            continue;
+        }
+        // Four different characters, drawn as the character screen's random cell draws.
+        const auto taken = [&](int c) {
+            for (std::size_t j = 0; j < i; ++j) {
+                if (s.seats[j].character == c) return true;
+            }
+            return false;
+        };
+        int c = 0;
+        do {
+            c = 1 + platform::random(9);
+        } while (taken(c));
+        s.seats[i].character = c;
     }
     s.stage = choice.stage ? *choice.stage : platform::random(3);
     s.battle_kind = choice.battle_kind;
@@ -77,7 +95,20 @@ MatchSettings draw_settings(const SelfPlayChoice& choice) {
 }
 
 std::uint32_t match_seed(std::uint32_t run_seed, long n) {
-    return run_seed + static_cast<std::uint32_t>(n - 1);
+    if (n == 1) return run_seed;
+    // splitmix64's finaliser over the run seed and the match number side by side.
+    std::uint64_t z = (static_cast<std::uint64_t>(run_seed) << 32 | static_cast<std::uint32_t>(n)) +
+                      0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    return static_cast<std::uint32_t>(z ^ (z >> 32));
+}
+
+void MatchSeeder::on_setup() {
+    const std::uint32_t seed = match_seed(run_seed_, ++matches_);
+    platform::seed_random(seed);
+    if (record_ != nullptr) record_->set_match_seed(seed);
 }
 
 namespace {

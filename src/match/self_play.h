@@ -17,6 +17,8 @@ class MatchScreen;
 
 namespace match {
 
+class MatchRecordWriter;
+
 // Tells every observer in the list, in order.
 class ObserverList final : public MatchObserver {
 public:
@@ -24,6 +26,7 @@ public:
         if (o != nullptr) list_.push_back(o);
     }
 
+    void on_setup() override;
     void on_match(int battle_kind, int stage, const std::array<int, 4>& characters,
                   const std::array<std::array<int, mosaiq::kCardCount>, 4>& decks) override;
     void on_hand(int cycle, int hand, int dealer, const std::array<int, 4>& points, int pot,
@@ -79,8 +82,24 @@ SelfPlayOutcome play_match(const MatchSettings& settings, view::MatchScreen& scr
                            Autopilot& pilot, MatchObserver* observer, int replays = 0,
                            long frame_limit = kSelfPlayFrameLimit);
 
-// The seed of match n (1-based) of a run: alone with this seed, the match plays
-// the same.
+// The seed of match n (1-based) of a run. Match 1 plays on the run's own seed, so a match
+// run alone with `--seed <its match seed> --matches 1` plays the same; the others are mixed
+// from the run seed and their number, so runs with neighbouring seeds share no match.
 std::uint32_t match_seed(std::uint32_t run_seed, long n);
+
+// Seeds the random source afresh as each match of a run is set up, and tells the record
+// (when there is one) the seed it used.
+class MatchSeeder final : public MatchObserver {
+public:
+    explicit MatchSeeder(std::uint32_t run_seed, MatchRecordWriter* record = nullptr)
+        : run_seed_(run_seed), record_(record) {}
+    void on_setup() override;
+    long matches() const { return matches_; }
+
+private:
+    std::uint32_t run_seed_;
+    MatchRecordWriter* record_;
+    long matches_ = 0;
+};
 
 }  // namespace match

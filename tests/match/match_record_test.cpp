@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <cstdint>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -11,6 +13,8 @@
 
 #include "../platform/temp_dir.h"
 #include "match/match_record.h"
+#include "match/self_play.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -92,7 +96,7 @@ TEST(MatchRecordWriter, EveryEventWritesItsFieldsInOrder) {
     ASSERT_TRUE(w.flush());
 
     const std::vector<std::string> want = {
-        R"({"ev":"match","match":1,"seed":7,"battle_kind":5,"stage":1,"characters":[10,5,2,9],"decks":[[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,3,3],[0,0,0,0,0,0,0,0,0,0,3,3,0,0,0,0,0,0,0,0,0,0,0,0],[0,0,0,0,3,3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,2,2,2,0,0,0]]})",
+        R"({"ev":"match","match":1,"seed":7,"battle_kind":5,"stage":1,"characters":[10,5,2,9],"decks":[[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,3,3],[0,0,0,0,0,0,0,0,0,0,3,3,0,0,0,0,0,0,0,0,0,0,0,0],[0,0,0,0,3,3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,2,2,2,0,0,0]],"match_seed":7})",
         R"({"ev":"hand","cycle":1,"hand":1,"dealer":0,"points":[300,300,300,300],"pot":0,"played":[]})",
         R"({"ev":"dealt","seat":0,"hand":[1,1,2,3,4,5,6,7]})",
         R"({"ev":"draw","seat":0,"tile":5,"left":49,"source":"wall"})",
@@ -125,6 +129,42 @@ TEST(MatchRecordWriter, EveryEventWritesItsFieldsInOrder) {
     const std::vector<std::string> got = lines_of(text);
     ASSERT_EQ(got.size(), want.size()) << text;
     for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
+}
+
+// Each match of a run plays on its own seed: the first on the run's, the others mixed from the
+// run's and their number, so neighbouring run seeds share none. The record names each.
+TEST(MatchSeeds, EachMatchIsSeededAfreshAndTheRecordNamesItsSeed) {
+    std::ostringstream out;
+    match::MatchRecordWriter w(out, 11);
+    match::MatchSeeder seeder(11, &w);
+    std::vector<std::uint32_t> seeds;
+    std::vector<int> first_draws;
+    for (int n = 1; n <= 3; ++n) {
+        seeder.on_setup();
+        first_draws.push_back(platform::random(1'000'000));
+        w.on_match(5, 0, {1, 2, 3, 4}, {});
+        seeds.push_back(match::match_seed(11, n));
+    }
+    EXPECT_EQ(seeder.matches(), 3);
+    ASSERT_TRUE(w.flush());
+    EXPECT_EQ(seeds[0], 11u) << "a match run alone with its seed plays as in the run";
+    const std::vector<std::string> lines = lines_of(out.str());
+    ASSERT_EQ(lines.size(), 3u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(lines[i].find(",\"seed\":11,"), std::string::npos);
+        EXPECT_NE(lines[i].find(",\"match_seed\":" + std::to_string(seeds[i]) + "}"), std::string::npos)
+            << lines[i];
+        platform::seed_random(seeds[i]);
+        EXPECT_EQ(platform::random(1'000'000), first_draws[i]) << "the match started from its seed";
+    }
+
+    // Runs on neighbouring seeds share no match seed, and the seeds of one run are all different.
+    std::set<std::uint32_t> all;
+    for (std::uint32_t run = 11; run <= 15; ++run) {
+        for (long n = 1; n <= 4000; ++n) all.insert(match::match_seed(run, n));
+    }
+    EXPECT_EQ(all.size(), 5u * 4000u);
 }
 
 TEST(MatchRecordWriter, TextsAreEscapedAndKeptValidUtf8) {

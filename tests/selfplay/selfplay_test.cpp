@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -143,11 +144,21 @@ TEST(SelfPlayProgram, OneSeedGivesTheSameRecordAndTheRecordIsSound) {
     for (std::string l; std::getline(lines, l);) c.line(l);
     EXPECT_EQ(c.matches(), 12);
 
-    // Match n of a run plays alone as the run's seed + n - 1 does.
-    const std::string alone = dir.str() + "/alone.jsonl";
-    ASSERT_EQ(run_tool("--matches 1 --seed 7 --record " + alone + kData).status, 0);
+    // Match n of a run plays alone on the match seed its line names.
     const std::string third_match = record.substr(record.find("{\"ev\":\"match\",\"match\":3,"));
+    const std::string third_line = third_match.substr(0, third_match.find('\n'));
+    const std::string seed_key = ",\"match_seed\":";
+    ASSERT_NE(third_line.find(seed_key), std::string::npos) << third_line;
+    const std::string third_seed =
+        third_line.substr(third_line.find(seed_key) + seed_key.size(),
+                          third_line.size() - 1 - third_line.find(seed_key) - seed_key.size());
+    const std::string alone = dir.str() + "/alone.jsonl";
+    ASSERT_EQ(run_tool("--matches 1 --seed " + third_seed + " --record " + alone + kData).status, 0);
     const std::string alone_record = read_file(alone);
+    const std::string alone_line = alone_record.substr(0, alone_record.find('\n'));
+    // The same match line but for its number and the run's seed.
+    EXPECT_EQ(alone_line.substr(alone_line.find(",\"battle_kind\"")),
+              third_line.substr(third_line.find(",\"battle_kind\"")));
     const std::string body = third_match.substr(third_match.find('\n'));
     const std::string alone_body = alone_record.substr(alone_record.find('\n'));
     EXPECT_EQ(body.substr(0, body.find("{\"ev\":\"match\"")), alone_body);
@@ -159,6 +170,56 @@ TEST(SelfPlayProgram, OneSeedGivesTheSameRecordAndTheRecordIsSound) {
     const ProcessResult check = run_tool("--check " + dir.str() + "/broken.jsonl");
     EXPECT_EQ(check.status, 1);
     EXPECT_NE(check.out.find("hand: pot 3, expected 0"), std::string::npos) << check.out;
+}
+
+// Runs on neighbouring seeds are independent samples: no match of one is a match of the other.
+// Every match seats four different characters, as the character screen allows.
+TEST(SelfPlayProgram, NeighbouringSeedsShareNoMatchAndEachMatchSeatsFourCharacters) {
+    testutil::TempDir dir;
+    constexpr int kMatches = 300;
+    std::set<long long> seeds;
+    std::set<std::string> bodies;
+    for (const char* run_seed : {"11", "12"}) {
+        SCOPED_TRACE(run_seed);
+        const std::string path = dir.str() + "/run" + run_seed + ".jsonl";
+        const ProcessResult r = run_tool("--matches " + std::to_string(kMatches) + " --seed " +
+                                         run_seed + " --record " + path + kData);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::istringstream lines(read_file(path));
+        match::json::Document document;
+        std::string body;
+        int matches = 0;
+        const auto keep_body = [&] {
+            if (!body.empty()) {
+                EXPECT_TRUE(bodies.insert(body).second) << "a match played twice";
+            }
+            body.clear();
+        };
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("{\"ev\":\"match\"", 0) != 0) {
+                body += line + "\n";
+                continue;
+            }
+            keep_body();
+            ++matches;
+            std::string error;
+            const match::json::Value* v = document.parse(line, error);
+            ASSERT_NE(v, nullptr) << error;
+            const match::json::Value* seed = v->find("match_seed");
+            ASSERT_NE(seed, nullptr) << line;
+            EXPECT_TRUE(seeds.insert(seed->integer).second) << "match seed " << seed->integer;
+            std::set<long long> characters;
+            for (const match::json::Value& c : v->find("characters")->items) {
+                EXPECT_GE(c.integer, 1);
+                EXPECT_LE(c.integer, 10);
+                characters.insert(c.integer);
+            }
+            EXPECT_EQ(characters.size(), 4u) << line.substr(0, 120);
+        }
+        keep_body();
+        EXPECT_EQ(matches, kMatches);
+    }
+    EXPECT_EQ(seeds.size(), 2u * kMatches);
 }
 
 TEST(SelfPlayProgram, TheSummaryAsTextAndAsJson) {

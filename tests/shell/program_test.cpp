@@ -13,6 +13,7 @@
 
 #include "../platform/temp_dir.h"
 #include "match/record_check.h"
+#include "match/self_play.h"
 
 namespace {
 
@@ -108,6 +109,14 @@ TEST(Program, AutoplayWritesTheSameSoundRecordFromTheSameSeed) {
     EXPECT_TRUE(records[0] == records[1]);
     EXPECT_EQ(records[0].rfind("{\"ev\":\"match\",\"match\":1,\"seed\":4,", 0), 0u);
     EXPECT_NE(records[0].find("{\"ev\":\"match\",\"match\":2,\"seed\":4,"), std::string::npos);
+    // Each match plays on its own seed, named at the end of its line.
+    for (long n : {1L, 2L}) {
+        const std::size_t line = records[0].find("{\"ev\":\"match\",\"match\":" + std::to_string(n) + ",");
+        ASSERT_NE(line, std::string::npos);
+        const std::string text = records[0].substr(line, records[0].find('\n', line) - line);
+        EXPECT_TRUE(text.ends_with(",\"match_seed\":" + std::to_string(match::match_seed(4, n)) + "}"))
+            << text.substr(text.size() - 40);
+    }
     const std::vector<match::RecordViolation> v = match::check_record(records[0]);
     EXPECT_TRUE(v.empty()) << match::describe(v.front());
 }

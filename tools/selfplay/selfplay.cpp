@@ -93,7 +93,11 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
     if (!start_platform(o, argv0, err)) return kExitStartupFailed;
 
     match::SelfPlayStats stats;
+    // Each match plays on its own seed, as the game does: the settings are drawn from it, then
+    // the match starts from it again.
+    match::MatchSeeder seeder(seed, record.get());
     match::ObserverList observers;
+    observers.add(&seeder);
     observers.add(&stats);
     observers.add(record.get());
     match::NullMatchScreen screen;
