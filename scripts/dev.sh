@@ -84,7 +84,7 @@ case "$cmd" in
     run_tests "$asan_build"
     ;;
   soak)
-    install_missing "${fuzz_packages[@]}"
+    install_missing "${fuzz_packages[@]}" python3
     build_all
     build_sanitized
     exec "$here/scripts/soak.sh" "$@" "$build" "$asan_build"

@@ -100,7 +100,7 @@ if run_step matrix; then
   matrix_args=(--timeout 300)
   [ $quick -eq 1 ] && matrix_args+=(--files data/yaku.csv,graphic/title_no_cursor.png,sound/pai_sute.wav)
   checked matrix "every data file x 4 damages" "$out/matrix.log" -- \
-    "$here/scripts/damage_matrix.sh" "${matrix_args[@]}" --game "$asan/mosaiq" \
+    "$here/scripts/damage_matrix.py" "${matrix_args[@]}" --game "$asan/mosaiq" \
     --data-tool "$asan/mosaiq-data" --data "$data" --out "$out/matrix" -j "$(nproc)"
 fi
 
