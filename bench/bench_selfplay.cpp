@@ -8,10 +8,10 @@
 #include "data/tile_character_table.h"
 #include "flow/flow_controller.h"
 #include "match/match_controller.h"
-#include "match/match_record.h"
+#include "record/match_record.h"
 #include "match/match_screens.h"
-#include "match/self_play.h"
-#include "match/self_play_stats.h"
+#include "selfplay/self_play.h"
+#include "selfplay/self_play_stats.h"
 #include "platform/data_root.h"
 #include "platform/platform.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "input/frame_input.h"
-#include "match/autopilot.h"
+#include "selfplay/autopilot.h"
 
 namespace flow {
 class FlowController;

@@ -6,7 +6,7 @@
 #include <random>
 #include <sstream>
 
-#include "match/match_record.h"
+#include "record/match_record.h"
 #include "match_test_support.h"
 
 namespace {

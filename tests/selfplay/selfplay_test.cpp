@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../platform/temp_dir.h"
-#include "match/record_check.h"
-#include "match/record_json.h"
+#include "record/record_check.h"
+#include "record/record_json.h"
 #include "selfplay_options.h"
 
 namespace {

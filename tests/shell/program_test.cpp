@@ -12,8 +12,8 @@
 #include <string>
 
 #include "../platform/temp_dir.h"
-#include "match/record_check.h"
-#include "match/self_play.h"
+#include "record/record_check.h"
+#include "selfplay/self_play.h"
 
 namespace {
 

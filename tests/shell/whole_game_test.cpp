@@ -13,7 +13,7 @@
 #include "app/shell.h"
 #include "flow/flow_controller.h"
 #include "match/match_controller.h"
-#include "match/record_check.h"
+#include "record/record_check.h"
 #include "platform/platform.h"
 
 namespace {

@@ -8,13 +8,13 @@
 
 #include "data/tile_character_table.h"
 #include "flow/flow_controller.h"
-#include "match/autopilot.h"
+#include "selfplay/autopilot.h"
 #include "match/match_controller.h"
-#include "match/match_record.h"
+#include "record/match_record.h"
 #include "match/match_screens.h"
-#include "match/record_check.h"
-#include "match/self_play.h"
-#include "match/self_play_stats.h"
+#include "record/record_check.h"
+#include "selfplay/self_play.h"
+#include "selfplay/self_play_stats.h"
 #include "platform/data_root.h"
 #include "platform/platform.h"
 

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "flow/flow_controller.h"
-#include "match/match_record.h"
-#include "match/record_check.h"
-#include "match/self_play.h"
-#include "match_test_support.h"
+#include "record/match_record.h"
+#include "record/record_check.h"
+#include "selfplay/self_play.h"
+#include "match/match_test_support.h"
 
 namespace {
 

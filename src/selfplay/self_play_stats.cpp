@@ -1,11 +1,11 @@
 // Gathering and printing the self-play figures.
-#include "match/self_play_stats.h"
+#include "selfplay/self_play_stats.h"
 
 #include <cstdio>
 
 #include "data/spell_card_catalogue.h"
 #include "data/tile_character_table.h"
-#include "match/match_record.h"
+#include "record/match_record.h"
 
 namespace match {
 namespace {

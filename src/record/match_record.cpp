@@ -1,6 +1,6 @@
 // The match record writer: JSON Lines, fields in the documented order, flushed
 // at the end of every hand and of the match.
-#include "match/match_record.h"
+#include "record/match_record.h"
 
 #include <cerrno>
 #include <charconv>

@@ -5,9 +5,9 @@
 #include <array>
 #include <set>
 
-#include "match/autopilot.h"
+#include "selfplay/autopilot.h"
 #include "match/hit_areas.h"
-#include "match_test_support.h"
+#include "match/match_test_support.h"
 
 namespace {
 

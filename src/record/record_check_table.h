@@ -18,8 +18,8 @@
 #include "data/spell_card_catalogue.h"
 #include "data/tile_character_table.h"
 #include "data/tile_wall.h"
-#include "match/record_check.h"
-#include "match/record_json.h"
+#include "record/record_check.h"
+#include "record/record_json.h"
 #include "players/seat_record.h"
 
 namespace match::record_check_detail {

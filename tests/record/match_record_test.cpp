@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "../platform/temp_dir.h"
-#include "match/match_record.h"
-#include "match/self_play.h"
+#include "record/match_record.h"
+#include "selfplay/self_play.h"
 #include "platform/platform.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <numeric>
 
 #include "data/score_settlement.h"
-#include "match/record_check.h"
-#include "match/record_check_table.h"
+#include "record/record_check.h"
+#include "record/record_check_table.h"
 
 namespace match {
 

@@ -1,5 +1,5 @@
 // The seat-0 autopilot: a computer seat's judgement with a person's hands.
-#include "match/autopilot.h"
+#include "selfplay/autopilot.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // The record checker: the form of each line against the documented fields, then
 // the table replayed from the events.
-#include "match/record_check.h"
+#include "record/record_check.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,8 +12,8 @@
 #include "data/score_settlement.h"
 #include "data/spell_card_catalogue.h"
 #include "data/tile_wall.h"
-#include "match/record_check_table.h"
-#include "match/record_json.h"
+#include "record/record_check_table.h"
+#include "record/record_json.h"
 #include "players/seat_record.h"
 
 namespace match {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "match/autopilot.h"
+#include "selfplay/autopilot.h"
 #include "match/match_events.h"
 #include "match/match_settings.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "match/record_json.h"
+#include "record/record_json.h"
 
 namespace {
 

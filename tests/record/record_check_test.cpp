@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../platform/temp_dir.h"
-#include "match/record_check.h"
+#include "record/record_check.h"
 
 namespace {
 

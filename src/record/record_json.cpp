@@ -1,5 +1,5 @@
 // A recursive-descent JSON reader, strict enough to catch a malformed record.
-#include "match/record_json.h"
+#include "record/record_json.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
 // The self-play loop and its helpers.
-#include "match/self_play.h"
+#include "selfplay/self_play.h"
 
 #include <algorithm>
 #include <climits>
 
 #include "match/match_controller.h"
-#include "match/match_record.h"
+#include "record/match_record.h"
 #include "platform/platform.h"
 #include "view/scene_tables.h"
 
