@@ -22,6 +22,7 @@ packages=(
   librsvg2-dev libcairo2-dev libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin desktop-file-utils appstream
+  python3
 )
 
 # Only the fuzz targets need clang; libclang-rt-14-dev holds libFuzzer and the sanitizers.
@@ -84,7 +85,7 @@ case "$cmd" in
     run_tests "$asan_build"
     ;;
   soak)
-    install_missing "${fuzz_packages[@]}" python3
+    install_missing "${fuzz_packages[@]}"
     build_all
     build_sanitized
     exec "$here/scripts/soak.sh" "$@" "$build" "$asan_build"

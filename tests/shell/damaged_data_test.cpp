@@ -45,8 +45,8 @@ TEST(DamagedData, OneFileOfEachFolderUnderEachDamage) {
     const std::string matrix = out.str() + "/matrix";
     const std::string log = out.str() + "/log.txt";
     // The bound is generous for the sanitized build on a busy machine; a hang still ends.
-    const std::string cmd = std::string("env -u MOSAIQ_DATA bash ") + MOSAIQ_SOURCE_DIR +
-                            "/scripts/damage_matrix.sh --game " + MOSAIQ_BINARY_DIR +
+    const std::string cmd = std::string("env -u MOSAIQ_DATA python3 ") + MOSAIQ_SOURCE_DIR +
+                            "/scripts/damage_matrix.py --game " + MOSAIQ_BINARY_DIR +
                             "/mosaiq --data " + MOSAIQ_TEST_DATA_DIR + " --out " + matrix +
                             " --files " + files + " -j 2 --timeout 300 > " + log + " 2>&1";
     const int rc = std::system(cmd.c_str());
