@@ -1,5 +1,5 @@
 // The game and mosaiq-data on a damaged data set: one file of each folder missing, empty, cut
-// to half its size or replaced by noise, through scripts/damage_matrix.sh (its header gives
+// to half its size or replaced by noise, through scripts/damage_matrix.py (its header gives
 // what passes). The whole matrix over every file is the same script without --files.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
