@@ -11,7 +11,6 @@ constexpr RulesState make_initial_state() {
         s.tiles[i].id = i;
         s.tiles[i].mask = i == kJoker ? kJokerMask : static_cast<TileMask>(1u << (i - 1));
     }
-    s.wall.drawn.fill(kNoTile);
     return s;
 }
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "data/tile_character_table.h"
-#include "data/tile_wall.h"
 #include "data/yaku_table.h"
 
 namespace mosaiq {
@@ -24,7 +23,6 @@ struct RulesState {
     std::array<YakuRecord, YakuTable::kMaxRecords> yaku{};
     std::array<YakuPlan, YakuTable::kMaxRecords> plans{};
     std::int32_t yaku_count = 0;
-    WallState wall{};
 };
 
 RulesState& rules_state();
@@ -32,7 +30,7 @@ RulesState& rules_state();
 // was worked out from the tables can tell it is stale.
 std::uint64_t rules_generation();
 void bump_rules_generation();
-// Back to the state at program start: kinds unfilled, no yaku, empty wall.
+// Back to the state at program start: kinds unfilled, no yaku.
 void reset_rules_state();
 
 }  // namespace mosaiq

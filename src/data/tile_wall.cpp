@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "data/rules_state.h"
-#include "platform/platform.h"
 
 namespace mosaiq {
 
@@ -45,7 +43,7 @@ bool any_kind_free(const std::array<std::int32_t, kTileKindCount>& counts) {
 }  // namespace
 
 TileId TileWall::draw_next() {
-    WallState& w = rules_state().wall;
+    WallState& w = *wall_;
     if (w.drawn_count >= kWallSize) return kNoTile;
     TileId result = kNoTile;
     if (w.pending != kNoTile) {
@@ -59,7 +57,7 @@ TileId TileWall::draw_next() {
         if (!any_kind_free(counts)) return kNoTile;
         int r = 0;
         for (int pick = 0; pick < kMaxPicks; ++pick) {
-            r = std::clamp(platform::random(kRandomSpan), 0, kRandomSpan);
+            r = std::clamp(dice_->roll(kRandomSpan), 0, kRandomSpan);
             if (is_free(kind_of_pick(r))) {
                 result = kind_of_pick(r);
                 break;
@@ -75,14 +73,14 @@ TileId TileWall::draw_next() {
 }
 
 TileId TileWall::take_tile(TileId tile) {
-    WallState& w = rules_state().wall;
+    WallState& w = *wall_;
     if (w.drawn_count >= kWallSize) return kNoTile;
     append(w, tile);
     return tile;
 }
 
 bool TileWall::put_back(TileId tile) {
-    WallState& w = rules_state().wall;
+    WallState& w = *wall_;
     w.pending = tile;
     if (w.drawn_count <= 0) return true;
     // The tile goes back, so its own latest entry is forgotten: forgetting simply the latest
@@ -102,37 +100,32 @@ bool TileWall::put_back(TileId tile) {
     return true;
 }
 
-int TileWall::remaining() const { return kWallSize - rules_state().wall.drawn_count; }
+int TileWall::remaining() const { return kWallSize - wall_->drawn_count; }
 
 bool TileWall::can_draw() const {
-    const WallState& w = rules_state().wall;
+    const WallState& w = *wall_;
     if (w.drawn_count >= kWallSize) return false;
     return w.pending != kNoTile || any_kind_free(w.kind_counts);
 }
 
 bool TileWall::set_remaining(int n) {
-    WallState& w = rules_state().wall;
+    WallState& w = *wall_;
     w.drawn_count = kWallSize - std::clamp(n, 0, kWallSize);
     recount(w);
     return true;
 }
 
 bool TileWall::reset() {
-    WallState& w = rules_state().wall;
-    w.drawn.fill(kNoTile);
-    w.drawn_count = 0;
-    w.pending = kNoTile;
-    w.kind_counts.fill(0);
+    WallState& w = *wall_;
+    w = WallState{};
     return true;
 }
 
 int TileWall::count_drawn(TileId tile) const {
-    const WallState& w = rules_state().wall;
+    const WallState& w = *wall_;
     if (valid_kind(tile)) return w.kind_counts[tile];
     return static_cast<int>(
         std::count(w.drawn.begin(), w.drawn.begin() + w.drawn_count, tile));
 }
-
-const WallState& TileWall::state() const { return rules_state().wall; }
 
 }  // namespace mosaiq

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "data/tile_character_table.h"
+#include "platform/sources.h"
 
 namespace mosaiq {
 
@@ -18,12 +19,16 @@ struct WallState {
     TileId pending = kNoTile;                // returned by the next draw; 255 none
     // Entries of each kind among drawn[0 .. drawn_count), kept with them: every draw asks.
     std::array<std::int32_t, kTileKindCount> kind_counts{};
+
+    constexpr WallState() { drawn.fill(kNoTile); }
+    bool operator==(const WallState&) const = default;
 };
 
-// Accessor over the one wall of the program (see rules_state.h). Randomness comes only from
-// platform::random.
+// The operations on a match's wall; the wall and the dice it draws with belong to the caller,
+// which keeps them alive while this lives.
 class TileWall {
 public:
+    TileWall(WallState& wall, platform::Dice& dice) : wall_(&wall), dice_(&dice) {}
     virtual ~TileWall() = default;
 
     // Next tile; 255 when 82 tiles are recorded or no kind is below its limit.
@@ -43,7 +48,11 @@ public:
     virtual int count_drawn(TileId tile) const;
 
     // Read-only view for tests and displays.
-    const WallState& state() const;
+    const WallState& state() const { return *wall_; }
+
+private:
+    WallState* wall_;
+    platform::Dice* dice_;
 };
 
 }  // namespace mosaiq

@@ -104,7 +104,7 @@ CardId MatchController::pick_card(int seat, CardId wanted) {
             if (rec.deck[at(c)] >= 1 && card_usable(seat, c)) list[at(n++)] = c;
         }
         if (n == 0) return kEmptyCardSlot;
-        const CardId candidate = list[at(platform::random(n - 1))];
+        const CardId candidate = list[at(table_.roll(n - 1))];
         if (com_wants_card(seat, candidate)) chosen = candidate;
     } else if (players::valid_card(wanted) && rec.deck[at(wanted)] >= 1 &&
                com_wants_card(seat, wanted)) {
@@ -118,7 +118,7 @@ CardId MatchController::pick_card(int seat, CardId wanted) {
     if (kind == TargetKind::kNone) return kInvalidChoice;
     if (kind == TargetKind::kOneOther && card_target_seat_ == kNoSeat) {
         int t = seat;
-        for (int n = 0; n < kOtherSeatDraws && t == seat; ++n) t = platform::random(3);
+        for (int n = 0; n < kOtherSeatDraws && t == seat; ++n) t = table_.roll(3);
         card_target_seat_ = t == seat ? next_seat(seat) : t;
     }
     return chosen;
@@ -126,7 +126,7 @@ CardId MatchController::pick_card(int seat, CardId wanted) {
 
 int MatchController::random_other_seat(int seat, bool reaching) {
     for (int n = 0; n < kRandomSeatDraws; ++n) {
-        const int t = platform::random(3);
+        const int t = table_.roll(3);
         if (t != seat && in_reach(record(t)) == reaching) return t;
     }
     return kNoSeat;
@@ -135,7 +135,7 @@ int MatchController::random_other_seat(int seat, bool reaching) {
 bool MatchController::com_wants_card(int seat, CardId k) {
     if (!card_usable(seat, k)) return false;
     SeatRoles* r = roles(seat);
-    const int x = platform::random(99);
+    const int x = table_.roll(99);
     // The computer seats play sparingly in the first cycle, a little more in the second.
     const int a = cycle_ <= 1 ? 2 * x : 3 * x / 2;
     const players::SeatRecord& rec = record(seat);
@@ -244,7 +244,7 @@ bool MatchController::com_wants_silt_drift(int seat) {
         }
     }
     if (n == 0) return false;
-    const RiverPlace place = found[at(platform::random(n - 1))];
+    const RiverPlace place = found[at(table_.roll(n - 1))];
     card_target_seat_ = place.first;
     card_target_index_ = place.second;
     return true;
@@ -285,7 +285,7 @@ bool MatchController::com_wants_time_pivot(int seat, int a) {
                 r->hand.count_in_hand(own) == 2)
                 wanted = own;
             else if (pair_count > 0)
-                wanted = pairs[at(platform::random(pair_count - 1))];
+                wanted = pairs[at(table_.roll(pair_count - 1))];
             else
                 return false;
         }

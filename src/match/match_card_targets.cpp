@@ -4,7 +4,6 @@
 
 #include "match/hit_areas.h"
 #include "match/match_controller.h"
-#include "players/seat_sounds.h"
 
 namespace match {
 namespace {
@@ -39,7 +38,6 @@ bool seat_card(CardId c) {
     return c == card::kSilentTax || c == card::kStringDance || c == card::kMelancholia ||
            c == card::kNoiseCanon;
 }
-void refused() { players::play_effect(audio::kEffectSpellRefused); }
 
 }  // namespace
 
@@ -304,7 +302,7 @@ int MatchController::st_human_card_target(const FrameInput& input, int) {
             // A tile already called lies in somebody's meld: it cannot be taken twice.
             if (!me->claims.can_pon(slot.tile) || in_force(t, card::kLockdown) ||
                 slot.claimed != 0) {
-                refused();
+                table_.play_effect(audio::kEffectSpellRefused);
                 return kCarryOn;
             }
             return declare();
@@ -326,7 +324,7 @@ int MatchController::st_human_card_target(const FrameInput& input, int) {
             const int i = card_target_index_;
             if ((t != 0 && in_force(t, card::kLockdown)) ||
                 r.river[static_cast<std::size_t>(i)].claimed != 0) {
-                refused();
+                table_.play_effect(audio::kEffectSpellRefused);
                 return roles(t)->claims.set_river_cursor(i, 0) &&
                                refresh_seat(t, players::kAreaRiver)
                            ? kCarryOn
@@ -345,7 +343,7 @@ int MatchController::st_human_card_target(const FrameInput& input, int) {
                 // The picked tile is the reach discard: it must leave the hand waiting, or the
                 // reach is paid for a hand that can never win and the card's draw never comes.
                 if (me->actions.tenpai_discard_from(chosen_tile_) != chosen_tile_) {
-                    refused();
+                    table_.play_effect(audio::kEffectSpellRefused);
                     return light_hand_tile(chosen_tile_) && screen_.present() ? kCarryOn : kFailed;
                 }
                 if (k == card::kFateCall &&

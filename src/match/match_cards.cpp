@@ -7,7 +7,6 @@
 
 #include "match/match_controller.h"
 #include "players/seat_record.h"
-#include "players/seat_sounds.h"
 
 namespace match {
 namespace {
@@ -45,7 +44,7 @@ int MatchController::st_card_declaration(const FrameInput&, int) {
     if (!open_cutin(CutinArea::kStage) || !screen_.show_card_cutin(r->status.character(), k)) {
         return kFailed;
     }
-    players::play_effect(audio::kEffectSpell);
+    table_.play_effect(audio::kEffectSpell);
     if (!screen_.present()) return kFailed;
     return timed_wait();
 }
@@ -64,7 +63,7 @@ int MatchController::absorber_of(int user, const std::array<int, 3>& targets) co
 
 bool MatchController::absorb_card(int seat, CardId k) {
     SeatRoles* r = roles(seat);
-    players::play_effect(audio::kEffectSiphon);
+    table_.play_effect(audio::kEffectSiphon);
     if (r == nullptr || played_count_ < 1 || !screen_.effect_absorb(seat)) return false;
     played_cards_[at(--played_count_)] = kEmptyCardSlot;
     if (!r->status.add_card(k) || !show_card_count(seat)) return false;
@@ -154,7 +153,7 @@ int MatchController::card_action(int u, CardId k, int aimed_seat) {
         case card::kTimePivot:
             return card_time_pivot(u, aimed_seat);
         case card::kSleeveTrick: {
-            players::play_effect(audio::kEffectSpellEffect);
+            table_.play_effect(audio::kEffectSpellEffect);
             const int p = chosen_tile_;
             const TileId out = r->hand.hand_tile(p);
             if (!screen_.effect_swap(u) || out == kNoTile || !r->actions.draw_swapping(p))
@@ -166,7 +165,7 @@ int MatchController::card_action(int u, CardId k, int aimed_seat) {
             return kCarryOn;
         }
         case card::kMasterKey: {
-            players::play_effect(audio::kEffectSpellEffect);
+            table_.play_effect(audio::kEffectSpellEffect);
             const int p = record(u).hand_count - 1;
             const TileId out = r->hand.hand_tile(p);
             if (!screen_.effect_swap(u) || out == kNoTile || !r->actions.last_to_joker())
@@ -195,7 +194,7 @@ int MatchController::card_action(int u, CardId k, int aimed_seat) {
         case card::kPuppetEye:
             return card_puppet_eye(u);
         case card::kCatastrophe:
-            players::play_effect(audio::kEffectCatastrophe);
+            table_.play_effect(audio::kEffectCatastrophe);
             if (!screen_.effect_destruction(kDestructionMs)) return kFailed;
             chip_pot_ = 0;
             played_cards_.fill(kEmptyCardSlot);
@@ -257,7 +256,7 @@ int MatchController::card_time_pivot(int u, int ts) {
     SeatRoles* r = roles(u);
     const int ti = card_target_index_;
     SeatRoles* t = roles(ts);
-    players::play_effect(audio::kEffectSpellEffect);
+    table_.play_effect(audio::kEffectSpellEffect);
     if (t == nullptr || !screen_.effect_swap(u)) return kFailed;
     const int p = chosen_tile_;
     const TileId out = r->hand.hand_tile(p);
@@ -339,7 +338,7 @@ int MatchController::st_collect_cards(const FrameInput&, int) {
     events().on_collect(w, std::span<const CardId>(played_cards_.data(), at(played_count_)));
     played_cards_.fill(kEmptyCardSlot);
     played_count_ = 0;
-    players::play_effect(audio::kEffectSpellGet);
+    table_.play_effect(audio::kEffectSpellGet);
     if (!screen_.present()) return kFailed;
     return click_wait();
 }

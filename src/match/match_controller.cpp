@@ -15,12 +15,17 @@ std::size_t at(int i) { return static_cast<std::size_t>(i); }
 }  // namespace
 
 MatchController::MatchController(const MatchSettings& settings, view::MatchScreen& screen,
-                                 MatchObserver* observer)
+                                 MatchObserver* observer, const MatchSources& sources)
     : settings_(settings),
       battle_kind_(settings.battle_kind),
       stage_(settings.stage),
       screen_(screen),
+      clock_(sources.clock),
       observer_(observer) {
+    if (sources.dice != nullptr) table_.dice = sources.dice;
+    table_.sounds = sources.sounds;
+    // The seats redraw points and flash the table through the match's own screen.
+    table_.screen = &screen_;
     quota_tiles_.fill(mosaiq::kNoTile);
     played_cards_.fill(mosaiq::kEmptyCardSlot);
 }
@@ -32,6 +37,13 @@ MatchController::~MatchController() {
     screen_.release();
     for (auto& seat : seats_) seat.reset();
     yaku_.reset();
+}
+
+bool MatchController::run_due_waits() {
+    if (clock_ == nullptr) return false;
+    // As the frame loop polls a match's table: only while its wait is pending.
+    if (actions_ && actions_->has_key(kWaitKey)) actions_->run_due();
+    return true;
 }
 
 bool MatchController::reset_hand_state() {
@@ -328,7 +340,7 @@ SeatRoles* MatchController::roles(int seat) const {
 
 const players::SeatRecord& MatchController::record(int seat) const {
     static const players::SeatRecord kNoSeat{};
-    const players::SeatRecord* r = roles(seat) != nullptr ? players::seat_record(seat) : nullptr;
+    const players::SeatRecord* r = roles(seat) != nullptr ? table_.seat(seat) : nullptr;
     return r != nullptr ? *r : kNoSeat;
 }
 
@@ -626,7 +638,7 @@ bool MatchController::draw_for(int seat, bool planned) {
         source = DrawSource::kPlanned;
     else if (shaped)
         source = DrawSource::kCard;
-    events().on_draw(seat, tile, mosaiq::TileWall{}.remaining(), source);
+    events().on_draw(seat, tile, table_.tile_wall().remaining(), source);
     for (int c = 0; c < mosaiq::kCardCount; ++c) {
         if (cards_before[at(c)] == 1 && rec.card_state[at(c)] == 0)
             events().on_expire(seat, c);

@@ -22,6 +22,8 @@
 #include "players/seat_claims_spare.h"
 #include "players/seat_hand.h"
 #include "players/seat_status.h"
+#include "players/table.h"
+#include "platform/sources.h"
 #include "view/battle/match_screen.h"
 #include "view/delayed_action_table.h"
 
@@ -101,17 +103,17 @@ inline constexpr int kBlinkStepMs = 50;
 inline constexpr int kBlinkSteps = 4;
 inline constexpr int kWaitKey = 1;
 
-// The eight role objects of one seat, all over the same seat record.
+// The eight role objects of one seat, all over the same seat record of the match's table.
 struct SeatRoles {
-    explicit SeatRoles(const players::SeatSetup& setup)
-        : status(setup),
-          hand(setup.seat),
-          actions(setup.seat),
-          cursor(setup.seat),
-          chooser(setup.seat),
-          claims(setup.seat),
-          spare(setup.seat),
-          decider(setup.seat) {}
+    SeatRoles(players::Table& table, const players::SeatSetup& setup)
+        : status(table, setup),
+          hand(table, setup.seat),
+          actions(table, setup.seat),
+          cursor(table, setup.seat),
+          chooser(table, setup.seat),
+          claims(table, setup.seat),
+          spare(table, setup.seat),
+          decider(table, setup.seat) {}
 
     bool reset_all() {
         return status.reset() && hand.reset() && actions.reset() && cursor.reset() &&
@@ -131,12 +133,21 @@ struct SeatRoles {
 class MatchController;
 using MatchActionTable = view::DelayedActionTable<MatchController, 1>;
 
+// Where a match's chance, time and sounds come from: the program's own unless given. A match
+// given a clock keeps its waits to itself: its owner moves the clock and runs what came due
+// (run_due_waits), and the frame loop never sees them. Whatever is given outlives the match.
+struct MatchSources {
+    platform::Dice* dice = nullptr;
+    platform::Clock* clock = nullptr;
+    audio::SoundEffectManager* sounds = nullptr;
+};
+
 class MatchController {
 public:
     // `screen` draws the match and must outlive the controller; `observer` may be
     // null.
     MatchController(const MatchSettings& settings, view::MatchScreen& screen,
-                    MatchObserver* observer = nullptr);
+                    MatchObserver* observer = nullptr, const MatchSources& sources = {});
     virtual ~MatchController();
     MatchController(const MatchController&) = delete;
     MatchController& operator=(const MatchController&) = delete;
@@ -145,6 +156,13 @@ public:
     // 0 carry on, 1 the match is over, 3 a failure that ends the program.
     virtual int update(const FrameInput& input);
     virtual bool quota_met() const;
+    // Runs the timed waits that came due on the match's own clock; false when the match has
+    // none of its own (the frame loop runs its waits).
+    bool run_due_waits();
+    // The match's table: seat records, wall, and where its chance, pictures and sounds go.
+    // Tests and the self-play reach in; the match itself is the only other user.
+    players::Table& table() { return table_; }
+    const players::Table& table() const { return table_; }
     // What a failed update could not do, naming the file where a file was to blame; empty
     // when nothing more is known than the state.
     const std::string& failure_reason() const { return failure_reason_; }
@@ -441,6 +459,8 @@ private:
     std::string failure_reason_;
     bool exhaustive_told_ = false;   // the drawn hand has been told to the observer
     view::MatchScreen& screen_;
+    players::Table table_;
+    const platform::Clock* clock_ = nullptr;   // the match's own, when it was given one
     MatchObserver* observer_ = nullptr;
     MatchObserver null_observer_;
     std::unique_ptr<MatchActionTable> actions_;

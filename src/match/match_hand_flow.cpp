@@ -6,7 +6,6 @@
 #include "data/tile_wall.h"
 #include "match/match_controller.h"
 #include "platform/platform.h"
-#include "players/seat_sounds.h"
 #include "view/scene_tables.h"
 
 namespace match {
@@ -38,7 +37,9 @@ constexpr const char* kChooseAction = "アクションボタンを\n選択して
 int MatchController::st_setup(const FrameInput&, int) {
     events().on_setup();
     if (!actions_)
-        actions_ = std::make_unique<MatchActionTable>(view::SceneTableSlot::kMatchController);
+        actions_ = clock_ != nullptr
+                       ? std::make_unique<MatchActionTable>(*clock_)
+                       : std::make_unique<MatchActionTable>(view::SceneTableSlot::kMatchController);
     if (!screen_.prepare(stage_)) {
         failure_reason_ = platform::last_error();
         return kFailed;
@@ -58,7 +59,7 @@ int MatchController::st_setup(const FrameInput&, int) {
 
     std::array<int, 4> blocks{0, 1, 2, 3};
     if (battle_kind_ >= 0 && battle_kind_ <= 4) {
-        const auto& order = kComputerOrders[at(std::clamp(platform::random(5), 0, 5))];
+        const auto& order = kComputerOrders[at(std::clamp(table_.roll(5), 0, 5))];
         for (int s = 1; s <= 3; ++s) blocks[at(s)] = order[at(s - 1)];
     }
     std::array<int, 4> characters{};
@@ -71,7 +72,7 @@ int MatchController::st_setup(const FrameInput&, int) {
         setup.is_dealer = j == 0 ? 1 : 0;
         for (int c = 0; c < mosaiq::kCardCount; ++c) setup.deck[at(c)] = block.card_count[at(c)];
         setup.extra = block.deck_size;
-        seats_[at(j)] = std::make_unique<SeatRoles>(setup);
+        seats_[at(j)] = std::make_unique<SeatRoles>(table_, setup);
         characters[at(j)] = block.character;
         decks[at(j)] = setup.deck;
     }
@@ -176,7 +177,7 @@ int MatchController::st_deal(const FrameInput&, int) {
     const int d = dealer_seat();
     if (!players::valid_seat(d)) return kFailed;
     const int prev = prev_state_;
-    const int x = platform::random(99);
+    const int x = table_.roll(99);
 
     if (chip_pot_ > 0 && !screen_.draw_reach_chips(chip_pot_)) return kFailed;
     if (!show_played_cards() || !screen_.present()) return kFailed;
@@ -216,7 +217,7 @@ int MatchController::st_deal(const FrameInput&, int) {
         }
     }
 
-    if (!mosaiq::TileWall{}.reset()) return kFailed;
+    if (!table_.tile_wall().reset()) return kFailed;
     const bool planned = x < 50 && quota_yaku_done_ == 0;
     for (int pass = 0; pass < 8; ++pass) {
         for (int k = 0; k < 4; ++k) {
@@ -261,7 +262,7 @@ int MatchController::st_human_draw(const FrameInput&, int) {
     }
     const int last = record(0).hand_count - 1;
     if (!in_reach(reach)) {
-        if (forced) chosen_tile_ = platform::random(last);
+        if (forced) chosen_tile_ = table_.roll(last);
         const int target = chosen_tile_ != 0 ? std::min(chosen_tile_, last) : last;
         chosen_tile_ = 0;
         if (!me->cursor.move_cursor_to(target)) return kFailed;
@@ -469,7 +470,7 @@ int MatchController::st_com_call(const FrameInput&, int s) {
 int MatchController::announce_pon(int s) {
     if (!open_cutin() || !screen_.show_action_cutin(roles(s)->status.character(), view::kActionPon))
         return kFailed;
-    players::play_effect(audio::kEffectPon);
+    table_.play_effect(audio::kEffectPon);
     if (!screen_.present()) return kFailed;
     return timed_wait(kTimedWaitMs);
 }
@@ -477,7 +478,7 @@ int MatchController::announce_pon(int s) {
 int MatchController::break_call(int seat, int action) {
     if (!open_cutin() || !screen_.show_action_cutin(roles(seat)->status.character(), action))
         return kFailed;
-    players::play_effect(audio::kEffectRainbow);
+    table_.play_effect(audio::kEffectRainbow);
     if (!screen_.effect_rainbow(seat) || !screen_.present()) return kFailed;
     events().on_broken(seat, action == view::kActionPonBroken ? BrokenCall::kPon : BrokenCall::kWin,
                        discarder_);
@@ -524,7 +525,7 @@ int MatchController::st_reach(const FrameInput&, int) {
     if (!open_cutin() ||
         !screen_.show_action_cutin(roles(s)->status.character(), view::kActionReach))
         return kFailed;
-    players::play_effect(audio::kEffectReach);
+    table_.play_effect(audio::kEffectReach);
     if (!screen_.present()) return kFailed;
     return timed_wait(kTimedWaitMs);
 }
@@ -551,7 +552,7 @@ int MatchController::st_discard_win(const FrameInput&, int) {
         if (!open_cutin() || !screen_.show_action_cutin(me->status.character(), view::kActionRon) ||
             !screen_.present())
             return kFailed;
-        players::play_effect(audio::kEffectTileOpen);
+        table_.play_effect(audio::kEffectTileOpen);
         return timed_wait(kTimedWaitMs);
     }
     if (!me->claims.show_hand_for_call() || !refresh_seat(w, players::kAreaHand) ||
@@ -608,7 +609,7 @@ int MatchController::st_show_yaku(const FrameInput&, int) {
     const mosaiq::YakuResult result = yaku_->evaluate(nine_tiles(w));
     if (result.complete != 1) return kFailed;
     if (!open_yaku_area() || !screen_.show_yaku_panel(result.name.view())) return kFailed;
-    players::play_effect(audio::kEffectYaku);
+    table_.play_effect(audio::kEffectYaku);
     if (!screen_.present()) return kFailed;
     return timed_wait(kTimedWaitMs);
 }
@@ -658,7 +659,7 @@ int MatchController::st_settlement(const FrameInput&, int) {
     panel.dealer_won = w == in.dealer_seat ? 1 : 0;
     for (int s = 0; s < 4; ++s) panel.characters[at(s)] = roles(s)->status.character();
     if (!open_centre() || !screen_.show_hand_result(panel)) return kFailed;
-    players::play_effect(audio::kEffectScoreCount);
+    table_.play_effect(audio::kEffectScoreCount);
     if (!screen_.present()) return kFailed;
 
     if (quota_yaku_done_ == 0 && w == 0 && result.name.view() == quota_yaku_name_) {
@@ -674,7 +675,7 @@ bool MatchController::reveal_all_hands() {
     for (int s = 0; s < 4; ++s) {
         if (!roles(s)->hand.turn_face_up()) return false;
     }
-    players::play_effect(audio::kEffectTileOpen);
+    table_.play_effect(audio::kEffectTileOpen);
     return true;
 }
 

@@ -5,7 +5,6 @@
 
 #include "match/hit_areas.h"
 #include "match/match_controller.h"
-#include "players/seat_sounds.h"
 
 namespace match {
 namespace {
@@ -26,7 +25,6 @@ int wrap(int value, int count) { return count > 0 ? ((value % count) + count) % 
 bool left_click(const FrameInput& in) { return in.mouse.click == input::kClickLeft; }
 bool right_click(const FrameInput& in) { return in.mouse.click == input::kClickRight; }
 
-void refused() { players::play_effect(audio::kEffectSpellRefused); }
 
 }  // namespace
 
@@ -148,7 +146,7 @@ int MatchController::decline_pre_deal() {
 
 int MatchController::choose_pre_deal_card(int entry) {
     if (card_of_entry(entry) != kKourinShuu) {
-        refused();
+        table_.play_effect(audio::kEffectSpellRefused);
         return kCarryOn;
     }
     card_in_use_ = kKourinShuu;
@@ -269,7 +267,7 @@ int MatchController::press_turn_button(int button) {
 int MatchController::choose_turn_card(int entry) {
     const CardId card = card_of_entry(entry);
     if (!card_usable(0, card)) {
-        refused();
+        table_.play_effect(audio::kEffectSpellRefused);
         return kCarryOn;
     }
     card_in_use_ = card;
@@ -404,7 +402,7 @@ int MatchController::press_call_button(int button) {
         if (!open_cutin() ||
             !screen_.show_action_cutin(roles(0)->status.character(), view::kActionPon))
             return kFailed;
-        players::play_effect(audio::kEffectPon);
+        table_.play_effect(audio::kEffectPon);
         if (!screen_.present()) return kFailed;
         return timed_wait();
     }

@@ -175,6 +175,9 @@ bool RecordingMatchScreen::show_retry(bool yes_focused) {
 bool RecordingMatchScreen::flash_table(int colour) {
     return note("flash_table", -1, static_cast<int>(colour), 0, std::string());
 }
+bool RecordingMatchScreen::flash_table_white() {
+    return note("flash_table_white", -1, 0, 0, std::string());
+}
 bool RecordingMatchScreen::effect_absorb(int seat) {
     return note("effect_absorb", seat, 0, 0, std::string());
 }

@@ -67,6 +67,7 @@ public:
     }
     bool show_retry(bool) override { return true; }
     bool flash_table(int) override { return true; }
+    bool flash_table_white() override { return true; }
     bool effect_absorb(int) override { return true; }
     bool effect_swap(int) override { return true; }
     bool effect_rainbow(int) override { return true; }
@@ -135,6 +136,7 @@ public:
         const std::array<mosaiq::CardId, view::kMatchCardListSize>& cards) override;
     bool show_retry(bool yes_focused) override;
     bool flash_table(int colour) override;
+    bool flash_table_white() override;
     bool effect_absorb(int seat) override;
     bool effect_swap(int seat) override;
     bool effect_rainbow(int seat) override;

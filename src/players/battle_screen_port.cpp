@@ -1,10 +1,7 @@
-// The battle-screen slot of the seats and its test recorder.
+// The test recorder of the seats' screen calls.
 #include "players/battle_screen_port.h"
 
 namespace players {
-namespace {
-BattleScreenPort* g_port = nullptr;
-}  // namespace
 
 bool RecordingBattleScreen::flash_table_white() {
     ++flashes;
@@ -21,12 +18,5 @@ void RecordingBattleScreen::clear() {
     points_calls.clear();
     succeed = true;
 }
-
-BattleScreenPort& battle_screen_port() {
-    static NullBattleScreen none;
-    return g_port != nullptr ? *g_port : none;
-}
-
-void set_battle_screen_port(BattleScreenPort* port) { g_port = port; }
 
 }  // namespace players

@@ -14,7 +14,7 @@ public:
     virtual bool draw_points(int seat, int points) = 0;
 };
 
-// The screen of a process that shows none (engine-only play, tools): draws nothing, records
+// The screen of a table that shows none (engine-only play, tools): draws nothing, records
 // nothing, and answers true so the seats carry on.
 class NullBattleScreen final : public BattleScreenPort {
 public:
@@ -39,11 +39,5 @@ public:
     std::vector<PointsCall> points_calls;
     bool succeed = true;
 };
-
-// The screen the seats call: the one set, or a NullBattleScreen while none is.
-BattleScreenPort& battle_screen_port();
-// The match sets its battle view here at set-up and sets nullptr before the view is destroyed;
-// the caller keeps `port` alive while it is set.
-void set_battle_screen_port(BattleScreenPort* port);
 
 }  // namespace players

@@ -1,7 +1,6 @@
 // The computer player's pon decision.
 #include "players/com_claim_decider.h"
 
-#include "platform/platform.h"
 #include "players/com_personality.h"
 
 namespace players {
@@ -12,7 +11,7 @@ bool ComClaimDecider::spare() { return true; }
 
 bool ComClaimDecider::wants_pon() const {
     if (record() == nullptr || in_force(mosaiq::card::kTileHarvest)) return false;
-    return platform::random(99) < personality_of(character()).pon_threshold;
+    return table().roll(99) < personality_of(character()).pon_threshold;
 }
 
 }  // namespace players

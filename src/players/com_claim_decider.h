@@ -7,7 +7,7 @@ namespace players {
 
 class ComClaimDecider : public SeatClaims {
 public:
-    explicit ComClaimDecider(int seat) : SeatClaims(seat) {}
+    ComClaimDecider(Table& table, int seat) : SeatClaims(table, seat) {}
 
     bool reset() override;
     // Placeholder ahead of wants_pon; succeeds without effect.

@@ -5,7 +5,6 @@
 #include <bit>
 #include <cstdint>
 
-#include "platform/platform.h"
 #include "players/com_personality.h"
 #include "players/human_cursor.h"
 
@@ -23,8 +22,8 @@ using KindSet = std::uint32_t;
 int size_of(KindSet group) { return std::popcount(group); }
 
 // A uniform pick from a group the caller knows is not empty.
-TileId pick(KindSet group) {
-    for (int skip = platform::random(size_of(group) - 1); skip > 0; --skip) group &= group - 1;
+TileId pick(platform::Dice& dice, KindSet group) {
+    for (int skip = dice.roll(size_of(group) - 1); skip > 0; --skip) group &= group - 1;
     return std::countr_zero(group);
 }
 
@@ -84,28 +83,28 @@ TileId ComDiscardChooser::choose_kind() const {
     const KindSet sixes = groups[6];
     const KindSet sevens = groups[7];
 
-    if (size_of(fours) == 2) return pick(fours);
-    if (singles != 0) return pick(singles);
-    if (fours != 0) return pick(fours);
+    if (size_of(fours) == 2) return pick(*table().dice, fours);
+    if (singles != 0) return pick(*table().dice, singles);
+    if (fours != 0) return pick(*table().dice, fours);
     if (size_of(fives) == 1) return std::countr_zero(fives);
-    if (pairs != 0) return pick(pairs);
+    if (pairs != 0) return pick(*table().dice, pairs);
 
     // Last resort: only threes, sixes, sevens and favourites are left.
     const int m = size_of(threes);
-    const int roll = platform::random(99);
+    const int roll = table().roll(99);
     int j = 0;
     if (roll < persona.last_resort_threshold && sevens == 0 && sixes == 0 && m >= 2) {
-        const int i = platform::random(m - 1);
-        j = i == 0 ? 0 : platform::random(i - 1);
+        const int i = table().roll(m - 1);
+        j = i == 0 ? 0 : table().roll(i - 1);
     } else if (held > 0) {
-        j = platform::random(held - 1);
+        j = table().roll(held - 1);
     }
     return favourites[static_cast<std::size_t>(j)];
 }
 
 int ComDiscardChooser::roll_position() const {
     const SeatRecord* r = record();
-    return platform::random(r->hand_count - 1);
+    return table().roll(r->hand_count - 1);
 }
 
 bool ComDiscardChooser::choose_discard() {

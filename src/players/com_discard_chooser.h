@@ -10,7 +10,7 @@ namespace players {
 
 class ComDiscardChooser : public SeatActions {
 public:
-    explicit ComDiscardChooser(int seat) : SeatActions(seat) {}
+    ComDiscardChooser(Table& table, int seat) : SeatActions(table, seat) {}
 
     bool reset() override;
     int cursor_position() const override;

@@ -9,7 +9,7 @@ namespace players {
 
 class HumanCursor : public SeatActions {
 public:
-    explicit HumanCursor(int seat) : SeatActions(seat) {}
+    HumanCursor(Table& table, int seat) : SeatActions(table, seat) {}
 
     bool reset() override;
     int cursor_position() const override;

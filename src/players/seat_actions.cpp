@@ -9,10 +9,7 @@
 
 #include "data/tile_wall.h"
 #include "data/yaku_table.h"
-#include "platform/platform.h"
-#include "players/battle_screen_port.h"
 #include "players/com_personality.h"
-#include "players/seat_sounds.h"
 
 namespace players {
 namespace {
@@ -39,24 +36,23 @@ bool hand_is_full(const SeatRecord& r) {
 // Whether the wall still holds a copy of the kind: the wall's take_tile does not check, and
 // a card must not conjure a tenth copy of a kind. A tile put back for the next draw is
 // already promised to that draw.
-bool left_in_wall(TileId kind) {
+bool left_in_wall(const mosaiq::TileWall& wall, TileId kind) {
     if (!valid_tile_kind(kind)) return false;
     const int limit = kind == mosaiq::kJoker ? mosaiq::kJokerLimit : mosaiq::kKindLimit;
-    const mosaiq::TileWall wall;
     const int promised = wall.state().pending == kind ? 1 : 0;
     return wall.count_drawn(kind) + promised < limit;
 }
 
 // A named tile from the wall; 255 when none of that kind is left or the wall is exhausted.
-TileId take_if_left(TileId kind) {
-    return left_in_wall(kind) ? mosaiq::TileWall{}.take_tile(kind) : kNoTile;
+TileId take_if_left(mosaiq::TileWall& wall, TileId kind) {
+    return left_in_wall(wall, kind) ? wall.take_tile(kind) : kNoTile;
 }
 
 // The lowest waiting kind that the wall can still give.
-TileId lowest_live_kind_in(TileMask waits) {
+TileId lowest_live_kind_in(const mosaiq::TileWall& wall, TileMask waits) {
     const mosaiq::TileCharacterTable tiles;
     for (TileId kind = mosaiq::kFirstKind; kind <= mosaiq::kLastKind; ++kind) {
-        if (tiles.tile_in_mask(kind, waits) && left_in_wall(kind)) return kind;
+        if (tiles.tile_in_mask(kind, waits) && left_in_wall(wall, kind)) return kind;
     }
     return kNoTile;
 }
@@ -83,7 +79,7 @@ int SeatActions::harvest_count() const {
 
 bool SeatActions::can_draw_swapping() const {
     const SeatRecord* r = record();
-    return r != nullptr && r->hand_count >= 1 && mosaiq::TileWall{}.can_draw();
+    return r != nullptr && r->hand_count >= 1 && table().tile_wall().can_draw();
 }
 
 int SeatActions::next_discard_index() const {
@@ -99,12 +95,13 @@ TileId SeatActions::take_winning_tile() {
     std::copy_n(tiles.begin(), 8, eight.begin());
     const mosaiq::WaitResult waits = mosaiq::YakuTable{}.analyse_waits(eight);
     if (waits.tenpai != 1) return kNoTile;
-    const TileId kind = lowest_live_kind_in(waits.waits);
+    mosaiq::TileWall wall = table().tile_wall();
+    const TileId kind = lowest_live_kind_in(wall, waits.waits);
     if (kind == kNoTile) return kNoTile;
-    const TileId d = take_if_left(kind);
+    const TileId d = take_if_left(wall, kind);
     if (d != kNoTile) {
-        play_effect(audio::kEffectSpellEffect);
-        battle_screen_port().flash_table_white();
+        table().play_effect(audio::kEffectSpellEffect);
+        table().screen_port().flash_table_white();
     }
     return d;
 }
@@ -112,13 +109,13 @@ TileId SeatActions::take_winning_tile() {
 bool SeatActions::draw(int index, std::uint8_t planned) {
     SeatRecord* r = record();
     if (r == nullptr) return false;
-    mosaiq::TileWall wall;
+    mosaiq::TileWall wall = table().tile_wall();
     const bool swapping = in_force(card::kSleeveTrick) && index >= 0 && index < r->hand_count &&
                           index < kHandSlots;
 
     if (!swapping) {
         if (hand_is_full(*r)) return true;
-        const int roll = platform::random(99);
+        const int roll = table().roll(99);
         TileId d = kNoTile;
 
         const bool futaiten = in_force(card::kFutaiten);
@@ -134,8 +131,8 @@ bool SeatActions::draw(int index, std::uint8_t planned) {
             const auto ones = std::count_if(r->hand.begin(), r->hand.end(),
                                             [](const TileSlot& s) { return s.tile == 1; });
             if (ones < kKourinTarget) {
-                d = take_if_left(1);
-                if (d != kNoTile) play_effect(audio::kEffectDraw);
+                d = take_if_left(wall, 1);
+                if (d != kNoTile) table().play_effect(audio::kEffectDraw);
             } else {
                 set_card_state(card::kKourinShuu, 0);
             }
@@ -152,10 +149,10 @@ bool SeatActions::draw(int index, std::uint8_t planned) {
                     r->harvest_count = 1;
                     set_card_state(card::kTileHarvest, 0);
                 } else {
-                    d = take_if_left(k);
+                    d = take_if_left(wall, k);
                     if (d != kNoTile) {
                         ++r->harvest_count;
-                        play_effect(audio::kEffectDraw);
+                        table().play_effect(audio::kEffectDraw);
                     }
                     if (r->harvest_count >= kHarvestRepeats || d == kNoTile) {
                         r->harvest_count = 1;
@@ -170,9 +167,9 @@ bool SeatActions::draw(int index, std::uint8_t planned) {
             const bool use_plan = planned == 1 && n >= 0 && n < kHandSlots &&
                                   r->planned_draws[at(n)] != kNoTile;
             // A planned kind that is used up falls back to the ordinary draw.
-            if (use_plan) d = take_if_left(r->planned_draws[at(n)]);
+            if (use_plan) d = take_if_left(wall, r->planned_draws[at(n)]);
             if (d == kNoTile) d = wall.draw_next();
-            play_effect(audio::kEffectDraw);
+            table().play_effect(audio::kEffectDraw);
             if (d == kNoTile) return false;   // the wall is exhausted
         }
         return append_to_hand(d);
@@ -182,7 +179,7 @@ bool SeatActions::draw(int index, std::uint8_t planned) {
     const TileId old_tile = r->hand[at(index)].tile;
     const TileId drawn = wall.draw_next();
     if (drawn == kNoTile) return false;
-    play_effect(audio::kEffectDraw);
+    table().play_effect(audio::kEffectDraw);
     r->hand[at(index)].tile = drawn;
     wall.put_back(old_tile);
     return true;
@@ -282,7 +279,7 @@ bool SeatActions::declare_reach(int river_index) {
     // The reach tile lies turned: the next seat's orientation.
     r->river[at(river_index)].orient = table_orient_default((seat() + 1) % kSeatCount);
     r->points -= kReachCost;
-    play_effect(audio::kEffectReachChip);
+    table().play_effect(audio::kEffectReachChip);
     return true;
 }
 
@@ -323,10 +320,10 @@ bool SeatActions::after_discard() {
     if (r == nullptr) return false;
     sort_hand();   // the emptied slot goes last (a one-tile hand needs no sorting)
     if (r->hand_count > 0) --r->hand_count;
-    play_effect(audio::kEffectDiscard);
+    table().play_effect(audio::kEffectDiscard);
     if (in_force(card::kSilentTax)) {
         r->points -= kSilentTaxCost;
-        if (!battle_screen_port().draw_points(seat(), r->points)) return false;
+        if (!table().screen_port().draw_points(seat(), r->points)) return false;
     }
     return true;
 }
@@ -389,7 +386,7 @@ bool SeatActions::clear_river_cursors() {
 bool SeatActions::accept_chance() const {
     if (seat() == kHumanSeat) return true;
     if (!valid_seat(seat())) return false;
-    return platform::random(99) < personality_of(character()).accept_threshold;
+    return table().roll(99) < personality_of(character()).accept_threshold;
 }
 
 }  // namespace players

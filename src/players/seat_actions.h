@@ -10,7 +10,7 @@ namespace players {
 
 class SeatActions : public SeatHand {
 public:
-    explicit SeatActions(int seat) : SeatHand(seat) {}
+    SeatActions(Table& table, int seat) : SeatHand(table, seat) {}
 
     // No state of its own beyond the hand role's: the harvest count lives in the record.
     bool reset() override;

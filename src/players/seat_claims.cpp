@@ -6,7 +6,6 @@
 
 #include "data/rules_state.h"
 #include "data/yaku_table.h"
-#include "players/seat_sounds.h"
 
 namespace players {
 namespace {
@@ -81,7 +80,7 @@ bool SeatClaims::pon(TileId tile) {
     r->hand_count -= 2;
     for (int m = 0; m < 3; ++m) r->melds[at(r->meld_count + m)].tile = tile;
     r->meld_count += 3;
-    play_effect(audio::kEffectTileOpen);
+    table().play_effect(audio::kEffectTileOpen);
     return true;
 }
 

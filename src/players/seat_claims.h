@@ -11,7 +11,7 @@ namespace players {
 
 class SeatClaims : public SeatHand {
 public:
-    explicit SeatClaims(int seat) : SeatHand(seat) {}
+    SeatClaims(Table& table, int seat) : SeatHand(table, seat) {}
 
     // No state of its own: the hand role's reset.
     bool reset() override;

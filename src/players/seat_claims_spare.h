@@ -7,7 +7,7 @@ namespace players {
 
 class SeatClaimsSpare : public SeatClaims {
 public:
-    explicit SeatClaimsSpare(int seat) : SeatClaims(seat) {}
+    SeatClaimsSpare(Table& table, int seat) : SeatClaims(table, seat) {}
 
     bool reset() override;
     // Placeholders the match never relies on; both succeed without effect.

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "data/yaku_table.h"
-#include "players/seat_sounds.h"
 
 namespace players {
 namespace {
@@ -115,7 +114,7 @@ bool SeatHand::hide_hand() {
         slot.face = kFaceDown;
         slot.orient = hand_orient_default(seat());
     }
-    play_effect(audio::kEffectTileClose);
+    table().play_effect(audio::kEffectTileClose);
     return true;
 }
 
@@ -131,7 +130,7 @@ bool SeatHand::turn_face_up() {
 
 bool SeatHand::show_hand() {
     if (!turn_face_up()) return false;
-    play_effect(audio::kEffectTileOpen);
+    table().play_effect(audio::kEffectTileOpen);
     return true;
 }
 

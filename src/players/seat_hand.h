@@ -11,7 +11,7 @@ namespace players {
 
 class SeatHand : public SeatStatus {
 public:
-    explicit SeatHand(int seat) : SeatStatus(seat) {}
+    SeatHand(Table& table, int seat) : SeatStatus(table, seat) {}
 
     // Own state only: the marker; the record (the last added tile with it) is left alone.
     bool reset() override;

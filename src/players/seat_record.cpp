@@ -1,4 +1,4 @@
-// The process-wide table of the four seat records and the per-seat slot defaults.
+// The per-seat slot defaults of the seat records.
 #include "players/seat_record.h"
 
 namespace players {
@@ -12,10 +12,6 @@ constexpr std::array<std::uint8_t, kSeatCount> kTableOrient{kOrientLyingUp, kOri
                                                             kOrientSeat2, kOrientSeat3};
 
 }  // namespace
-
-void reset_seat_records() {
-    for (int seat = 0; seat < kSeatCount; ++seat) *seat_record(seat) = SeatRecord{};
-}
 
 std::int32_t hand_face_default(int seat) {
     return valid_seat(seat) ? kHandFace[static_cast<std::size_t>(seat)] : kFaceUp;

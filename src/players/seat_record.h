@@ -112,15 +112,6 @@ struct SeatSetup {
 
 inline bool valid_seat(int seat) { return seat >= 0 && seat < kSeatCount; }
 
-// The four records, one per seat, for the whole process. nullptr for a seat outside 0..3.
-// Inline and constant-initialised: every role operation asks for its record.
-inline SeatRecord* seat_record(int seat) {
-    static constinit std::array<SeatRecord, kSeatCount> records{};
-    return valid_seat(seat) ? &records[static_cast<std::size_t>(seat)] : nullptr;
-}
-// Every record back to a default-constructed one (tests; a new match constructs over them).
-void reset_seat_records();
-
 // Per-seat slot defaults written by a hand reset.
 std::int32_t hand_face_default(int seat);
 std::uint8_t hand_orient_default(int seat);

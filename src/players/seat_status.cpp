@@ -8,7 +8,8 @@ namespace {
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
 }  // namespace
 
-SeatStatus::SeatStatus(const SeatSetup& setup) : seat_(setup.seat) {
+SeatStatus::SeatStatus(Table& table, const SeatSetup& setup)
+    : table_(&table), seat_(setup.seat) {
     SeatRecord* r = record();
     if (r == nullptr) return;
     r->character = setup.character;

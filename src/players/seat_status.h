@@ -4,15 +4,17 @@
 #include <cstdint>
 
 #include "players/seat_record.h"
+#include "players/table.h"
 
 namespace players {
 
-// Every role object holds only its seat index; all roles of a seat act on the same record.
+// Every role object holds only its table and seat index; all roles of a seat act on the same
+// record of the same table, which outlives them.
 // Operations on a seat index outside 0..3 are refused (false, 0 or 255) and touch nothing.
 class SeatStatus {
 public:
     // Writes the character, dealer flag, starting points and deck into the seat's record.
-    explicit SeatStatus(const SeatSetup& setup);
+    SeatStatus(Table& table, const SeatSetup& setup);
     virtual ~SeatStatus() = default;
 
     // Clears the per-hand part of the record, the seat's draw state included; false for a seat
@@ -55,12 +57,14 @@ public:
 
 protected:
     // For the other roles: they take the seat index only and leave the record alone.
-    explicit SeatStatus(int seat) : seat_(seat) {}
+    SeatStatus(Table& table, int seat) : table_(&table), seat_(seat) {}
 
-    SeatRecord* record() const { return seat_record(seat_); }
+    SeatRecord* record() const { return table_->seat(seat_); }
+    Table& table() const { return *table_; }
     bool in_force(CardId card) const { return card_state(card) == 1; }
 
 private:
+    Table* table_;
     std::int32_t seat_;
 };
 

@@ -8,7 +8,6 @@
 
 #include "match/hit_areas.h"
 #include "match/match_controller.h"
-#include "platform/platform.h"
 
 namespace match {
 namespace {
@@ -49,7 +48,7 @@ CommandCode step_towards(int from, int to, int count, CommandCode down, CommandC
 
 }  // namespace
 
-bool Autopilot::roll(int percent) const { return platform::random(99) < percent; }
+bool Autopilot::roll(int percent) const { return dice_->roll(99) < percent; }
 
 input::FrameInput Autopilot::mouse(int x, int y, int click) const {
     input::FrameInput in;
@@ -62,6 +61,7 @@ input::FrameInput Autopilot::mouse(int x, int y, int click) const {
 }
 
 input::FrameInput Autopilot::next(const MatchController& match) {
+    dice_ = match.table().dice;
     const int s = match.state();
     const int p = match.prev_state();
     if (s == kHandStart && last_state_ != kHandStart) ++hands_seen_;
@@ -119,7 +119,7 @@ Autopilot::Intent Autopilot::decide_pre_deal(const MatchController& match) {
     const players::SeatRecord& r = match.record(0);
     if (r.deck[at(card::kKourinShuu)] > 0 && roll(kPreDealPercent * options_.card_percent / 100))
         return choose(Goal::kPreDealEntry, entry_of(r, card::kKourinShuu));
-    switch (platform::random(2)) {
+    switch (dice_->roll(2)) {
         case 0:
             return choose(Goal::kButton, 0);
         case 1:
@@ -146,7 +146,7 @@ Autopilot::Intent Autopilot::decide_turn(const MatchController& match) {
         if (withdraw_thought_turn_ != turn) {
             withdraw_thought_turn_ = turn;
             if (roll(options_.withdraw_reach_percent)) {
-                if (platform::random(1) == 0) return {Act::kRightClick};
+                if (dice_->roll(1) == 0) return {Act::kRightClick};
                 return {Act::kCommand, Goal::kNone, 0, 0, CommandCode::kCancel};
             }
         }
@@ -170,7 +170,7 @@ Autopilot::Intent Autopilot::decide_turn(const MatchController& match) {
                     usable.push_back(c);
             }
             if (!usable.empty()) {
-                const CardId c = usable[at(platform::random(static_cast<int>(usable.size()) - 1))];
+                const CardId c = usable[at(dice_->roll(static_cast<int>(usable.size()) - 1))];
                 return choose(Goal::kCardEntry, entry_of(r, c));
             }
         }
@@ -184,7 +184,7 @@ Autopilot::Intent Autopilot::decide_call(const MatchController& match) {
     SeatRoles* me = match.roles(0);
     if (match.can_pon() && me != nullptr && me->decider.wants_pon())
         return choose(Goal::kButton, 2);
-    switch (platform::random(2)) {
+    switch (dice_->roll(2)) {
         case 0:
             return choose(Goal::kButton, 0);
         case 1:
@@ -200,7 +200,7 @@ Autopilot::Intent Autopilot::decide_target(const MatchController& match) {
     if (me == nullptr || match.record(0).hand_count <= 0 || attempts_ > kTargetAttempts)
         return give_up;
     if (attempts_ == 1 && roll(options_.cancel_card_percent))
-        return platform::random(1) == 0 ? Intent{Act::kRightClick} : give_up;
+        return dice_->roll(1) == 0 ? Intent{Act::kRightClick} : give_up;
 
     const CardId k = match.card_in_use();
     const players::SeatRecord& mine = match.record(0);
@@ -217,7 +217,7 @@ Autopilot::Intent Autopilot::decide_target(const MatchController& match) {
             }
         }
         if (places.empty()) return give_up;
-        const auto [s, i] = places[at(platform::random(static_cast<int>(places.size()) - 1))];
+        const auto [s, i] = places[at(dice_->roll(static_cast<int>(places.size()) - 1))];
         return choose(Goal::kRiver, i, s);
     };
     const auto own_discard = [&] {
@@ -251,7 +251,7 @@ Autopilot::Intent Autopilot::decide_target(const MatchController& match) {
             }
             if (seats.empty()) seats = {1, 2, 3};
             return choose(Goal::kFace, 0,
-                          seats[at(platform::random(static_cast<int>(seats.size()) - 1))]);
+                          seats[at(dice_->roll(static_cast<int>(seats.size()) - 1))]);
         }
         default:
             return {};

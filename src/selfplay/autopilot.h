@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "input/frame_input.h"
+#include "platform/sources.h"
 
 namespace match {
 
@@ -24,7 +25,7 @@ public:
     explicit Autopilot(const Options& options) : options_(options) {}
 
     // The input for the next frame of `match`, read from its state (never changing it). Call
-    // once per frame, before the match's update.
+    // once per frame, before the match's update. The pilot's whims draw on the match's dice.
     input::FrameInput next(const MatchController& match);
 
     void set_retry(bool yes) { options_.retry = yes; }
@@ -64,6 +65,7 @@ private:
     bool roll(int percent) const;
 
     Options options_{};
+    platform::Dice* dice_ = &platform::shared_dice();   // the match's, from next() on
     Intent intent_{};
     bool done_ = true;  // the intent has been carried out (or given up)
     int last_state_ = -1;

@@ -7,7 +7,6 @@
 #include "match/match_controller.h"
 #include "record/match_record.h"
 #include "platform/platform.h"
-#include "view/scene_tables.h"
 
 namespace match {
 
@@ -68,7 +67,7 @@ void ObserverList::on_end(const std::array<int, 4>& points, int placing, bool qu
     for (MatchObserver* o : list_) o->on_end(points, placing, quota_met);
 }
 
-MatchSettings draw_settings(const SelfPlayChoice& choice) {
+MatchSettings draw_settings(const SelfPlayChoice& choice, platform::Dice& dice) {
     MatchSettings s;
     for (std::size_t i = 0; i < s.seats.size(); ++i) {
         if (choice.characters) {
@@ -84,11 +83,11 @@ MatchSettings draw_settings(const SelfPlayChoice& choice) {
         };
         int c = 0;
         do {
-            c = 1 + platform::random(9);
+            c = 1 + dice.roll(9);
         } while (taken(c));
         s.seats[i].character = c;
     }
-    s.stage = choice.stage ? *choice.stage : platform::random(3);
+    s.stage = choice.stage ? *choice.stage : dice.roll(3);
     s.battle_kind = choice.battle_kind;
     for (SeatSettings& seat : s.seats) seat.deck_size = kDefaultDeckSize;
     return s;
@@ -107,30 +106,40 @@ std::uint32_t match_seed(std::uint32_t run_seed, long n) {
 
 void MatchSeeder::on_setup() {
     const std::uint32_t seed = match_seed(run_seed_, ++matches_);
-    platform::seed_random(seed);
+    if (dice_ != nullptr) {
+        dice_->seed(seed);
+    } else {
+        platform::seed_random(seed);
+    }
     if (record_ != nullptr) record_->set_match_seed(seed);
 }
 
 namespace {
 
 // Milliseconds until the match's earliest timed wait comes due; 0 when none waits.
-int until_next_due(const MatchController& m) {
+int until_next_due(const MatchController& m, const platform::Clock& clock) {
     const MatchActionTable* table = m.delayed_actions();
     if (table == nullptr || table->count() == 0) return 0;
     int due = INT_MAX;
     for (int i = 0; i < table->count(); ++i) due = std::min(due, table->entry(i).due);
-    return std::max(0, due - platform::now_ms());
+    return std::max(0, due - clock.now_ms());
 }
 
 }  // namespace
 
 SelfPlayOutcome play_match(const MatchSettings& settings, view::MatchScreen& screen,
                            Autopilot& pilot, MatchObserver* observer, int replays,
-                           long frame_limit) {
+                           long frame_limit, platform::Dice* dice) {
     // Each match starts its clock from the beginning, so a long run never reaches the
     // end of the 31-bit millisecond counter.
-    platform::testing::set_clock(0);
-    MatchController match(settings, screen, observer);
+    platform::ManualClock clock;
+    clock.set(0);
+    players::SilentEffects silence;
+    MatchSources sources;
+    sources.dice = dice;
+    sources.clock = &clock;
+    sources.sounds = &silence;
+    MatchController match(settings, screen, observer, sources);
     SelfPlayOutcome out;
     pilot.set_retry(replays > 0);
     while (out.frames < frame_limit) {
@@ -145,8 +154,8 @@ SelfPlayOutcome play_match(const MatchSettings& settings, view::MatchScreen& scr
             pilot.set_retry(out.replays < replays);
         }
         // No waiting: the clock jumps to the next timed wait.
-        platform::wait_ms(until_next_due(match));
-        view::poll_scene_tables();
+        clock.advance(until_next_due(match, clock));
+        match.run_due_waits();
     }
     return out;
 }

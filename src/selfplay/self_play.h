@@ -10,6 +10,7 @@
 #include "selfplay/autopilot.h"
 #include "match/match_events.h"
 #include "match/match_settings.h"
+#include "platform/sources.h"
 
 namespace view {
 class MatchScreen;
@@ -60,10 +61,11 @@ struct SelfPlayChoice {
     std::optional<std::array<int, 4>> characters;  // 1..10 each
 };
 
-// The match settings of a choice, random parts drawn from the platform's source:
-// characters 1..10 each, stage 0..3. The decks are left empty with their size set;
-// the caller fills them (the flow's default decks).
-MatchSettings draw_settings(const SelfPlayChoice& choice);
+// The match settings of a choice, random parts drawn from `dice`: characters 1..10 each,
+// stage 0..3. The decks are left empty with their size set; the caller fills them (the
+// flow's default decks).
+MatchSettings draw_settings(const SelfPlayChoice& choice,
+                            platform::Dice& dice = platform::shared_dice());
 
 struct SelfPlayOutcome {
     int result = 0;      // kUpdateMatchOver, kUpdateFailure, or kUpdateContinue when frames ran out
@@ -76,29 +78,35 @@ struct SelfPlayOutcome {
 inline constexpr long kSelfPlayFrameLimit = 1'000'000;
 
 // Plays one match from set-up to its end; the pilot answers yes at the retry
-// prompt `replays` times, then no. The platform must be up headless with the tile
-// table loaded. The virtual clock starts afresh for each match.
+// prompt `replays` times, then no. The tile and yaku tables must be loaded. The match
+// runs on a clock of its own that starts afresh, with silent sounds, drawing from `dice`
+// (the program's when null), so matches on other threads never meet it.
 SelfPlayOutcome play_match(const MatchSettings& settings, view::MatchScreen& screen,
                            Autopilot& pilot, MatchObserver* observer, int replays = 0,
-                           long frame_limit = kSelfPlayFrameLimit);
+                           long frame_limit = kSelfPlayFrameLimit,
+                           platform::Dice* dice = nullptr);
 
 // The seed of match n (1-based) of a run. Match 1 plays on the run's own seed, so a match
 // run alone with `--seed <its match seed> --matches 1` plays the same; the others are mixed
 // from the run seed and their number, so runs with neighbouring seeds share no match.
 std::uint32_t match_seed(std::uint32_t run_seed, long n);
 
-// Seeds the random source afresh as each match of a run is set up, and tells the record
-// (when there is one) the seed it used.
+// Seeds the match's dice (the program's random source when none is given) afresh as each
+// match of a run is set up, and tells the record (when there is one) the seed it used.
 class MatchSeeder final : public MatchObserver {
 public:
-    explicit MatchSeeder(std::uint32_t run_seed, MatchRecordWriter* record = nullptr)
-        : run_seed_(run_seed), record_(record) {}
+    explicit MatchSeeder(std::uint32_t run_seed, MatchRecordWriter* record = nullptr,
+                         platform::SeededDice* dice = nullptr)
+        : run_seed_(run_seed), record_(record), dice_(dice) {}
     void on_setup() override;
     long matches() const { return matches_; }
+    // The next match set up is match n + 1 of the run.
+    void set_matches(long n) { matches_ = n; }
 
 private:
     std::uint32_t run_seed_;
     MatchRecordWriter* record_;
+    platform::SeededDice* dice_;
     long matches_ = 0;
 };
 

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/platform.h"
+#include "platform/sources.h"
 #include "view/scene_tables.h"
 
 namespace view {
@@ -41,15 +41,17 @@ public:
 
     struct Entry {
         std::int32_t delay = 0;   // ms it was added with
-        std::int32_t due = 0;     // ms on the platform clock; 0 marks an empty entry
+        std::int32_t due = 0;     // ms on the table's clock; 0 marks an empty entry
         std::int32_t key = 0;     // 0 marks an empty entry
         Target* object = nullptr;
         Method method = nullptr;
         Extras extras{};
     };
 
-    // A table outside the frame-end poll (tests, or one polled by its owner).
+    // A table outside the frame-end poll (tests, or one polled by its owner), on the program's
+    // clock or on `clock`, which outlives the table.
     DelayedActionTable() = default;
+    explicit DelayedActionTable(const platform::Clock& clock) : clock_(&clock) {}
     // Attached to the frame-end poll for as long as it lives.
     explicit DelayedActionTable(SceneTableSlot slot) : slot_(slot) { attach_scene_table(slot, this); }
     // Pending entries are dropped without being called.
@@ -68,7 +70,7 @@ public:
     // Runs every entry due at the clock read on entry; an entry moved into a freed position
     // waits for the next run. Actions may add entries, or even destroy this table.
     bool run_due() override {
-        const int now = platform::now_ms();
+        const int now = clock_->now_ms();
         const std::shared_ptr<bool> alive = alive_;
         for (int i = 0; i < count_; ++i) {
             const Entry& e = entries_[static_cast<std::size_t>(i)];
@@ -115,7 +117,7 @@ public:
         if (count_ >= kCapacity) return false;
         Entry& e = entries_[static_cast<std::size_t>(count_)];
         e.delay = delay;
-        e.due = platform::now_ms() + delay;
+        e.due = clock_->now_ms() + delay;
         e.key = key;
         e.object = object;
         e.method = method;
@@ -160,6 +162,7 @@ private:
     std::array<Entry, kCapacity> entries_{};
     int count_ = 0;
     std::optional<SceneTableSlot> slot_;
+    const platform::Clock* clock_ = &platform::shared_clock();
     // Lets run_due notice that an action destroyed the table under it.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

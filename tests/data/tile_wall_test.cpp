@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "data/tile_wall.h"
+#include "platform/sources.h"
 #include "data_test_support.h"
 
 namespace mosaiq::test {
@@ -22,7 +23,8 @@ protected:
         });
     }
     std::vector<int> asked;
-    TileWall wall;
+    WallState state;
+    TileWall wall{state, platform::shared_dice()};
 };
 
 TEST_F(TileWallTest, ResetEmptiesTheWall) {
@@ -201,11 +203,32 @@ TEST_F(TileWallTest, CanDrawTellsWhetherDrawNextWouldGiveATile) {
     EXPECT_FALSE(wall.can_draw());
 }
 
-TEST_F(TileWallTest, AccessorsShareOneWall) {
+TEST_F(TileWallTest, AccessorsOverOneWallShareItAndOtherWallsStayApart) {
     wall.reset();
-    TileWall().take_tile(8);
+    TileWall(state, platform::shared_dice()).take_tile(8);
     EXPECT_EQ(wall.count_drawn(8), 1);
-    EXPECT_EQ(TileWall().remaining(), kWallSize - 1);
+    EXPECT_EQ(TileWall(state, platform::shared_dice()).remaining(), kWallSize - 1);
+
+    WallState other_state;
+    TileWall other(other_state, platform::shared_dice());
+    EXPECT_EQ(other.remaining(), kWallSize);
+    EXPECT_EQ(other.count_drawn(8), 0);
+}
+
+// A wall draws from the dice it is given: the same seed gives the same wall, whatever the
+// program's own random source does in between.
+TEST_F(TileWallTest, DrawsComeFromTheWallsOwnDice) {
+    platform::testing::script_random(nullptr);
+    platform::SeededDice first_dice(7);
+    platform::SeededDice second_dice(7);
+    WallState second_state;
+    TileWall first(state, first_dice);
+    TileWall second(second_state, second_dice);
+    for (int i = 0; i < kWallSize; ++i) {
+        ASSERT_EQ(first.draw_next(), second.draw_next()) << i;
+        platform::random(99);
+    }
+    EXPECT_EQ(state, second_state);
 }
 
 }  // namespace

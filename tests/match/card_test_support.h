@@ -13,7 +13,7 @@
 #include "audio/sound_effect_manager.h"
 #include "data/tile_wall.h"
 #include "match/match_test_support.h"
-#include "players/seat_sounds.h"
+#include "players/table.h"
 
 namespace match_test {
 
@@ -127,15 +127,11 @@ public:
 };
 
 class CardTest : public MatchTest {
-protected:
+public:  // the case tables' set-ups call the helpers on the fixture
     void SetUp() override {
         MatchTest::SetUp();
         random.install();
-        players::set_sound_effect_manager(&sounds);
-    }
-    void TearDown() override {
-        MatchTest::TearDown();
-        players::set_sound_effect_manager(nullptr);
+        sounds_for_match = &sounds;
     }
 
     // A match past its set-up and hand start, every seat with an empty hand, river and deck.
@@ -148,7 +144,7 @@ protected:
             r.deck.fill(0);
             r.deck_total = 0;
         }
-        ASSERT_TRUE(mosaiq::TileWall{}.reset());
+        ASSERT_TRUE(match_table().tile_wall().reset());
         controller->set_cycle(cycle);
         screen.clear();
         events.clear();
@@ -156,9 +152,8 @@ protected:
         random.clear();
     }
 
-    static players::SeatRecord& rec(int seat) { return *players::seat_record(seat); }
-
-    static void give_river(int seat, std::string_view river) {
+    
+    void give_river(int seat, std::string_view river) {
         players::SeatRecord& r = rec(seat);
         const auto t = tiles(river);
         for (std::size_t i = 0; i < r.river.size(); ++i) {
@@ -167,24 +162,24 @@ protected:
         }
         r.river_count = static_cast<int>(t.size());
     }
-    static void give_card(int seat, CardId c, int copies = 1) {
+    void give_card(int seat, CardId c, int copies = 1) {
         players::SeatRecord& r = rec(seat);
         r.deck[static_cast<std::size_t>(c)] += copies;
         r.deck_total += copies;
     }
-    static void put_in_force(int seat, CardId c) {
+    void put_in_force(int seat, CardId c) {
         rec(seat).card_state[static_cast<std::size_t>(c)] = 1;
     }
-    static bool is_in_force(int seat, CardId c) {
+    bool is_in_force(int seat, CardId c) {
         return rec(seat).card_state[static_cast<std::size_t>(c)] == 1;
     }
-    static std::vector<TileId> hand_of(int seat) {
+    std::vector<TileId> hand_of(int seat) {
         std::vector<TileId> out;
         for (int i = 0; i < rec(seat).hand_count; ++i)
             out.push_back(rec(seat).hand[static_cast<std::size_t>(i)].tile);
         return out;
     }
-    static std::vector<TileId> river_of(int seat) {
+    std::vector<TileId> river_of(int seat) {
         std::vector<TileId> out;
         for (int i = 0; i < rec(seat).river_count; ++i)
             out.push_back(rec(seat).river[static_cast<std::size_t>(i)].tile);

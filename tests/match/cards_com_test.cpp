@@ -224,7 +224,7 @@ TEST_F(ComCardTest, SleeveTrickSwapsTheDiscardChoiceWithAWallTileThatGoesBack) {
     EXPECT_EQ(swap.source, SwapSource::kWall);
     EXPECT_FALSE(swap.river.has_value());
     EXPECT_EQ(rec(1).hand[static_cast<std::size_t>(swap.index)].tile, swap.in);
-    EXPECT_EQ(mosaiq::TileWall{}.state().pending, swap.out);  // the next draw, whoever makes it
+    EXPECT_EQ(match_table().tile_wall().state().pending, swap.out);  // the next draw, whoever makes it
     EXPECT_EQ(hand_of(1).size(), 9u);
     EXPECT_EQ(controller->chosen_tile(), 0);
 }

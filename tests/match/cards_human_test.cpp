@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(controller->roles(0)->cursor.move_cursor_to(position));
         ASSERT_TRUE(controller->roles(0)->cursor.clear_cursors());
     }
-    static std::vector<int> highlighted() {
+    std::vector<int> highlighted() {
         std::vector<int> out;
         for (int i = 0; i < rec(0).hand_count; ++i)
             if (rec(0).hand[static_cast<std::size_t>(i)].cursor == 1) out.push_back(i);
@@ -240,7 +240,7 @@ TEST_F(HumanCardTest, SleeveTrickSwapsTheChosenTileWithTheWall) {
     EXPECT_EQ(events.swaps[0].index, 2);
     EXPECT_EQ(events.swaps[0].out, 3);
     EXPECT_EQ(rec(0).hand[2].tile, events.swaps[0].in);
-    EXPECT_EQ(mosaiq::TileWall{}.state().pending, 3);
+    EXPECT_EQ(match_table().tile_wall().state().pending, 3);
     EXPECT_EQ(controller->chosen_tile(), 2);  // the draw state highlights it again
 }
 

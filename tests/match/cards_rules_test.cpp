@@ -5,7 +5,7 @@
 namespace match_test {
 namespace {
 
-using Arrange = void (*)(match::MatchController&);
+using Arrange = void (*)(CardTest&);
 
 class CardRulesTest : public CardTest {};
 
@@ -17,89 +17,89 @@ TEST_F(CardRulesTest, WhenACardIsUsable) {
         bool usable;
         Arrange setup;
     };
-    const auto nothing = [](match::MatchController&) {};
+    const auto nothing = [](CardTest&) {};
     const Case cases[] = {
         // The gathering card only while the pre-deal question is asked.
         {"gathering_human_question", 0, card::kKourinShuu, true,
-         [](match::MatchController& m) { m.set_state(match::kHumanPreDealCard); }},
+         [](CardTest& t) { t.m().set_state(match::kHumanPreDealCard); }},
         {"gathering_com_question", 1, card::kKourinShuu, true,
-         [](match::MatchController& m) { m.set_state(match::kComPreDealCard + 2); }},
+         [](CardTest& t) { t.m().set_state(match::kComPreDealCard + 2); }},
         {"gathering_in_the_deal", 1, card::kKourinShuu, false,
-         [](match::MatchController& m) { m.set_state(match::kDeal); }},
+         [](CardTest& t) { t.m().set_state(match::kDeal); }},
         {"gathering_in_a_turn", 1, card::kKourinShuu, false,
-         [](match::MatchController& m) { m.set_state(match::kComTurn); }},
+         [](CardTest& t) { t.m().set_state(match::kComTurn); }},
         // Cards 12 and 20 on the seat block every card; on another seat they do not.
         {"string_dance_blocks", 1, card::kLockdown, false,
-         [](match::MatchController&) { put_in_force(1, card::kStringDance); }},
+         [](CardTest& t) { t.put_in_force(1, card::kStringDance); }},
         {"noise_blocks", 1, card::kCatastrophe, false,
-         [](match::MatchController&) { put_in_force(1, card::kNoiseCanon); }},
+         [](CardTest& t) { t.put_in_force(1, card::kNoiseCanon); }},
         {"noise_elsewhere", 1, card::kCatastrophe, true,
-         [](match::MatchController&) { put_in_force(2, card::kNoiseCanon); }},
+         [](CardTest& t) { t.put_in_force(2, card::kNoiseCanon); }},
         // Card 11 until the seat's first discard.
         {"master_key_fresh", 1, card::kMasterKey, true, nothing},
         {"master_key_after_discard", 1, card::kMasterKey, false,
-         [](match::MatchController&) { give_river(1, "3"); }},
+         [](CardTest& t) { t.give_river(1, "3"); }},
         // Card 5 not while the drawn tile is the joker.
         {"harvest", 1, card::kTileHarvest, true, nothing},
         {"harvest_drew_joker", 1, card::kTileHarvest, false,
-         [](match::MatchController&) { give(1, "1 1 1 7 2 2 2 4 J"); }},
+         [](CardTest& t) { t.give(1, "1 1 1 7 2 2 2 4 J"); }},
         {"harvest_joker_elsewhere", 1, card::kTileHarvest, true,
-         [](match::MatchController&) { give(1, "J 1 1 7 2 2 2 4 4"); }},
+         [](CardTest& t) { t.give(1, "J 1 1 7 2 2 2 4 4"); }},
         {"harvest_no_hand", 1, card::kTileHarvest, false,
-         [](match::MatchController&) { give(1, ""); }},
+         [](CardTest& t) { t.give(1, ""); }},
         // Card 4: a pair and the same kind free in another seat's river, and room for the
         // two discards that follow the pon.
         {"silt_drift", 1, card::kSiltDrift, true,
-         [](match::MatchController&) { give_river(2, "9 4"); }},
+         [](CardTest& t) { t.give_river(2, "9 4"); }},
         {"silt_drift_own_river", 1, card::kSiltDrift, false,
-         [](match::MatchController&) { give_river(1, "4"); }},
+         [](CardTest& t) { t.give_river(1, "4"); }},
         {"silt_drift_claimed", 1, card::kSiltDrift, false,
-         [](match::MatchController&) {
-             give_river(2, "4");
-             rec(2).river[0].claimed = 1;
+         [](CardTest& t) {
+             t.give_river(2, "4");
+             t.rec(2).river[0].claimed = 1;
          }},
         {"silt_drift_no_pair", 1, card::kSiltDrift, false,
-         [](match::MatchController&) { give_river(2, "7"); }},
+         [](CardTest& t) { t.give_river(2, "7"); }},
         {"silt_drift_six_in_hand", 1, card::kSiltDrift, true,
-         [](match::MatchController&) {
-             give(1, "4 4 5 6 7 8", "1 1 1");
-             give_river(3, "4");
+         [](CardTest& t) {
+             t.give(1, "4 4 5 6 7 8", "1 1 1");
+             t.give_river(3, "4");
          }},
         {"silt_drift_three_in_hand", 1, card::kSiltDrift, false,
-         [](match::MatchController&) {
-             give(1, "4 4 5", "1 1 1 2 2 2");
-             give_river(3, "4");
+         [](CardTest& t) {
+             t.give(1, "4 4 5", "1 1 1 2 2 2");
+             t.give_river(3, "4");
          }},
         // Card 6: any river tile not taken by a call, the own river included.
         {"time_pivot_no_river", 1, card::kTimePivot, false, nothing},
         {"time_pivot_own_river", 1, card::kTimePivot, true,
-         [](match::MatchController&) { give_river(1, "4"); }},
+         [](CardTest& t) { t.give_river(1, "4"); }},
         {"time_pivot_all_claimed", 1, card::kTimePivot, false,
-         [](match::MatchController&) {
-             give_river(0, "4");
-             rec(0).river[0].claimed = 1;
+         [](CardTest& t) {
+             t.give_river(0, "4");
+             t.rec(0).river[0].claimed = 1;
          }},
         // Card 7 needs a wall tile; a tile put back counts.
         {"sleeve_trick", 1, card::kSleeveTrick, true, nothing},
         {"sleeve_trick_empty_wall", 1, card::kSleeveTrick, false,
-         [](match::MatchController&) { mosaiq::TileWall{}.set_remaining(0); }},
+         [](CardTest& t) { t.match_table().tile_wall().set_remaining(0); }},
         {"sleeve_trick_put_back", 1, card::kSleeveTrick, true,
-         [](match::MatchController&) {
-             mosaiq::TileWall wall;
+         [](CardTest& t) {
+             mosaiq::TileWall wall = t.match_table().tile_wall();
              wall.set_remaining(0);
              wall.put_back(5);
          }},
         // Cards 9 and 14: a reach discard whose kind is not locked, and the points for it.
         {"fate_call", 1, card::kFateCall, true, nothing},
         {"fate_call_not_waiting", 1, card::kFateCall, false,
-         [](match::MatchController&) { give(1, "1 1 3 3 5 5 7 7 9"); }},
+         [](CardTest& t) { t.give(1, "1 1 3 3 5 5 7 7 9"); }},
         {"fate_call_locked", 1, card::kFateCall, false,
-         [](match::MatchController&) { rec(1).discard_locks[7] = 1; }},
+         [](CardTest& t) { t.rec(1).discard_locks[7] = 1; }},
         {"fate_call_poor", 1, card::kFateCall, false,
-         [](match::MatchController&) { rec(1).points = players::kReachCost - 1; }},
+         [](CardTest& t) { t.rec(1).points = players::kReachCost - 1; }},
         {"futaiten", 1, card::kFutaiten, true, nothing},
         {"futaiten_locked", 1, card::kFutaiten, false,
-         [](match::MatchController&) { rec(1).discard_locks[7] = 1; }},
+         [](CardTest& t) { t.rec(1).discard_locks[7] = 1; }},
         // The rest always.
         {"reach_card", 1, card::kReach, true, nothing},
         {"pon_card", 0, card::kPon, true, nothing},
@@ -114,7 +114,7 @@ TEST_F(CardRulesTest, WhenACardIsUsable) {
     for (const Case& c : cases) {
         table();
         give(1, "1 1 1 7 2 2 2 4 4");
-        c.setup(*controller);
+        c.setup(*this);
         EXPECT_EQ(controller->card_usable(c.seat, c.card), c.usable) << c.name;
     }
 }
@@ -141,19 +141,19 @@ TEST_F(CardRulesTest, ComputerThresholdsScaledByTheCycle) {
         bool played;
         Arrange setup;
     };
-    const auto nothing = [](match::MatchController&) {};
-    const auto question = [](match::MatchController& m) { m.set_state(match::kComPreDealCard); };
-    const auto one_in_reach = [](match::MatchController&) {
-        rec(2).reach_state = players::kReach;
-        give_river(1, "5 6 8");
+    const auto nothing = [](CardTest&) {};
+    const auto question = [](CardTest& t) { t.m().set_state(match::kComPreDealCard); };
+    const auto one_in_reach = [](CardTest& t) {
+        t.rec(2).reach_state = players::kReach;
+        t.give_river(1, "5 6 8");
     };
-    const auto two_in_reach = [](match::MatchController&) {
-        rec(2).reach_state = players::kReach;
-        rec(3).reach_state = players::kDoubleReach;
+    const auto two_in_reach = [](CardTest& t) {
+        t.rec(2).reach_state = players::kReach;
+        t.rec(3).reach_state = players::kDoubleReach;
     };
     // The random seat draws answer 0: seat 0 in reach is found at once.
-    const auto all_in_reach = [](match::MatchController&) {
-        for (int s : {0, 2, 3}) rec(s).reach_state = players::kReach;
+    const auto all_in_reach = [](CardTest& t) {
+        for (int s : {0, 2, 3}) t.rec(s).reach_state = players::kReach;
     };
     const Case cases[] = {
         // a = 2x in the first cycle, floor(3x / 2) in the second.
@@ -172,7 +172,7 @@ TEST_F(CardRulesTest, ComputerThresholdsScaledByTheCycle) {
         {"harvest_8", card::kTileHarvest, 4, 1, true, nothing},
         {"harvest_10", card::kTileHarvest, 5, 1, false, nothing},
         {"harvest_in_force", card::kTileHarvest, 0, 1, false,
-         [](match::MatchController&) { put_in_force(1, card::kTileHarvest); }},
+         [](CardTest& t) { t.put_in_force(1, card::kTileHarvest); }},
         {"sleeve_trick_8", card::kSleeveTrick, 4, 1, true, nothing},
         {"sleeve_trick_10", card::kSleeveTrick, 5, 1, false, nothing},
         {"siphon_8", card::kBloodSiphon, 4, 1, true, nothing},
@@ -182,20 +182,20 @@ TEST_F(CardRulesTest, ComputerThresholdsScaledByTheCycle) {
         {"double_horn_58", card::kDoubleHorn, 29, 1, true, nothing},
         {"double_horn_60", card::kDoubleHorn, 30, 1, false, nothing},
         {"double_horn_not_waiting", card::kDoubleHorn, 0, 1, false,
-         [](match::MatchController&) { give(1, "1 1 3 3 5 5 7 7 9"); }},
+         [](CardTest& t) { t.give(1, "1 1 3 3 5 5 7 7 9"); }},
         {"noise_8", card::kNoiseCanon, 4, 1, true, nothing},
         {"noise_10", card::kNoiseCanon, 5, 1, false, nothing},
         {"noise_on_another", card::kNoiseCanon, 0, 1, false,
-         [](match::MatchController&) { put_in_force(3, card::kNoiseCanon); }},
+         [](CardTest& t) { t.put_in_force(3, card::kNoiseCanon); }},
         // Card 10: 10 per river place below three.
         {"tax_river_2_8", card::kSilentTax, 4, 1, true,
-         [](match::MatchController&) { give_river(1, "5 6"); }},
+         [](CardTest& t) { t.give_river(1, "5 6"); }},
         {"tax_river_2_10", card::kSilentTax, 5, 1, false,
-         [](match::MatchController&) { give_river(1, "5 6"); }},
+         [](CardTest& t) { t.give_river(1, "5 6"); }},
         {"tax_river_3", card::kSilentTax, 0, 1, false,
-         [](match::MatchController&) { give_river(1, "5 6 7"); }},
+         [](CardTest& t) { t.give_river(1, "5 6 7"); }},
         {"tax_on_another", card::kSilentTax, 0, 1, false,
-         [](match::MatchController&) { put_in_force(2, card::kSilentTax); }},
+         [](CardTest& t) { t.put_in_force(2, card::kSilentTax); }},
         // Cards 14 and 15: 10 more per other seat in reach.
         {"futaiten_68", card::kFutaiten, 34, 1, true, one_in_reach},
         {"futaiten_70", card::kFutaiten, 35, 1, false, one_in_reach},
@@ -206,59 +206,59 @@ TEST_F(CardRulesTest, ComputerThresholdsScaledByTheCycle) {
         {"rainbow_8", card::kRainbowSnap, 4, 1, true, nothing},
         {"rainbow_10", card::kRainbowSnap, 5, 1, false, nothing},
         {"rainbow_siphon", card::kRainbowSnap, 0, 1, false,
-         [](match::MatchController&) { put_in_force(0, card::kBloodSiphon); }},
+         [](CardTest& t) { t.put_in_force(0, card::kBloodSiphon); }},
         {"rainbow_twice", card::kRainbowSnap, 0, 1, false,
-         [](match::MatchController&) { put_in_force(1, card::kRainbowSnap); }},
+         [](CardTest& t) { t.put_in_force(1, card::kRainbowSnap); }},
         // Card 2: against cards 9 and 14 of others, its own burdens, and others' boons.
         {"kourin_san_fate_58", card::kKourinSan, 29, 1, true,
-         [](match::MatchController&) { put_in_force(2, card::kFateCall); }},
+         [](CardTest& t) { t.put_in_force(2, card::kFateCall); }},
         {"kourin_san_fate_60", card::kKourinSan, 30, 1, false,
-         [](match::MatchController&) { put_in_force(2, card::kFateCall); }},
+         [](CardTest& t) { t.put_in_force(2, card::kFateCall); }},
         {"kourin_san_futaiten_38", card::kKourinSan, 19, 1, true,
-         [](match::MatchController&) { put_in_force(3, card::kFutaiten); }},
+         [](CardTest& t) { t.put_in_force(3, card::kFutaiten); }},
         {"kourin_san_futaiten_40", card::kKourinSan, 20, 1, false,
-         [](match::MatchController&) { put_in_force(3, card::kFutaiten); }},
+         [](CardTest& t) { t.put_in_force(3, card::kFutaiten); }},
         {"kourin_san_own_fate", card::kKourinSan, 0, 1, false,
-         [](match::MatchController&) { put_in_force(1, card::kFateCall); }},
+         [](CardTest& t) { t.put_in_force(1, card::kFateCall); }},
         {"kourin_san_rainbow_38", card::kKourinSan, 19, 1, true,
-         [](match::MatchController&) { put_in_force(1, card::kRainbowSnap); }},
+         [](CardTest& t) { t.put_in_force(1, card::kRainbowSnap); }},
         {"kourin_san_rainbow_40", card::kKourinSan, 20, 1, false,
-         [](match::MatchController&) { put_in_force(1, card::kRainbowSnap); }},
+         [](CardTest& t) { t.put_in_force(1, card::kRainbowSnap); }},
         {"kourin_san_boons_18", card::kKourinSan, 9, 1, true,
-         [](match::MatchController&) {
-             put_in_force(2, card::kTileHarvest);
-             put_in_force(0, card::kBloodSiphon);
+         [](CardTest& t) {
+             t.put_in_force(2, card::kTileHarvest);
+             t.put_in_force(0, card::kBloodSiphon);
          }},
         {"kourin_san_boons_20", card::kKourinSan, 10, 1, false,
-         [](match::MatchController&) {
-             put_in_force(2, card::kTileHarvest);
-             put_in_force(0, card::kBloodSiphon);
+         [](CardTest& t) {
+             t.put_in_force(2, card::kTileHarvest);
+             t.put_in_force(0, card::kBloodSiphon);
          }},
         {"kourin_san_one_boon", card::kKourinSan, 0, 1, false,
-         [](match::MatchController&) { put_in_force(2, card::kTileHarvest); }},
+         [](CardTest& t) { t.put_in_force(2, card::kTileHarvest); }},
         {"kourin_san_own_boons", card::kKourinSan, 0, 1, false,
-         [](match::MatchController&) {
-             put_in_force(1, card::kTileHarvest);
-             put_in_force(1, card::kLockdown);
+         [](CardTest& t) {
+             t.put_in_force(1, card::kTileHarvest);
+             t.put_in_force(1, card::kLockdown);
          }},
         {"kourin_san_nothing", card::kKourinSan, 0, 1, false, nothing},
         // Card 12: nobody under it, and a seat not in reach turns up.
         {"string_dance_8", card::kStringDance, 4, 1, true, nothing},
         {"string_dance_10", card::kStringDance, 5, 1, false, nothing},
         {"string_dance_on_another", card::kStringDance, 0, 1, false,
-         [](match::MatchController&) { put_in_force(3, card::kStringDance); }},
+         [](CardTest& t) { t.put_in_force(3, card::kStringDance); }},
         // Card 13: a seat in reach found, or late in the match.
         {"puppet_eye_found_18", card::kPuppetEye, 9, 1, true, all_in_reach},
         {"puppet_eye_found_20", card::kPuppetEye, 10, 1, false, all_in_reach},
         {"puppet_eye_late_8", card::kPuppetEye, 4, 1, true,
-         [](match::MatchController& m) { m.set_hand_started(5); }},
+         [](CardTest& t) { t.m().set_hand_started(5); }},
         {"puppet_eye_late_10", card::kPuppetEye, 5, 1, false,
-         [](match::MatchController& m) { m.set_hand_started(5); }},
+         [](CardTest& t) { t.m().set_hand_started(5); }},
         {"puppet_eye_early", card::kPuppetEye, 0, 1, false, nothing},
         {"puppet_eye_fate_call", card::kPuppetEye, 0, 1, false,
-         [](match::MatchController&) {
-             rec(2).reach_state = players::kReach;
-             put_in_force(1, card::kFateCall);
+         [](CardTest& t) {
+             t.rec(2).reach_state = players::kReach;
+             t.put_in_force(1, card::kFateCall);
          }},
         // Card 18: 20 with a seat in reach, 10 without.
         {"melancholia_reach_18", card::kMelancholia, 9, 1, true, all_in_reach},
@@ -267,40 +267,40 @@ TEST_F(CardRulesTest, ComputerThresholdsScaledByTheCycle) {
         {"melancholia_10", card::kMelancholia, 5, 1, false, nothing},
         // Card 4: below 8, with a river target.
         {"silt_drift_6", card::kSiltDrift, 3, 1, true,
-         [](match::MatchController&) { give_river(2, "4"); }},
+         [](CardTest& t) { t.give_river(2, "4"); }},
         {"silt_drift_8", card::kSiltDrift, 4, 1, false,
-         [](match::MatchController&) { give_river(2, "4"); }},
+         [](CardTest& t) { t.give_river(2, "4"); }},
         {"silt_drift_lockdown", card::kSiltDrift, 0, 1, false,
-         [](match::MatchController&) {
-             give_river(2, "4");
-             put_in_force(2, card::kLockdown);
+         [](CardTest& t) {
+             t.give_river(2, "4");
+             t.put_in_force(2, card::kLockdown);
          }},
         // Card 6 without a reach discard: a pair below 4, nothing from 4 up.
         {"time_pivot_2", card::kTimePivot, 1, 1, true,
-         [](match::MatchController&) {
-             give(1, "1 1 3 3 5 5 7 7 9");  // seat 1's own kind is 1
-             give_river(2, "1");
+         [](CardTest& t) {
+             t.give(1, "1 1 3 3 5 5 7 7 9");  // seat 1's own kind is 1
+             t.give_river(2, "1");
          }},
         {"time_pivot_4", card::kTimePivot, 2, 1, false,
-         [](match::MatchController&) {
-             give(1, "1 1 3 3 5 5 7 7 9");
-             give_river(2, "3");
+         [](CardTest& t) {
+             t.give(1, "1 1 3 3 5 5 7 7 9");
+             t.give_river(2, "3");
          }},
         // ... and a kind held five times below 8.
         {"time_pivot_five_6", card::kTimePivot, 3, 1, true,
-         [](match::MatchController&) {
-             give(1, "3 3 3 3 3 1 5 8 9");
-             give_river(2, "3");
+         [](CardTest& t) {
+             t.give(1, "3 3 3 3 3 1 5 8 9");
+             t.give_river(2, "3");
          }},
         {"time_pivot_five_8", card::kTimePivot, 4, 1, false,
-         [](match::MatchController&) {
-             give(1, "3 3 3 3 3 1 5 8 9");
-             give_river(2, "3");
+         [](CardTest& t) {
+             t.give(1, "3 3 3 3 3 1 5 8 9");
+             t.give_river(2, "3");
          }},
         {"time_pivot_in_force", card::kTimePivot, 0, 1, false,
-         [](match::MatchController&) {
-             give_river(2, "4");
-             put_in_force(1, card::kTimePivot);
+         [](CardTest& t) {
+             t.give_river(2, "4");
+             t.put_in_force(1, card::kTimePivot);
          }},
         // Never.
         {"reach_card", card::kReach, 0, 1, false, nothing},
@@ -312,7 +312,7 @@ TEST_F(CardRulesTest, ComputerThresholdsScaledByTheCycle) {
     for (const Case& c : cases) {
         table(c.cycle);
         give(1, "1 1 1 7 2 2 2 4 4");
-        c.setup(*controller);
+        c.setup(*this);
         random.push({c.roll});
         EXPECT_EQ(controller->com_wants_card(1, c.card), c.played) << c.name;
         ASSERT_FALSE(random.limits.empty()) << c.name;

@@ -4,7 +4,7 @@
 
 #include "audio/sound_effect_manager.h"
 #include "match_test_support.h"
-#include "players/seat_sounds.h"
+#include "players/table.h"
 
 namespace {
 
@@ -219,7 +219,7 @@ TEST_F(HandFlowTest, AnEmptyWallEndsTheHandWithoutPaymentsAndPassesTheDeal) {
     m().set_hand_in_cycle(1);
     MatchTestAccess::set_chip_pot(m(), 1);
     give(1, "12345678");
-    mosaiq::TileWall{}.set_remaining(0);
+    match_table().tile_wall().set_remaining(0);
     m().set_state(match::kComDraw);
     ASSERT_EQ(frame(), match::kUpdateContinue);
     EXPECT_EQ(m().state(), match::kExhaustiveDraw);
@@ -252,18 +252,18 @@ TEST_F(HandFlowTest, TheDrawnHandRevealsTheHandsWithOneSoundWhileThePanelIsUp) {
         for (const int frames : {1, 2, 120}) {
             SCOPED_TRACE(testing::Message() << frames << " frames, destroyed " << destroyed);
             Sounds sounds;
-            players::set_sound_effect_manager(&sounds);
-            players::reset_seat_records();
+            sounds_for_match = &sounds;
             start_at_hand_start();
             for (int s = 0; s < 4; ++s) {
                 give(s, "12345678");
-                for (auto& slot : players::seat_record(s)->hand) slot.face = players::hand_face_default(s);
+                for (auto& slot : match_table().seat(s)->hand) slot.face = players::hand_face_default(s);
             }
             if (destroyed) m().roles(2)->status.set_card_state(card::kCatastrophe, 1);
             m().set_state(match::kExhaustiveDraw);
             for (int f = 0; f < frames; ++f) ASSERT_EQ(frame(), match::kUpdateContinue);
             EXPECT_EQ(m().state(), match::kExhaustiveDraw);
-            players::set_sound_effect_manager(nullptr);
+            m().table().sounds = nullptr;   // `sounds` ends with this round
+            sounds_for_match = nullptr;
             EXPECT_EQ(sounds.reveals, destroyed ? 0 : 1);
             for (int s = 0; s < 4; ++s) {
                 for (int i = 0; i < m().record(s).hand_count; ++i) {
@@ -298,7 +298,6 @@ TEST_F(HandFlowTest, OneShotOnlyWithinOneGoAroundOfTheReachEvenOnAFullRiver) {
     for (const bool self_drawn : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << (self_drawn ? ", self-drawn" : ", on a discard"));
-            players::reset_seat_records();
             start_at_hand_start();
             constexpr int w = 2;
             players::SeatActions& a = m().roles(w)->actions;

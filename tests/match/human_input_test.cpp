@@ -12,7 +12,7 @@
 #include "data/yaku_table.h"
 #include "match/hit_areas.h"
 #include "match_test_support.h"
-#include "players/seat_sounds.h"
+#include "players/table.h"
 
 namespace {
 
@@ -60,11 +60,7 @@ class HumanInputTest : public match_test::MatchTest {
 protected:
     void SetUp() override {
         MatchTest::SetUp();
-        players::set_sound_effect_manager(&sounds);
-    }
-    void TearDown() override {
-        MatchTest::TearDown();
-        players::set_sound_effect_manager(nullptr);
+        sounds_for_match = &sounds;
     }
 
     // Set-up, hand start and the deal; seat 0 deals, so the match then stands at its draw (or
@@ -77,10 +73,10 @@ protected:
         ASSERT_EQ(frame(), match::kUpdateContinue);
     }
 
-    static players::SeatRecord& seat(int s) { return *players::seat_record(s); }
+    players::SeatRecord& seat(int s) { return rec(s); }
 
     // Seat 0 holds exactly these tiles.
-    static void give_hand(std::initializer_list<int> tiles) {
+    void give_hand(std::initializer_list<int> tiles) {
         players::SeatRecord& r = seat(0);
         r.hand_count = 0;
         for (int t : tiles) {
@@ -91,7 +87,7 @@ protected:
             slot.orient = players::hand_orient_default(0);
         }
     }
-    static void give_cards(std::initializer_list<std::pair<CardId, int>> cards) {
+    void give_cards(std::initializer_list<std::pair<CardId, int>> cards) {
         players::SeatRecord& r = seat(0);
         r.deck.fill(0);
         r.deck_total = 0;
@@ -100,7 +96,7 @@ protected:
             r.deck_total += n;
         }
     }
-    static void give_river(int s, std::initializer_list<int> tiles) {
+    void give_river(int s, std::initializer_list<int> tiles) {
         players::SeatRecord& r = seat(s);
         r.river_count = 0;
         for (int t : tiles) {
@@ -137,7 +133,7 @@ protected:
         ASSERT_EQ(seat(0).reach_state, players::kReachAnnounced);
     }
 
-    int wall_left() const { return mosaiq::TileWall{}.remaining(); }
+    int wall_left() { return match_table().tile_wall().remaining(); }
 
     SoundRecorder sounds;
     EventRecorder events;
@@ -205,7 +201,6 @@ TEST_F(HumanInputTest, InReachWithASelfDrawnWinTheFocusIsOnTheWinButton) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        players::reset_seat_records();
         events = {};
         deal();
         give_hand({1, 1, 1, 2, 2, 2, 4, 4, 4});
@@ -264,7 +259,6 @@ TEST_F(HumanInputTest, AnUnusableCardRefusesWithASoundAndChangesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        players::reset_seat_records();
         sounds.played.clear();
         deal();
         give_hand({1, 3, 5, 7, 9, 2, 4, 6, 8});
@@ -296,7 +290,6 @@ TEST_F(HumanInputTest, WithdrawingADeclaredReachResumesWithoutADrawOnTheReachBut
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        players::reset_seat_records();
         deal();
         declare_reach();
         const int left = wall_left();
@@ -332,7 +325,6 @@ TEST_F(HumanInputTest, TheReachStandsOnlyWhenItsDiscardLeavesAWait) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        players::reset_seat_records();
         events = {};
         deal();
         declare_reach();
@@ -399,7 +391,6 @@ TEST_F(HumanInputTest, ReachCardsTakeOnlyADiscardThatKeepsAWait) {
     for (const Case& c : cases) {
         for (const bool by_keys : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.name << (by_keys ? ", keys" : ", mouse"));
-            players::reset_seat_records();
             sounds.played.clear();
             deal();
             give_hand({});
@@ -458,7 +449,6 @@ TEST_F(HumanInputTest, CancellingACardTargetResumesTheTurnWithTheCardKept) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        players::reset_seat_records();
         deal();
         give_hand({1, 1, 1, 2, 2, 2, 4, 4, 9});
         give_cards({{c.card, 1}});
@@ -574,7 +564,6 @@ TEST_F(HumanInputTest, TargetFacesByMouseAndKeys) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        players::reset_seat_records();
         deal();
         give_cards({{card::kSilentTax, 1}});
         resume_turn();
@@ -622,7 +611,6 @@ TEST_F(HumanInputTest, PreDealQuestion) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        players::reset_seat_records();
         sounds.played.clear();
         match::MatchSettings s = match_test::free_battle();
         s.seats[0].card_count[card::kKourinShuu] = 1;
@@ -704,7 +692,6 @@ TEST_F(HumanInputTest, RetryPrompt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        players::reset_seat_records();
         start(match_test::free_battle());
         ASSERT_EQ(frame(), match::kUpdateContinue);
         controller->set_state(match::kRetryPrompt);
@@ -764,8 +751,8 @@ TEST_F(HumanInputTest, APointerRestingOnAnItemLeavesTheKeyboardFocusAlone) {
         {"call choice: down from pass to win",
          [this] {
              deal();
-             match_test::give(0, "11122233");
-             match_test::give(3, "666777883");
+             give(0, "11122233");
+             give(3, "666777883");
              controller->roles(3)->chooser.set_position(8);
              controller->set_state(match::kComTurn + 2);
              ASSERT_TRUE(run_until(match::kHumanCallChoice));
@@ -787,7 +774,7 @@ TEST_F(HumanInputTest, APointerRestingOnAnItemLeavesTheKeyboardFocusAlone) {
              EXPECT_EQ(controller->chosen_tile(), 3);
          }},
         {"card 4's river tile", [card_choice] { card_choice(card::kSiltDrift); },
-         [] { return match::river_rect(3, seat(3), 0); }, {CommandCode::kRight},
+         [this] { return match::river_rect(3, seat(3), 0); }, {CommandCode::kRight},
          [this] {
              EXPECT_EQ(controller->state(), match::kCardDeclaration);
              EXPECT_EQ(controller->card_target_seat(), 3);
@@ -797,7 +784,6 @@ TEST_F(HumanInputTest, APointerRestingOnAnItemLeavesTheKeyboardFocusAlone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        players::reset_seat_records();
         events.discards.clear();
         sounds.played.clear();
         c.set_up();

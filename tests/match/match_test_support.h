@@ -20,6 +20,8 @@
 #include "match/match_screens.h"
 #include "platform/platform.h"
 #include "players/seat_record.h"
+#include "players/table.h"
+#include "audio/sound_effect_manager.h"
 #include "view/scene_tables.h"
 
 namespace match {
@@ -105,8 +107,9 @@ inline std::vector<mosaiq::TileId> tiles(std::string_view text) {
 }
 
 // Writes a seat's concealed hand (and called sets) straight into its record.
-inline void give(int seat, std::string_view hand, std::string_view melds = "") {
-    players::SeatRecord* r = players::seat_record(seat);
+inline void give(players::Table& table, int seat, std::string_view hand,
+                 std::string_view melds = "") {
+    players::SeatRecord* r = table.seat(seat);
     const auto h = tiles(hand);
     const auto m = tiles(melds);
     for (auto& slot : r->hand) slot.tile = mosaiq::kNoTile;
@@ -170,10 +173,9 @@ private:
 };
 
 class MatchTest : public ::testing::Test {
-protected:
+public:  // case tables reach the helpers through the fixture
     void SetUp() override {
         ASSERT_TRUE(platform_ready());
-        players::reset_seat_records();
         platform::seed_random(1);
     }
     void TearDown() override {
@@ -182,7 +184,16 @@ protected:
     }
 
     void start(const match::MatchSettings& settings, match::MatchObserver* observer = nullptr) {
-        controller = std::make_unique<match::MatchController>(settings, screen, observer);
+        match::MatchSources sources;
+        sources.sounds = sounds_for_match;
+        controller = std::make_unique<match::MatchController>(settings, screen, observer, sources);
+    }
+
+    // The match's own table and the records on it.
+    players::Table& match_table() { return controller->table(); }
+    players::SeatRecord& rec(int seat) { return *controller->table().seat(seat); }
+    void give(int seat, std::string_view hand, std::string_view melds = "") {
+        match_test::give(controller->table(), seat, hand, melds);
     }
 
     // One frame: the controller's update, then the frame-end poll of the delayed actions.
@@ -208,10 +219,12 @@ protected:
         start(free_battle(), observer);
         ASSERT_EQ(frame(), match::kUpdateContinue);
         ASSERT_EQ(controller->state(), match::kHandStart);
-        mosaiq::TileWall{}.reset();
+        controller->table().tile_wall().reset();
     }
 
     match::RecordingMatchScreen screen;
+    // The sounds the next match started plays through; none: the program's effects.
+    audio::SoundEffectManager* sounds_for_match = nullptr;
     std::unique_ptr<match::MatchController> controller;
 };
 

@@ -14,8 +14,8 @@ protected:
     int choose(CharacterId character, std::string_view tiles, int river = 0) {
         setup_seat(1, character);
         give(1, tiles);
-        seat_record(1)->river_count = river;
-        ComDiscardChooser chooser(1);
+        table.seat(1)->river_count = river;
+        ComDiscardChooser chooser(table, 1);
         EXPECT_TRUE(chooser.choose_discard());
         return chooser.cursor_position();
     }
@@ -150,7 +150,7 @@ TEST_F(ChooserTest, AnyOtherCharacterHasNoFavourites) {
 TEST_F(ChooserTest, LockedKindLeadsToAnUnlockedRandomPosition) {
     setup_seat(2, mosaiq::kProtagonist);
     give(2, "1 1 1 2 2 2 3 5 7");
-    ComDiscardChooser chooser(2);
+    ComDiscardChooser chooser(table, 2);
     chooser.set_discard_lock(3, 1);
     chooser.set_discard_lock(1, 1);
     random.push({0, 0, 6, 7});   // single 3 (locked); positions of a 1, the 3, then the 5
@@ -162,7 +162,7 @@ TEST_F(ChooserTest, LockedKindLeadsToAnUnlockedRandomPosition) {
 TEST_F(ChooserTest, AllLockedTakesTheHundredthRoll) {
     setup_seat(2, mosaiq::kProtagonist);
     give(2, "1 1 1 2 2 2 3 5 7");
-    ComDiscardChooser chooser(2);
+    ComDiscardChooser chooser(table, 2);
     for (TileId t = 0; t <= 9; ++t) chooser.set_discard_lock(t, 1);
     random.push({0});
     for (int i = 0; i < 99; ++i) random.push({1});
@@ -176,21 +176,21 @@ TEST_F(ChooserTest, AllLockedTakesTheHundredthRoll) {
 TEST_F(ChooserTest, LastRandomAndSetPosition) {
     setup_seat(3, mosaiq::kElise);
     give(3, "1 2 3 4 5 6 7 8 9");
-    ComDiscardChooser chooser(3);
+    ComDiscardChooser chooser(table, 3);
     EXPECT_EQ(chooser.cursor_position(), 0);
-    seat_record(3)->hand[2].cursor = 1;
+    table.seat(3)->hand[2].cursor = 1;
     EXPECT_TRUE(chooser.choose_last());
     EXPECT_EQ(chooser.cursor_position(), 8);
     EXPECT_EQ(rec(3).hand[2].cursor, 0);
 
-    seat_record(3)->hand[2].cursor = 1;
+    table.seat(3)->hand[2].cursor = 1;
     random.push({5});
     EXPECT_TRUE(chooser.choose_random());
     EXPECT_EQ(chooser.cursor_position(), 5);
     EXPECT_EQ(rec(3).hand[2].cursor, 0);
     EXPECT_EQ(random.limits, std::vector<int>{8});
 
-    seat_record(3)->hand[2].cursor = 1;
+    table.seat(3)->hand[2].cursor = 1;
     EXPECT_FALSE(chooser.set_position(9));
     EXPECT_FALSE(chooser.set_position(-1));
     EXPECT_EQ(chooser.cursor_position(), 5);
@@ -199,7 +199,7 @@ TEST_F(ChooserTest, LastRandomAndSetPosition) {
     EXPECT_EQ(chooser.cursor_position(), 8);
     EXPECT_EQ(rec(3).hand[2].cursor, 0);
 
-    seat_record(3)->hand[8].cursor = 1;
+    table.seat(3)->hand[8].cursor = 1;
     EXPECT_TRUE(chooser.clear_cursor_and_show());   // clears the flag at the chosen place
     EXPECT_EQ(rec(3).hand[8].cursor, 0);
     EXPECT_TRUE(chooser.reset());
@@ -209,7 +209,7 @@ TEST_F(ChooserTest, LastRandomAndSetPosition) {
 TEST_F(ChooserTest, HumanCursorMoves) {
     setup_seat(0, mosaiq::kAoi);
     give(0, "1 2 3 4 5 6 7 8 9");
-    HumanCursor cursor(0);
+    HumanCursor cursor(table, 0);
     EXPECT_TRUE(cursor.move_cursor(3, 1));
     EXPECT_EQ(cursor.cursor_position(), 3);
     EXPECT_TRUE(cursor.move_cursor(5, 0));   // not exclusive: 3 stays lit

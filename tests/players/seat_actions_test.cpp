@@ -23,25 +23,25 @@ protected:
     std::vector<TileId> hand_tiles(int seat) const {
         return tiles_of(rec(seat).hand, rec(seat).hand_count);
     }
-    static void in_force(int seat, CardId c) { SeatHand(seat).set_card_state(c, 1); }
+    void in_force(int seat, CardId c) { SeatHand(table, seat).set_card_state(c, 1); }
 };
 
 // ---- plain and planned draws ----
 
 TEST_F(ActionsTest, PlainDrawAppendsTheWallsTileWithItsSound) {
-    SeatActions a(1);
+    SeatActions a(table, 1);
     give(1, "1 1 1 2 2 2 4 4");
     random.push({50, pick_for(6)});
     EXPECT_TRUE(a.draw_plain());
     EXPECT_EQ(hand_tiles(1), hand("1 1 1 2 2 2 4 4 6"));
     EXPECT_EQ(a.last_added(), 6);
-    EXPECT_EQ(mosaiq::TileWall{}.remaining(), 81);
+    EXPECT_EQ(table.tile_wall().remaining(), 81);
     EXPECT_EQ(random.limits, (std::vector<int>{99, 81}));
     EXPECT_EQ(sounds.played, std::vector<int>{audio::kEffectDraw});
 }
 
 TEST_F(ActionsTest, AHandCompleteInSizeDrawsNothing) {
-    SeatActions a(2);
+    SeatActions a(table, 2);
     for (auto [h, m] : {std::pair{"1 2 3 4 5 6 7 8 9", ""}, std::pair{"1 2 3 4 5 6", "7 7 7"},
                         std::pair{"1 2 3", "7 7 7 8 8 8"}}) {
         SCOPED_TRACE(h);
@@ -51,20 +51,20 @@ TEST_F(ActionsTest, AHandCompleteInSizeDrawsNothing) {
         EXPECT_EQ(rec(2), before);
     }
     EXPECT_TRUE(random.limits.empty());
-    EXPECT_EQ(mosaiq::TileWall{}.remaining(), 82);
+    EXPECT_EQ(table.tile_wall().remaining(), 82);
 }
 
 TEST_F(ActionsTest, AnExhaustedWallFailsTheDraw) {
-    SeatActions a(0);
+    SeatActions a(table, 0);
     give(0, "1 2 3 4 5 6 7 8");
     use_up_wall(81);
-    mosaiq::TileWall{}.take_tile(mosaiq::kJoker);
+    table.tile_wall().take_tile(mosaiq::kJoker);
     EXPECT_FALSE(a.draw_plain());
     EXPECT_EQ(rec(0).hand_count, 8);
 }
 
 TEST_F(ActionsTest, PlannedDrawTakesTheTilePlannedForTheHandSize) {
-    SeatActions a(0);
+    SeatActions a(table, 0);
     give(0, "5 5 5");
     a.set_planned_draw(7, 3);
     a.set_planned_draw(2, 4);
@@ -76,12 +76,12 @@ TEST_F(ActionsTest, PlannedDrawTakesTheTilePlannedForTheHandSize) {
     a.set_planned_draw(1, 6);
     EXPECT_TRUE(a.draw(kNoIndex, 0));   // not planned
     EXPECT_EQ(hand_tiles(0), hand("5 5 5 7 2 9 8"));
-    EXPECT_EQ(mosaiq::TileWall{}.count_drawn(7), 1);
+    EXPECT_EQ(table.tile_wall().count_drawn(7), 1);
 }
 
 TEST_F(ActionsTest, PlannedKindThatIsUsedUpFallsBackToTheWall) {
-    SeatActions a(0);
-    mosaiq::TileWall wall;
+    SeatActions a(table, 0);
+    mosaiq::TileWall wall = table.tile_wall();
     for (int n = 0; n < 9; ++n) wall.take_tile(7);
     give(0, "5 5 5");
     a.set_planned_draw(7, 3);
@@ -101,7 +101,7 @@ TEST_F(ActionsTest, Card14ChanceIsSevenPercentPerDiscard) {
     for (const Case& c : {Case{0, true}, Case{20, true}, Case{21, false}, Case{99, false}}) {
         SCOPED_TRACE(c.roll);
         SetUp();
-        SeatActions a(3);
+        SeatActions a(table, 3);
         give(3, "1 1 1 2 2 2 4 4");
         give_river(3, "5 6 7");
         in_force(3, card::kFutaiten);
@@ -120,11 +120,11 @@ TEST_F(ActionsTest, Card14IsSureWithOneToFourTilesLeft) {
     for (int left : {1, 2, 4, 5}) {
         SCOPED_TRACE(left);
         SetUp();
-        SeatActions a(1);
+        SeatActions a(table, 1);
         give(1, "1 1 1 2 2 2 4 4");   // river empty: the chance alone is 0 %
         in_force(1, card::kFutaiten);
         use_up_wall(82 - left - 1);
-        mosaiq::TileWall{}.take_tile(mosaiq::kJoker);
+        table.tile_wall().take_tile(mosaiq::kJoker);
         random.push({99, pick_for(3)});
         EXPECT_TRUE(a.draw_plain());
         EXPECT_EQ(a.hand_tile(8), left <= 4 ? 4 : 3);
@@ -133,7 +133,7 @@ TEST_F(ActionsTest, Card14IsSureWithOneToFourTilesLeft) {
 }
 
 TEST_F(ActionsTest, Card14OnAHandNotWaitingEndsWithANormalDraw) {
-    SeatActions a(2);
+    SeatActions a(table, 2);
     give(2, "1 2 3 4 5 6 7 8");
     give_river(2, "9 9");
     in_force(2, card::kFutaiten);
@@ -145,7 +145,7 @@ TEST_F(ActionsTest, Card14OnAHandNotWaitingEndsWithANormalDraw) {
 }
 
 TEST_F(ActionsTest, Card9GivesTheLowestWinningKindOrEndsAnyway) {
-    SeatActions a(0);
+    SeatActions a(table, 0);
     // A set, two pairs and the joker wait on 3 and 6: the lower one is taken.
     give(0, "1 1 1 3 3 6 6 J");
     in_force(0, card::kFateCall);
@@ -165,7 +165,7 @@ TEST_F(ActionsTest, Card9GivesTheLowestWinningKindOrEndsAnyway) {
 }
 
 TEST_F(ActionsTest, WinningDrawCountsTheCalledSets) {
-    SeatActions a(1);
+    SeatActions a(table, 1);
     give(1, "2 2 2 5 5", "7 7 7");
     in_force(1, card::kFateCall);
     random.push({0});
@@ -176,8 +176,8 @@ TEST_F(ActionsTest, WinningDrawCountsTheCalledSets) {
 
 TEST_F(ActionsTest, WinningDrawNeverConjuresAUsedUpKind) {
     // Waiting on 3 and 6: with every 3 gone the 6 is given; with both gone, a normal draw.
-    SeatActions a(0);
-    mosaiq::TileWall wall;
+    SeatActions a(table, 0);
+    mosaiq::TileWall wall = table.tile_wall();
     for (int n = 0; n < 9; ++n) wall.take_tile(3);
     give(0, "1 1 1 3 3 6 6 J");
     in_force(0, card::kFateCall);
@@ -207,7 +207,7 @@ TEST_F(ActionsTest, Card14ChanceGrowsWithTheSeatsOwnDiscards) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.river << " / " << c.roll);
         SetUp();
-        SeatActions a(2);
+        SeatActions a(table, 2);
         give(2, "1 1 1 2 2 2 4 4");
         give_river(2, c.river);
         in_force(2, card::kFutaiten);
@@ -221,7 +221,7 @@ TEST_F(ActionsTest, Card14ChanceGrowsWithTheSeatsOwnDiscards) {
 TEST_F(ActionsTest, LaterDrawStepsOverrideEarlierOnes) {
     // Card 14 in force but its roll failing, with card 9 also in force: the winning tile is
     // given for card 9, yet card 14 is the one taken out of force.
-    SeatActions a(1);
+    SeatActions a(table, 1);
     give(1, "2 2 2 3 3 3 5 5");
     give_river(1, "6");
     in_force(1, card::kFutaiten);
@@ -234,7 +234,7 @@ TEST_F(ActionsTest, LaterDrawStepsOverrideEarlierOnes) {
 
     // Card 9 then card 3: kind 1 replaces the winning tile, which stays drawn from the wall.
     SetUp();
-    SeatActions b(3);
+    SeatActions b(table, 3);
     give(3, "2 2 2 3 3 3 5 5");
     in_force(3, card::kFateCall);
     in_force(3, card::kKourinShuu);
@@ -244,7 +244,7 @@ TEST_F(ActionsTest, LaterDrawStepsOverrideEarlierOnes) {
     EXPECT_EQ(b.last_added(), 1);
     EXPECT_EQ(b.card_state(card::kFateCall), 0);
     EXPECT_EQ(b.card_state(card::kKourinShuu), 1);
-    mosaiq::TileWall wall;
+    mosaiq::TileWall wall = table.tile_wall();
     EXPECT_EQ(wall.count_drawn(5), 1);
     EXPECT_EQ(wall.count_drawn(1), 1);
     EXPECT_EQ(wall.remaining(), 80);
@@ -255,7 +255,7 @@ TEST_F(ActionsTest, LaterDrawStepsOverrideEarlierOnes) {
 // ---- card 3 ----
 
 TEST_F(ActionsTest, Card3FeedsKindOneUntilThree) {
-    SeatActions a(0);
+    SeatActions a(table, 0);
     give(0, "1 1 2 3 4 5 6 7");
     in_force(0, card::kKourinShuu);
     random.push({0});
@@ -273,8 +273,8 @@ TEST_F(ActionsTest, Card3FeedsKindOneUntilThree) {
 }
 
 TEST_F(ActionsTest, Card3WithEveryKindOneGoneDrawsNormally) {
-    SeatActions a(1);
-    mosaiq::TileWall wall;
+    SeatActions a(table, 1);
+    mosaiq::TileWall wall = table.tile_wall();
     for (int n = 0; n < 9; ++n) wall.take_tile(1);
     give(1, "2 3 4 5 6 7 8 9");
     in_force(1, card::kKourinShuu);
@@ -287,7 +287,7 @@ TEST_F(ActionsTest, Card3WithEveryKindOneGoneDrawsNormally) {
 // ---- card 5 ----
 
 TEST_F(ActionsTest, Card5RepeatsThePreviousKindTwiceThenEnds) {
-    SeatActions a(2);
+    SeatActions a(table, 2);
     give(2, "1 2 3 4 5 7 8 9");
     random.push({0, pick_for(6)});
     ASSERT_TRUE(a.draw_plain());   // the previous draw: a 6
@@ -311,7 +311,7 @@ TEST_F(ActionsTest, Card5RepeatsThePreviousKindTwiceThenEnds) {
 }
 
 TEST_F(ActionsTest, Card5EndsAtOnceAfterAJoker) {
-    SeatActions a(3);
+    SeatActions a(table, 3);
     give(3, "1 2 3 4 5 7 8");
     random.push({0, pick_for(mosaiq::kJoker)});
     ASSERT_TRUE(a.draw_plain());
@@ -324,11 +324,11 @@ TEST_F(ActionsTest, Card5EndsAtOnceAfterAJoker) {
 }
 
 TEST_F(ActionsTest, Card5EndsWhenThePreviousKindIsUsedUp) {
-    SeatActions a(0);
+    SeatActions a(table, 0);
     give(0, "1 2 3 4 5 7 8 9");
     random.push({0, pick_for(6)});
     ASSERT_TRUE(a.draw_plain());
-    mosaiq::TileWall wall;
+    mosaiq::TileWall wall = table.tile_wall();
     for (int n = 0; n < 8; ++n) wall.take_tile(6);   // every other 6 is gone
     ASSERT_TRUE(a.discard(0));
     ASSERT_TRUE(a.after_discard());
@@ -342,21 +342,21 @@ TEST_F(ActionsTest, Card5EndsWhenThePreviousKindIsUsedUp) {
 }
 
 TEST_F(ActionsTest, Card5WithoutAPreviousDrawEndsWithoutTakingFromTheWall) {
-    SeatActions a(1);
+    SeatActions a(table, 1);
     give(1, "1 2 3 4 5 7 8 9");
     in_force(1, card::kTileHarvest);
     random.push({0, pick_for(2)});
     EXPECT_TRUE(a.draw_plain());
     EXPECT_EQ(a.last_added(), 2);
     EXPECT_EQ(a.card_state(card::kTileHarvest), 0);
-    EXPECT_EQ(mosaiq::TileWall{}.remaining(), 81);
+    EXPECT_EQ(table.tile_wall().remaining(), 81);
 }
 
 // ---- card 7 ----
 
 TEST_F(ActionsTest, Card7PutsTheOldTileBackForTheNextDrawByAnyone) {
-    SeatActions a(0);
-    SeatActions next(1);
+    SeatActions a(table, 0);
+    SeatActions next(table, 1);
     give(0, "1 2 3 4 5 6 7 8 9");
     give(1, "1 1 1 2 2 2 4 4");
     in_force(0, card::kSleeveTrick);
@@ -364,18 +364,18 @@ TEST_F(ActionsTest, Card7PutsTheOldTileBackForTheNextDrawByAnyone) {
     EXPECT_TRUE(a.draw_swapping(2));
     EXPECT_EQ(hand_tiles(0), hand("1 2 5 4 5 6 7 8 9"));   // hand keeps its size
     EXPECT_EQ(random.limits, std::vector<int>{81});       // no roll before a swap
-    EXPECT_EQ(mosaiq::TileWall{}.remaining(), 82);
+    EXPECT_EQ(table.tile_wall().remaining(), 82);
     random.push({0});
     EXPECT_TRUE(next.draw_plain());
     EXPECT_EQ(next.hand_tile(8), 3);
-    EXPECT_EQ(mosaiq::TileWall{}.remaining(), 81);
+    EXPECT_EQ(table.tile_wall().remaining(), 81);
 }
 
 TEST_F(ActionsTest, ATilePutBackIsPromisedToTheNextDrawAndNotTakenTwice) {
     // Every 1 is out, one of them in seat 0's hand; the swap sends it back for the next draw.
-    SeatActions a(0);
-    SeatActions next(1);
-    mosaiq::TileWall wall;
+    SeatActions a(table, 0);
+    SeatActions next(table, 1);
+    mosaiq::TileWall wall = table.tile_wall();
     for (int n = 0; n < 9; ++n) wall.take_tile(1);
     give(0, "1 2 3 4 5 6 7 8 9");
     give(1, "2 2 3 3 4 4 5 5");
@@ -412,7 +412,7 @@ TEST_F(ActionsTest, Card7IsPlayableOnlyWhileTheWallHasATileToGive) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mosaiq::TileWall wall;
+        mosaiq::TileWall wall = table.tile_wall();
         wall.reset();
         if (c.used == 82) {
             use_up_wall(81);
@@ -421,7 +421,7 @@ TEST_F(ActionsTest, Card7IsPlayableOnlyWhileTheWallHasATileToGive) {
             use_up_wall(c.used);
         }
         if (c.put_back) wall.put_back(3);
-        SeatActions a(0);
+        SeatActions a(table, 0);
         give(0, "1 2 3 4 5 6 7 8 9");
         in_force(0, card::kSleeveTrick);
         EXPECT_EQ(a.can_draw_swapping(), c.playable);
@@ -433,12 +433,12 @@ TEST_F(ActionsTest, Card7IsPlayableOnlyWhileTheWallHasATileToGive) {
         }
     }
     give(0, "");
-    EXPECT_FALSE(SeatActions(0).can_draw_swapping()) << "no hand tile to swap";
-    EXPECT_FALSE(SeatActions(4).can_draw_swapping());
+    EXPECT_FALSE(SeatActions(table, 0).can_draw_swapping()) << "no hand tile to swap";
+    EXPECT_FALSE(SeatActions(table, 4).can_draw_swapping());
 }
 
 TEST_F(ActionsTest, Card7WithoutASlotIsANormalDraw) {
-    SeatActions a(0);
+    SeatActions a(table, 0);
     give(0, "1 2 3 4 5 6 7 8");
     in_force(0, card::kSleeveTrick);
     random.push({0, pick_for(4)});
@@ -451,7 +451,7 @@ TEST_F(ActionsTest, Card7WithoutASlotIsANormalDraw) {
 
 TEST_F(ActionsTest, SoundsThatFailDoNotFailTheDraw) {
     sounds.succeed = false;
-    SeatActions a(2);
+    SeatActions a(table, 2);
     give(2, "1 2 3 4 5 6 7 8");
     random.push({0, pick_for(1)});
     EXPECT_TRUE(a.draw_plain());
@@ -461,7 +461,7 @@ TEST_F(ActionsTest, SoundsThatFailDoNotFailTheDraw) {
 // ---- tenpai search ----
 
 TEST_F(ActionsTest, TenpaiSearchFindsTheOddTile) {
-    SeatActions a(0);
+    SeatActions a(table, 0);
     give(0, "1 1 1 7 2 2 2 4 4");
     TileMask waits = 0;
     EXPECT_EQ(a.find_tenpai_discard(waits, 1, kNoIndex), 3);
@@ -496,7 +496,7 @@ TEST_F(ActionsTest, TenpaiSearchCandidateOrder) {
         {"preferred is tried again in order", 0, 1, {90, 90, 10}, 1, 3},
         {"all refused", 0, kNoIndex, {90, 90, 90, 90, 90, 90, 90, 90, 90}, 255, 9},
     };
-    SeatActions a(1);   // KURUMI: accepts below 20
+    SeatActions a(table, 1);   // KURUMI: accepts below 20
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         random.clear();
@@ -512,7 +512,7 @@ TEST_F(ActionsTest, TenpaiSearchCandidateOrder) {
 }
 
 TEST_F(ActionsTest, TenpaiSearchOrsTheWaitsOfTheCandidatesSeen) {
-    SeatActions a(1);
+    SeatActions a(table, 1);
     give(1, "1 1 1 2 2 2 4 4 4");
     random.push({90, 10});   // the last tile refused, the first accepted
     TileMask waits = 0;
@@ -521,7 +521,7 @@ TEST_F(ActionsTest, TenpaiSearchOrsTheWaitsOfTheCandidatesSeen) {
 }
 
 TEST_F(ActionsTest, TenpaiSearchBeforeTheDraw) {
-    SeatActions a(2);   // TSUBAKI: accepts below 10
+    SeatActions a(table, 2);   // TSUBAKI: accepts below 10
     give(2, "1 1 1 2 2 2 4 4");
     TileMask waits = 0;
     EXPECT_EQ(a.find_tenpai_discard(waits, 1, kNoIndex), 8);
@@ -535,7 +535,7 @@ TEST_F(ActionsTest, TenpaiSearchBeforeTheDraw) {
 
 TEST_F(ActionsTest, TenpaiSearchNeedsTenPoints) {
     setup_seat(0, mosaiq::kAoi, 9);
-    SeatActions a(0);
+    SeatActions a(table, 0);
     give(0, "1 1 1 7 2 2 2 4 4");
     TileMask waits = 0x0123;
     EXPECT_EQ(a.find_tenpai_discard(waits, 1, kNoIndex), 255);
@@ -545,7 +545,7 @@ TEST_F(ActionsTest, TenpaiSearchNeedsTenPoints) {
 }
 
 TEST_F(ActionsTest, IsCompleteJudgesHandThenMelds) {
-    SeatActions a(3);
+    SeatActions a(table, 3);
     give(3, "1 1 1 2 2 2 4 4 4");
     EXPECT_TRUE(a.is_complete());
     give(3, "1 1 1 2 2 2 4 4 5");
@@ -553,7 +553,7 @@ TEST_F(ActionsTest, IsCompleteJudgesHandThenMelds) {
     give(3, "4 4 J", "1 1 1 2 2 2");
     EXPECT_TRUE(a.is_complete());
     give(3, "4 4 4 1 1 1 2 2 2");
-    seat_record(3)->hand_count = 10;
+    table.seat(3)->hand_count = 10;
     EXPECT_FALSE(a.is_complete());
 }
 
@@ -576,9 +576,9 @@ TEST_F(ActionsTest, DeclareReachDoubleOnlyWithTheFirstDiscard) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seat);
         sounds.played.clear();
-        SeatActions a(c.seat);
+        SeatActions a(table, c.seat);
         give_river(c.seat, c.river);
-        seat_record(c.seat)->river[0].claimed = c.first_claimed ? 1 : 0;
+        table.seat(c.seat)->river[0].claimed = c.first_claimed ? 1 : 0;
         const int points = a.points();
         EXPECT_TRUE(a.declare_reach(c.index));
         EXPECT_EQ(a.reach_state(), c.state);
@@ -587,7 +587,7 @@ TEST_F(ActionsTest, DeclareReachDoubleOnlyWithTheFirstDiscard) {
         EXPECT_EQ(a.points(), points - 10);
         EXPECT_EQ(sounds.played, std::vector<int>{audio::kEffectReachChip});
     }
-    SeatActions a(0);
+    SeatActions a(table, 0);
     const SeatRecord before = rec(0);
     EXPECT_FALSE(a.declare_reach(16));
     EXPECT_FALSE(a.declare_reach(-1));
@@ -597,7 +597,7 @@ TEST_F(ActionsTest, DeclareReachDoubleOnlyWithTheFirstDiscard) {
 // ---- discard ----
 
 TEST_F(ActionsTest, DiscardThenAfterDiscardClosesTheGap) {
-    SeatActions a(1);
+    SeatActions a(table, 1);
     give(1, "1 3 5 7 9 2 4 6 8");
     give_river(1, "2");
     EXPECT_TRUE(a.discard(3));
@@ -612,21 +612,21 @@ TEST_F(ActionsTest, DiscardThenAfterDiscardClosesTheGap) {
 }
 
 TEST_F(ActionsTest, DiscardRefusesOutsideTheHand) {
-    SeatActions a(2);
+    SeatActions a(table, 2);
     give(2, "1 2 3 4 5 6 7 8 9");
     const SeatRecord before = rec(2);
     EXPECT_FALSE(a.discard(9));
     EXPECT_FALSE(a.discard(-1));
     EXPECT_EQ(rec(2), before);
-    EXPECT_FALSE(SeatActions(4).discard(0));
-    EXPECT_EQ(SeatActions(4).next_discard_index(), 255);
+    EXPECT_FALSE(SeatActions(table, 4).discard(0));
+    EXPECT_EQ(SeatActions(table, 4).next_discard_index(), 255);
 }
 
 // Pons, card 4 and put-back tiles can take a hand past sixteen discards: the discard still
 // happens, and the newest tile takes the river's last place.
 TEST_F(ActionsTest, AFullRiverGivesItsLastPlaceToEachFurtherDiscard) {
-    SeatActions a(2);
-    SeatClaims claims(2);
+    SeatActions a(table, 2);
+    SeatClaims claims(table, 2);
     give(2, "1 2 3 4 5 6 7 8 9");
     give_river(2, "1 1 1 1 2 2 2 2 3 3 3 3 4 4 4");
     EXPECT_EQ(a.next_discard_index(), 15);
@@ -636,8 +636,8 @@ TEST_F(ActionsTest, AFullRiverGivesItsLastPlaceToEachFurtherDiscard) {
     ASSERT_TRUE(a.after_discard());
     // The sixteenth is called, turned for reach and highlighted; then come two more discards.
     ASSERT_TRUE(claims.mark_called(15));
-    seat_record(2)->river[15].orient = kOrientSeat3;
-    seat_record(2)->river[15].cursor = 1;
+    table.seat(2)->river[15].orient = kOrientSeat3;
+    table.seat(2)->river[15].cursor = 1;
     const SeatRecord full = rec(2);
     for (const TileId expected : {2, 3}) {
         SCOPED_TRACE(expected);
@@ -656,7 +656,7 @@ TEST_F(ActionsTest, AFullRiverGivesItsLastPlaceToEachFurtherDiscard) {
 }
 
 TEST_F(ActionsTest, Card10ChargesFivePointsPerDiscardAndRedrawsThePanel) {
-    SeatActions a(3);
+    SeatActions a(table, 3);
     in_force(3, card::kSilentTax);
     give(3, "1 2 3 4 5 6 7 8 9");
     ASSERT_TRUE(a.discard(0));
@@ -672,7 +672,7 @@ TEST_F(ActionsTest, Card10ChargesFivePointsPerDiscardAndRedrawsThePanel) {
 }
 
 TEST_F(ActionsTest, JokerWrites) {
-    SeatActions a(0);
+    SeatActions a(table, 0);
     give(0, "1 2 3");
     EXPECT_TRUE(a.last_to_joker());
     EXPECT_TRUE(a.hand_to_joker(0));
@@ -685,7 +685,7 @@ TEST_F(ActionsTest, JokerWrites) {
 // ---- selection marks ----
 
 TEST_F(ActionsTest, HandCursorMarks) {
-    SeatActions a(0);
+    SeatActions a(table, 0);
     give(0, "1 2 3 4 5 6 7 8");
     EXPECT_EQ(a.cursor_position(), 255);
     EXPECT_TRUE(a.set_hand_cursor(8, 1));   // hand_count itself is allowed
@@ -704,7 +704,7 @@ TEST_F(ActionsTest, HandCursorMarks) {
 }
 
 TEST_F(ActionsTest, RiverCursorMarks) {
-    SeatActions a(1);
+    SeatActions a(table, 1);
     give_river(1, "1 2 3");
     EXPECT_EQ(a.river_cursor_position(), 255);
     EXPECT_TRUE(a.select_river_tile(1));
@@ -735,19 +735,19 @@ TEST_F(ActionsTest, AcceptChanceByCharacter) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.character);
         setup_seat(2, c.character);
-        SeatActions a(2);
+        SeatActions a(table, 2);
         random.push({c.threshold - 1, c.threshold});
         EXPECT_TRUE(a.accept_chance());
         EXPECT_FALSE(a.accept_chance());
     }
     random.clear();
-    EXPECT_TRUE(SeatActions(0).accept_chance());
-    EXPECT_FALSE(SeatActions(5).accept_chance());
+    EXPECT_TRUE(SeatActions(table, 0).accept_chance());
+    EXPECT_FALSE(SeatActions(table, 5).accept_chance());
     EXPECT_TRUE(random.limits.empty());
 }
 
 TEST_F(ActionsTest, TheDrawStateIsTheHandResetsNotTheRoles) {
-    SeatActions a(2);
+    SeatActions a(table, 2);
     give(2, "1 2 3 4 5 7 8");
     random.push({0, pick_for(6)});
     a.draw_plain();

@@ -37,7 +37,7 @@ TEST_F(ClaimsTest, CanRonOnTheWinningTileButNeverTheJoker) {
         {"1 1 1 2 2 2 4 4 9", "", 4, true},    // only the first eight tiles count
         {"1 1 1 2 2 J 4 4", "", 4, true},
     };
-    SeatClaims claims(2);
+    SeatClaims claims(table, 2);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hand << " + " << c.tile);
         give(2, c.hand, c.melds);
@@ -48,7 +48,7 @@ TEST_F(ClaimsTest, CanRonOnTheWinningTileButNeverTheJoker) {
 // The same eight tiles are asked about every discard; the answer must still follow the
 // rules tables when they are loaded again.
 TEST_F(ClaimsTest, CanRonFollowsTheYakuTable) {
-    SeatClaims claims(3);
+    SeatClaims claims(table, 3);
     give(3, "1 2 3 4 5 6 7 8");
     EXPECT_FALSE(claims.can_ron(9));   // no three sets
     mosaiq::YakuTable yaku;
@@ -59,13 +59,13 @@ TEST_F(ClaimsTest, CanRonFollowsTheYakuTable) {
 }
 
 TEST_F(ClaimsTest, CanPonNeedsAPairInHand) {
-    SeatClaims claims(1);
+    SeatClaims claims(table, 1);
     give(1, "3 3 4 5 6 7 8 9");
     EXPECT_TRUE(claims.can_pon(3));
     EXPECT_FALSE(claims.can_pon(4));
     EXPECT_FALSE(claims.can_pon(255));
     give(1, "3 4 5 6 7 8 9 3", "");
-    seat_record(1)->hand_count = 7;   // the second 3 is beyond the hand in use
+    table.seat(1)->hand_count = 7;   // the second 3 is beyond the hand in use
     EXPECT_FALSE(claims.can_pon(3));
 }
 
@@ -90,7 +90,7 @@ TEST_F(ClaimsTest, PonNeedsAPairRoomForTheSetAndATileForEachDiscardAfter) {
         {"1 3 5 6 7 8 9 2", "", 3, false},          // no pair
         {"3 3 4 5 6 7 8 9", "", 255, false},
     };
-    SeatClaims claims(2);
+    SeatClaims claims(table, 2);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hand << " / " << c.melds << " + " << c.tile);
         give(2, c.hand, c.melds);
@@ -106,7 +106,7 @@ TEST_F(ClaimsTest, PonNeedsAPairRoomForTheSetAndATileForEachDiscardAfter) {
 }
 
 TEST_F(ClaimsTest, PonMovesThePairIntoANewSet) {
-    SeatClaims claims(3);
+    SeatClaims claims(table, 3);
     give(3, "1 1 1 3 3 5 6 7");
     ASSERT_TRUE(claims.pon(3));
     EXPECT_EQ(hand_tiles(3), hand("1 1 1 5 6 7"));
@@ -126,7 +126,7 @@ TEST_F(ClaimsTest, PonMovesThePairIntoANewSet) {
 }
 
 TEST_F(ClaimsTest, PonIsRefusedWithoutAPairOrRoomForTheSet) {
-    SeatClaims claims(0);
+    SeatClaims claims(table, 0);
     give(0, "1 3 5 6 7 8 9 2");
     const SeatRecord before = rec(0);
     EXPECT_FALSE(claims.pon(3));
@@ -140,9 +140,9 @@ TEST_F(ClaimsTest, PonIsRefusedWithoutAPairOrRoomForTheSet) {
 }
 
 TEST_F(ClaimsTest, CalledTilesStayInTheRiver) {
-    SeatClaims claims(1);
+    SeatClaims claims(table, 1);
     give_river(1, "4 7 2");
-    seat_record(1)->river[1].cursor = 1;
+    table.seat(1)->river[1].cursor = 1;
     EXPECT_TRUE(claims.mark_called(0));
     EXPECT_EQ(claims.river_tile(0), 4);
     EXPECT_EQ(rec(1).river[0].claimed, 1);
@@ -167,9 +167,9 @@ TEST_F(ClaimsTest, CalledTilesStayInTheRiver) {
 
 TEST_F(ClaimsTest, WinningOnADiscard) {
     sounds.succeed = false;
-    SeatClaims claims(2);
+    SeatClaims claims(table, 2);
     give(2, "1 1 1 2 2 2 4 4");
-    seat_record(2)->hand[0].face = kFaceDown;
+    table.seat(2)->hand[0].face = kFaceDown;
     EXPECT_TRUE(claims.show_hand_for_call());
     EXPECT_EQ(rec(2).hand[0].face, kFaceUp);
     EXPECT_TRUE(claims.add_won_tile(4));
@@ -181,9 +181,9 @@ TEST_F(ClaimsTest, WinningOnADiscard) {
 TEST_F(ClaimsTest, ResetsAndSpareOperationsTouchNothing) {
     give(1, "1 2 3");
     const SeatRecord before = rec(1);
-    SeatClaims claims(1);
-    SeatClaimsSpare spare(1);
-    ComClaimDecider decider(1);
+    SeatClaims claims(table, 1);
+    SeatClaimsSpare spare(table, 1);
+    ComClaimDecider decider(table, 1);
     EXPECT_TRUE(claims.reset());
     EXPECT_TRUE(spare.reset());
     EXPECT_TRUE(spare.spare_first());
@@ -206,7 +206,7 @@ TEST_F(ClaimsTest, WantsPonByCharacter) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.character);
         setup_seat(3, c.character);
-        ComClaimDecider decider(3);
+        ComClaimDecider decider(table, 3);
         random.push({0, c.threshold - 1, c.threshold, 99});
         EXPECT_TRUE(decider.wants_pon());
         EXPECT_TRUE(decider.wants_pon());
@@ -217,7 +217,7 @@ TEST_F(ClaimsTest, WantsPonByCharacter) {
 
 TEST_F(ClaimsTest, NoPonWhileCard5IsInForce) {
     setup_seat(3, mosaiq::kNina);
-    ComClaimDecider decider(3);
+    ComClaimDecider decider(table, 3);
     decider.set_card_state(mosaiq::card::kTileHarvest, 1);
     random.push({0});
     EXPECT_FALSE(decider.wants_pon());

@@ -35,24 +35,24 @@ TEST_F(HandTest, SortPutsJokersLastAndKeepsEmptySlotsBehind) {
         {"5 5", true, "5 5"},
         {"7", false, "7"},
     };
-    SeatHand h(1);
+    SeatHand h(table, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
         give(1, c.in);
         EXPECT_EQ(h.sort_hand(), c.ok);
         EXPECT_EQ(hand_tiles(1), hand(c.out));
     }
-    seat_record(1)->hand_count = 10;
+    table.seat(1)->hand_count = 10;
     EXPECT_FALSE(h.sort_hand());
 }
 
 TEST_F(HandTest, SortMovesSlotFieldsWithTheTileButLeavesCursorsInPlace) {
     give(0, "3 1 2");
-    SeatRecord* r = seat_record(0);
+    SeatRecord* r = table.seat(0);
     r->hand[0] = TileSlot{3, 1, 0x44, 1, 1};   // highlighted, claimed, face down
     r->hand[1] = TileSlot{1, 0, 0x11, 0, 0};
     r->hand[2] = TileSlot{2, 2, 0x88, 0, 0};
-    ASSERT_TRUE(SeatHand(0).sort_hand());
+    ASSERT_TRUE(SeatHand(table, 0).sort_hand());
     EXPECT_EQ(r->hand[0], (TileSlot{1, 0, 0x11, 1, 0}));
     EXPECT_EQ(r->hand[1], (TileSlot{2, 2, 0x88, 0, 0}));
     EXPECT_EQ(r->hand[2], (TileSlot{3, 1, 0x44, 0, 1}));
@@ -75,9 +75,9 @@ TEST_F(HandTest, SortSwapsTilesIntoPlaceInSlotOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
         give(0, c.in);
-        SeatRecord* r = seat_record(0);
+        SeatRecord* r = table.seat(0);
         for (std::size_t i = 0; i < c.starts.size(); ++i) r->hand[i].face = static_cast<int>(i);
-        ASSERT_TRUE(SeatHand(0).sort_hand());
+        ASSERT_TRUE(SeatHand(table, 0).sort_hand());
         EXPECT_EQ(hand_tiles(0), hand(c.out));
         std::array<int, 9> starts{};
         for (std::size_t i = 0; i < starts.size(); ++i) starts[i] = r->hand[i].face;
@@ -94,7 +94,7 @@ TEST_F(HandTest, SortGivesTheSameTilesWhetherOrNotTheSlotsDifferOtherwise) {
         const int n = 2 + static_cast<int>(rng() % 8);
         const int holes = static_cast<int>(rng() % 4);       // slots without a kind
         const bool odd_hole = round % 7 == 0;                 // one of them not even empty
-        SeatRecord* r = seat_record(0);
+        SeatRecord* r = table.seat(0);
         r->hand_count = n;
         for (int i = 0; i < kHandSlots; ++i) {
             const bool hole = i < n && static_cast<int>(rng() % 9) < holes;
@@ -104,22 +104,22 @@ TEST_F(HandTest, SortGivesTheSameTilesWhetherOrNotTheSlotsDifferOtherwise) {
         }
         SCOPED_TRACE(testing::PrintToString(tiles_of(r->hand, n)));
         const SeatRecord before = *r;
-        const bool same_ok = SeatHand(0).sort_hand();
+        const bool same_ok = SeatHand(table, 0).sort_hand();
         const std::vector<TileId> same = tiles_of(r->hand, n);
 
         *r = before;
         r->hand[rng() % static_cast<std::size_t>(n)].face = kFaceDown;
-        const bool marked_ok = SeatHand(0).sort_hand();
+        const bool marked_ok = SeatHand(table, 0).sort_hand();
         EXPECT_EQ(same_ok, marked_ok);
         ASSERT_EQ(same, tiles_of(r->hand, n));
     }
 }
 
 TEST_F(HandTest, FindSearchesOnlyTheSlotsInUse) {
-    SeatHand h(2);
+    SeatHand h(table, 2);
     give(2, "3 3 3 4");
     give_river(2, "5 6 5");
-    seat_record(2)->hand[5].tile = 4;   // beyond hand_count: never found
+    table.seat(2)->hand[5].tile = 4;   // beyond hand_count: never found
     EXPECT_EQ(h.find(kAreaHand, 3, 2), 2);
     EXPECT_EQ(h.find(kAreaHand, 3, 3), 255);
     EXPECT_EQ(h.find(kAreaHand, 4, 4), 255);
@@ -135,7 +135,7 @@ TEST_F(HandTest, FindSearchesOnlyTheSlotsInUse) {
 }
 
 TEST_F(HandTest, SlotAccessIsLimitedToTheSlotsInUse) {
-    SeatHand h(3);
+    SeatHand h(table, 3);
     give(3, "1 2 3 4 5 6 7 8");
     give_river(3, "9");
     EXPECT_EQ(h.hand_tile(7), 8);
@@ -154,7 +154,7 @@ TEST_F(HandTest, SlotAccessIsLimitedToTheSlotsInUse) {
 }
 
 TEST_F(HandTest, AppendRecordsTheLastTileAndRefusesATenth) {
-    SeatHand h(0);
+    SeatHand h(table, 0);
     give(0, "1 2 3 4 5 6 7");
     EXPECT_EQ(h.last_added(), 255);
     EXPECT_TRUE(h.append_to_hand(8));
@@ -171,7 +171,7 @@ TEST_F(HandTest, AppendRecordsTheLastTileAndRefusesATenth) {
 }
 
 TEST_F(HandTest, ResetTouchesOnlyTheObjectsOwnState) {
-    SeatHand h(1);
+    SeatHand h(table, 1);
     give(1, "1 2");
     h.set_acting_marker(1);
     h.append_to_hand(4);
@@ -194,7 +194,7 @@ TEST_F(HandTest, HideAndShowTurnEveryHandSlotAndPlayTheirSounds) {
                           Case{3, 0x88, 0x88}}) {
         SCOPED_TRACE(c.seat);
         sounds.played.clear();
-        SeatHand h(c.seat);
+        SeatHand h(table, c.seat);
         give(c.seat, "1 2 3");
         EXPECT_TRUE(h.hide_hand());
         for (const TileSlot& s : rec(c.seat).hand) {
@@ -212,7 +212,7 @@ TEST_F(HandTest, HideAndShowTurnEveryHandSlotAndPlayTheirSounds) {
 
 TEST_F(HandTest, AMissingSoundLeavesTheTurnedHandAsSuccess) {
     sounds.succeed = false;
-    SeatHand h(0);
+    SeatHand h(table, 0);
     give(0, "1 2 3");
     EXPECT_TRUE(h.hide_hand());
     EXPECT_EQ(rec(0).hand[0].face, kFaceDown);
@@ -237,7 +237,7 @@ TEST_F(HandTest, ResolveJokersWritesTheLargestWaitingKind) {
         {"1 2 3 4 5 6 7 8 9", "", true, "1 2 3 4 5 6 7 8 9"},   // no joker: nothing to do
         {"1 2 3 4 5 6 7 8 J", "", false, "1 2 3 4 5 6 7 8 -"},  // not a won hand
     };
-    SeatHand h(2);
+    SeatHand h(table, 2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hand);
         give(2, c.hand, c.melds);
@@ -249,7 +249,7 @@ TEST_F(HandTest, ResolveJokersWritesTheLargestWaitingKind) {
 TEST_F(HandTest, NamedYakuCountsHandAndMelds) {
     const std::string yaku = "TEST,50,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,-,-,-\r\n";
     ASSERT_TRUE(mosaiq::YakuTable{}.load_bytes(yaku).ok);
-    SeatHand h(1);
+    SeatHand h(table, 1);
     give(1, "1 1 1 2 2 2 5 7 9");
     EXPECT_TRUE(h.has_named_yaku());
     give(1, "1 1 1 5 7 9", "2 2 2");
@@ -261,7 +261,7 @@ TEST_F(HandTest, NamedYakuCountsHandAndMelds) {
 }
 
 TEST_F(HandTest, SeatOutsideTheTableIsRefused) {
-    SeatHand h(4);
+    SeatHand h(table, 4);
     EXPECT_FALSE(h.sort_hand());
     EXPECT_FALSE(h.hide_hand());
     EXPECT_FALSE(h.show_hand());

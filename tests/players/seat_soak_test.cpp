@@ -25,7 +25,7 @@ constexpr std::array<CardId, 6> kSoakCards{card::kKourinShuu, card::kTileHarvest
                                            card::kSilentTax, card::kFutaiten};
 
 struct Seat {
-    explicit Seat(int seat) : chooser(seat), claims(seat), decider(seat) {}
+    Seat(Table& table, int seat) : chooser(table, seat), claims(table, seat), decider(table, seat) {}
     ComDiscardChooser chooser;   // draws, discards and chooses
     SeatClaims claims;
     ComClaimDecider decider;
@@ -63,7 +63,7 @@ protected:
 
     // Hand, melds and unclaimed river of every seat never hold more of a kind than the wall
     // has given out, nor than the set holds; counts stay inside their tables.
-    static std::string check(const char* step) {
+    std::string check(const char* step) {
         std::ostringstream fail;
         std::array<int, 10> held{};
         for (int s = 0; s < kSeatCount; ++s) {
@@ -92,7 +92,7 @@ protected:
                 }
             }
         }
-        const mosaiq::TileWall wall;
+        const mosaiq::TileWall wall = table.tile_wall();
         for (TileId k = 0; k <= 9; ++k) {
             const int limit = k == mosaiq::kJoker ? mosaiq::kJokerLimit : mosaiq::kKindLimit;
             const int n = held[static_cast<std::size_t>(k)];
@@ -113,16 +113,16 @@ TEST_F(SoakTest, TenThousandRandomHandsKeepTheRecordsConsistent) {
     Tally t;
     std::string failure;
     for (int h = 0; h < kHands && failure.empty(); ++h) {
-        mosaiq::TileWall{}.reset();
+        table.tile_wall().reset();
         std::array<std::unique_ptr<Seat>, kSeatCount> seats;
         for (int s = 0; s < kSeatCount; ++s) {
             SeatSetup setup;
             setup.seat = s;
             setup.character = 1 + platform::random(9);   // AOI .. the protagonist
             setup.is_dealer = s == 0 ? 1 : 0;
-            SeatStatus status(setup);
+            SeatStatus status(table, setup);
             ASSERT_TRUE(status.reset());
-            seats[static_cast<std::size_t>(s)] = std::make_unique<Seat>(s);
+            seats[static_cast<std::size_t>(s)] = std::make_unique<Seat>(table, s);
             Seat& seat = *seats[static_cast<std::size_t>(s)];
             ASSERT_TRUE(seat.chooser.reset());
             ASSERT_TRUE(seat.claims.reset());

@@ -21,7 +21,7 @@ SeatSetup setup_for(int seat, CharacterId character) {
 }
 
 TEST_F(StatusTest, ConstructionWritesSetupAndSkipsNegativeCounts) {
-    SeatRecord* r = seat_record(2);
+    SeatRecord* r = table.seat(2);
     r->deck[7] = 4;   // left over from before; a count of -1 keeps it
     r->is_last_winner = 1;
     SeatSetup s = setup_for(2, mosaiq::kNina);
@@ -29,7 +29,7 @@ TEST_F(StatusTest, ConstructionWritesSetupAndSkipsNegativeCounts) {
     s.deck[5] = 3;
     s.deck[7] = -1;
     s.extra = 99;
-    SeatStatus status(s);
+    SeatStatus status(table, s);
     EXPECT_EQ(r->character, mosaiq::kNina);
     EXPECT_EQ(r->is_dealer, 0);
     EXPECT_EQ(r->is_last_winner, 0);
@@ -52,8 +52,8 @@ TEST_F(StatusTest, ResetWritesPerSeatSlotDefaults) {
     for (const Case& c : {Case{0, 0, 0x11, 0x14}, Case{1, 3, 0x22, 0x22}, Case{2, 1, 0x44, 0x44},
                           Case{3, 2, 0x88, 0x88}}) {
         SCOPED_TRACE(c.seat);
-        SeatStatus status(setup_for(c.seat, mosaiq::kAoi));
-        seat_record(c.seat)->hand[4] = TileSlot{3, 1, 0x99, 1, 1};
+        SeatStatus status(table, setup_for(c.seat, mosaiq::kAoi));
+        table.seat(c.seat)->hand[4] = TileSlot{3, 1, 0x99, 1, 1};
         ASSERT_TRUE(status.reset());
         const SeatRecord& r = rec(c.seat);
         for (const TileSlot& s : r.hand) {
@@ -67,7 +67,7 @@ TEST_F(StatusTest, ResetWritesPerSeatSlotDefaults) {
 TEST_F(StatusTest, ResetClearsOnlyPerHandFields) {
     SeatSetup s = setup_for(1, mosaiq::kTsubaki);
     s.deck[3] = 2;
-    SeatStatus status(s);
+    SeatStatus status(table, s);
     ASSERT_TRUE(status.reset());
     SeatRecord before;
     ASSERT_EQ(status.copy_record(before), &before);
@@ -79,7 +79,7 @@ TEST_F(StatusTest, ResetClearsOnlyPerHandFields) {
     status.set_card_state(12, 1);
     status.set_deal_offer_done(1);
     status.set_reach_state(kReach);
-    seat_record(1)->reach_discard_index = 1;
+    table.seat(1)->reach_discard_index = 1;
     status.set_discard_lock(4, 1);
     status.set_hand_result(kWonBySelfDraw);
     status.set_planned_draw(7, 3);
@@ -106,7 +106,7 @@ TEST_F(StatusTest, ResetClearsOnlyPerHandFields) {
 }
 
 TEST_F(StatusTest, CopyRecordIsASnapshot) {
-    SeatStatus status(setup_for(0, mosaiq::kAoi));
+    SeatStatus status(table, setup_for(0, mosaiq::kAoi));
     status.reset();
     SeatRecord copy;
     status.copy_record(copy);
@@ -118,7 +118,7 @@ TEST_F(StatusTest, CopyRecordIsASnapshot) {
 }
 
 TEST_F(StatusTest, CardCountsAndStates) {
-    SeatStatus status(setup_for(3, mosaiq::kElise));
+    SeatStatus status(table, setup_for(3, mosaiq::kElise));
     status.reset();
     EXPECT_TRUE(status.add_card(5));
     EXPECT_TRUE(status.add_card(5));
@@ -147,7 +147,7 @@ TEST_F(StatusTest, CardCountsAndStates) {
 }
 
 TEST_F(StatusTest, FlagsPointsAndRanges) {
-    SeatStatus status(setup_for(1, mosaiq::kRosalie));
+    SeatStatus status(table, setup_for(1, mosaiq::kRosalie));
     status.reset();
     EXPECT_EQ(status.character(), mosaiq::kRosalie);
     EXPECT_STREQ(status.character_name(), "ロザリー");
@@ -182,7 +182,7 @@ TEST_F(StatusTest, FlagsPointsAndRanges) {
 }
 
 TEST_F(StatusTest, CharacterWithoutNameGivesNoText) {
-    SeatStatus status(setup_for(0, mosaiq::kNoCharacter));
+    SeatStatus status(table, setup_for(0, mosaiq::kNoCharacter));
     EXPECT_EQ(status.character_name(), nullptr);
 }
 
@@ -190,7 +190,7 @@ TEST_F(StatusTest, SeatOutsideTheTableIsRefusedEverywhere) {
     const auto records_before = std::array<SeatRecord, 4>{rec(0), rec(1), rec(2), rec(3)};
     for (int bad : {-1, 4, 5}) {
         SCOPED_TRACE(bad);
-        SeatStatus status(setup_for(bad, mosaiq::kAoi));
+        SeatStatus status(table, setup_for(bad, mosaiq::kAoi));
         SeatRecord buffer;
         EXPECT_FALSE(status.reset());
         EXPECT_EQ(status.copy_record(buffer), nullptr);

@@ -1,4 +1,4 @@
-// Shared fixture for the seat tests: a loaded tile table, an empty yaku table, a fresh wall,
+// Shared fixture for the seat tests: a loaded tile table, an empty yaku table, a fresh table,
 // scripted randomness, and recorders for the sounds and the battle screen.
 #pragma once
 
@@ -21,7 +21,7 @@
 #include "players/battle_screen_port.h"
 #include "players/seat_hand.h"
 #include "players/seat_record.h"
-#include "players/seat_sounds.h"
+#include "players/table.h"
 #include "players/seat_status.h"
 
 namespace players {
@@ -108,42 +108,36 @@ protected:
     void SetUp() override {
         mosaiq::reset_rules_state();
         load_standard_tiles();
-        mosaiq::TileWall{}.reset();
-        reset_seat_records();
         sounds.played.clear();
         sounds.succeed = true;
         screen.clear();
         random.clear();
-        set_sound_effect_manager(&sounds);
-        set_battle_screen_port(&screen);
+        table = Table{};
+        table.sounds = &sounds;
+        table.screen = &screen;
     }
-    void TearDown() override {
-        set_sound_effect_manager(nullptr);
-        set_battle_screen_port(nullptr);
-        reset_seat_records();
-        mosaiq::reset_rules_state();
-    }
+    void TearDown() override { mosaiq::reset_rules_state(); }
 
     // Builds the seat's record as a match does, then the hand reset.
-    static void setup_seat(int seat, CharacterId character, int points = kStartingPoints) {
+    void setup_seat(int seat, CharacterId character, int points = kStartingPoints) {
         SeatSetup setup;
         setup.seat = seat;
         setup.character = character;
         setup.is_dealer = seat == 0 ? 1 : 0;
-        SeatStatus status(setup);
+        SeatStatus status(table, setup);
         ASSERT_TRUE(status.reset());
         status.sub_points(kStartingPoints - points);
     }
 
     // The record's hand reset, which a match runs through the seat's status object.
-    static bool hand_reset(int seat) {
-        SeatHand any_role(seat);
+    bool hand_reset(int seat) {
+        SeatHand any_role(table, seat);
         return any_role.SeatStatus::reset();
     }
 
     // Fills the hand (and the called sets) through the record, as the deal would.
-    static void give(int seat, std::string_view hand_text, std::string_view melds_text = "") {
-        SeatRecord* r = seat_record(seat);
+    void give(int seat, std::string_view hand_text, std::string_view melds_text = "") {
+        SeatRecord* r = table.seat(seat);
         const std::vector<TileId> h = hand(hand_text);
         const std::vector<TileId> m = hand(melds_text);
         ASSERT_LE(h.size(), static_cast<std::size_t>(kHandSlots));
@@ -154,19 +148,19 @@ protected:
         r->meld_count = static_cast<int>(m.size());
     }
 
-    static void give_river(int seat, std::string_view river_text) {
-        SeatRecord* r = seat_record(seat);
+    void give_river(int seat, std::string_view river_text) {
+        SeatRecord* r = table.seat(seat);
         const std::vector<TileId> t = hand(river_text);
         for (std::size_t i = 0; i < t.size(); ++i) r->river[i].tile = t[i];
         r->river_count = static_cast<int>(t.size());
     }
 
-    static const SeatRecord& rec(int seat) { return *seat_record(seat); }
+    const SeatRecord& rec(int seat) const { return *table.seat(seat); }
 
     // Marks up to 81 tiles of the wall as drawn within the limits: all of kinds 9, 8, 7, 6,
     // 5, 2 and 1 first, then 3 and 4 by turns, so that those two stay available longest.
-    static void use_up_wall(int count) {
-        mosaiq::TileWall wall;
+    void use_up_wall(int count) {
+        mosaiq::TileWall wall = table.tile_wall();
         int taken = 0;
         for (TileId kind : {9, 8, 7, 6, 5, 2, 1}) {
             for (int n = 0; n < mosaiq::kKindLimit && taken < count; ++n, ++taken) {
@@ -179,6 +173,8 @@ protected:
     RecordingSounds sounds;
     RecordingBattleScreen screen;
     ScriptedRandom random;
+    // The match's table, with the recorders above for its sounds and screen.
+    Table table;
 };
 
 }  // namespace players::test

@@ -53,7 +53,6 @@ TEST_F(AutopilotTest, AnswersTheRetryPromptAsToldWithMouseOrKeys) {
     const Case cases[] = {{true, 0}, {false, 0}, {true, 100}, {false, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "retry " << c.retry << ", keys " << c.keyboard_percent);
-        players::reset_seat_records();
         start(match_test::free_battle());
         ASSERT_EQ(frame(), match::kUpdateContinue);
         controller->set_state(match::kRetryPrompt);
@@ -152,7 +151,6 @@ TEST_F(AutopilotTest, TheSameSeedPlaysTheSameMatch) {
     std::array<DiscardLog, 2> runs;
     std::array<std::array<int, 4>, 2> points{};
     for (std::size_t run = 0; run < 2; ++run) {
-        players::reset_seat_records();
         platform::seed_random(7);
         screen.record = false;
         start(match_test::free_battle(4, 5, 6, 7), &runs[run]);

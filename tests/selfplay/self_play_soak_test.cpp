@@ -31,7 +31,6 @@ std::set<std::string> event_kinds_in(const std::string& record) {
 
 TEST(SelfPlaySoak, EveryCharacterStageAndBattleKindPlaysToTheEndWithASoundRecord) {
     ASSERT_TRUE(match_test::platform_ready());
-    players::reset_seat_records();
     match::NullMatchScreen screen;
     std::set<std::string> seen;
     int matches = 0;

@@ -95,7 +95,8 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
     match::SelfPlayStats stats;
     // Each match plays on its own seed, as the game does: the settings are drawn from it, then
     // the match starts from it again.
-    match::MatchSeeder seeder(seed, record.get());
+    platform::SeededDice dice(seed);
+    match::MatchSeeder seeder(seed, record.get(), &dice);
     match::ObserverList observers;
     observers.add(&seeder);
     observers.add(&stats);
@@ -110,12 +111,13 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
     const auto started = std::chrono::steady_clock::now();
     for (long n = 1; n <= o.matches; ++n) {
         const std::uint32_t match_seed = match::match_seed(seed, n);
-        platform::seed_random(match_seed);
-        match::MatchSettings settings = match::draw_settings(choice);
+        dice.seed(match_seed);
+        match::MatchSettings settings = match::draw_settings(choice, dice);
         for (match::SeatSettings& seat : settings.seats)
             flow::default_deck(seat.character, seat.card_count);
         match::Autopilot pilot;
-        const match::SelfPlayOutcome r = match::play_match(settings, screen, pilot, &observers);
+        const match::SelfPlayOutcome r = match::play_match(
+            settings, screen, pilot, &observers, 0, match::kSelfPlayFrameLimit, &dice);
         if (r.result != match::kUpdateMatchOver) {
             err << kProgram << "match " << n << " "
                 << (r.result == match::kUpdateFailure ? "failed in state "

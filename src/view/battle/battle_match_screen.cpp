@@ -2,7 +2,6 @@
 #include "view/battle/battle_match_screen.h"
 
 #include "platform/platform.h"
-#include "players/battle_screen_port.h"
 
 namespace view {
 BattleMatchScreen::~BattleMatchScreen() { release(); }
@@ -15,14 +14,11 @@ bool BattleMatchScreen::prepare(int stage) {
             return false;
         }
     }
-    // The seats flash the table and redraw points through this view while the match runs.
-    players::set_battle_screen_port(view_.get());
     return true;
 }
 
 bool BattleMatchScreen::release() {
     if (!view_) return true;
-    players::set_battle_screen_port(nullptr);
     const bool ok = view_->release_assets();
     view_.reset();
     return ok;
@@ -175,6 +171,7 @@ bool BattleMatchScreen::show_retry(bool yes_focused) {
 }
 
 bool BattleMatchScreen::flash_table(int colour) { return view_ && view_->flash_table(colour); }
+bool BattleMatchScreen::flash_table_white() { return view_ && view_->flash_table_white(); }
 
 bool BattleMatchScreen::effect_absorb(int seat) { return view_ && view_->effect_absorb(seat); }
 bool BattleMatchScreen::effect_swap(int seat) { return view_ && view_->effect_swap(seat); }

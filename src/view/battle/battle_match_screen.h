@@ -67,6 +67,7 @@ public:
     bool show_retry(bool yes_focused) override;
 
     bool flash_table(int colour) override;
+    bool flash_table_white() override;
     bool effect_absorb(int seat) override;
     bool effect_swap(int seat) override;
     bool effect_rainbow(int seat) override;

@@ -11,6 +11,7 @@
 #include "data/score_settlement.h"
 #include "data/spell_card_catalogue.h"
 #include "data/tile_character_table.h"
+#include "players/battle_screen_port.h"
 #include "players/seat_record.h"
 #include "view/battle/battle_view.h"
 
@@ -21,8 +22,9 @@ inline constexpr int kMatchCardListSize = 24;
 
 // Every operation answers false when it cannot do what it is asked; the match
 // treats that as fatal. Panels are opened with their save and closed with their
-// restore.
-class MatchScreen {
+// restore. The seats' two calls (points, the white flash) come through the same
+// screen: the match hands it to its table.
+class MatchScreen : public players::BattleScreenPort {
 public:
     virtual ~MatchScreen() = default;
 
@@ -42,7 +44,7 @@ public:
     virtual bool reset_table() = 0;
     virtual bool draw_seat_row(int seat, int row, std::span<const players::TileSlot> slots,
                                int count) = 0;
-    virtual bool draw_points(int seat, int points) = 0;
+    bool draw_points(int seat, int points) override = 0;
     virtual bool draw_card_count(int seat, int count) = 0;
     virtual bool draw_face_icon(int seat, mosaiq::CharacterId character, bool show) = 0;
     virtual bool frame_face_icon(int seat, bool lit) = 0;
@@ -107,6 +109,7 @@ public:
 
     // Card effects.
     virtual bool flash_table(int colour) = 0;
+    bool flash_table_white() override = 0;
     virtual bool effect_absorb(int seat) = 0;
     virtual bool effect_swap(int seat) = 0;
     virtual bool effect_rainbow(int seat) = 0;
