@@ -216,7 +216,9 @@ void renew(EvaluationMemo& m, std::uint64_t generation) {
 }
 
 // Constant-initialised: the memo is asked on every judgement, so it needs no first-use check.
-constinit EvaluationMemo the_memo;
+// One per thread: matches played side by side each fill their own, and the tables they are
+// worked out from stay read-only while matches run.
+constinit thread_local EvaluationMemo the_memo;
 
 EvaluationMemo& memo() {
     const std::uint64_t generation = rules_generation();

@@ -168,6 +168,12 @@ bool MatchRecordWriter::flush() {
     return true;
 }
 
+bool MatchRecordWriter::write_lines(std::string_view lines) {
+    if (!error_.empty()) return false;
+    buffer_ += lines;
+    return flush();
+}
+
 void MatchRecordWriter::begin(std::string_view kind) {
     buffer_ += "{\"ev\":\"";
     buffer_ += kind;

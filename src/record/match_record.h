@@ -32,11 +32,16 @@ public:
     void set_match_seed(std::uint32_t seed) { match_seed_ = seed; }
     // Matches begun so far in this file.
     int matches() const { return match_count_; }
+    // The next match begun is match n + 1 of the file (a run split over several writers).
+    void set_matches(int n) { match_count_ = n; }
     // False once a write failed; nothing more is written after that.
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
     // Writes out what is buffered; false when the write failed (now or before).
     bool flush();
+    // Whole lines from another writer (a match played on another thread), written out as
+    // they are; false when the write failed (now or before).
+    bool write_lines(std::string_view lines);
 
     void on_match(int battle_kind, int stage, const std::array<int, 4>& characters,
                   const std::array<std::array<int, mosaiq::kCardCount>, 4>& decks) override;

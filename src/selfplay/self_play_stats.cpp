@@ -8,6 +8,32 @@
 #include "record/match_record.h"
 
 namespace match {
+
+CharacterFigures& CharacterFigures::operator+=(const CharacterFigures& o) {
+    seats += o.seats;
+    hands += o.hands;
+    wins += o.wins;
+    deal_ins += o.deal_ins;
+    reaches += o.reaches;
+    pons += o.pons;
+    final_points += o.final_points;
+    placings += o.placings;
+    return *this;
+}
+
+void SelfPlayStats::add(const SelfPlayStats& other) {
+    matches += other.matches;
+    hands += other.hands;
+    wins += other.wins;
+    exhaustive_draws += other.exhaustive_draws;
+    for (std::size_t i = 0; i < characters.size(); ++i) characters[i] += other.characters[i];
+    for (const auto& [name, count] : other.yaku) yaku[name] += count;
+    for (std::size_t i = 0; i < cards_played.size(); ++i) cards_played[i] += other.cards_played[i];
+    for (std::size_t i = 0; i < chapter_matches.size(); ++i) {
+        chapter_matches[i] += other.chapter_matches[i];
+        chapter_met[i] += other.chapter_met[i];
+    }
+}
 namespace {
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }

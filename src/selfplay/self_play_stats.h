@@ -19,6 +19,8 @@ struct CharacterFigures {
     long pons = 0;
     long final_points = 0;  // summed over the seats
     long placings = 0;      // summed; ties share the better placing
+
+    CharacterFigures& operator+=(const CharacterFigures& o);
 };
 
 class SelfPlayStats final : public MatchObserver {
@@ -38,6 +40,10 @@ public:
                 const std::array<TileId, 9>& tiles, std::string_view yaku, int value) override;
     void on_exhaustive(const std::array<int, 4>& points, int pot) override;
     void on_end(const std::array<int, 4>& points, int placing, bool quota_met) override;
+
+    // Adds the figures of matches counted elsewhere (another thread's share of a run). Only
+    // sums: the result is the same in whatever order the shares come.
+    void add(const SelfPlayStats& other);
 
     // The summary: a table for people, or one JSON object. `seconds` is the time
     // the matches took.

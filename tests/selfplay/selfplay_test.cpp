@@ -53,7 +53,8 @@ TEST(SelfPlayOptions, ValuesAndOneLineErrors) {
     std::string error;
     ASSERT_EQ(selfplay::parse(
                   {"--matches", "7", "--seed", "4294967295", "--record", "r.jsonl", "--data", "/d",
-                   "--battle-kind", "0", "--stage", "3", "--characters", "10,1,9,5", "--json"},
+                   "--battle-kind", "0", "--stage", "3", "--characters", "10,1,9,5", "--json",
+                   "--jobs", "3"},
                   o, error),
               selfplay::Parse::kRun)
         << error;
@@ -65,12 +66,14 @@ TEST(SelfPlayOptions, ValuesAndOneLineErrors) {
     EXPECT_EQ(o.stage, 3);
     EXPECT_EQ(o.characters, (std::array<int, 4>{10, 1, 9, 5}));
     EXPECT_TRUE(o.json);
+    EXPECT_EQ(o.jobs, 3);
 
     selfplay::Options d;
     ASSERT_EQ(selfplay::parse({}, d, error), selfplay::Parse::kRun);
     EXPECT_EQ(d.matches, 100);
     EXPECT_EQ(d.battle_kind, 5);
     EXPECT_FALSE(d.seed || d.stage || d.characters);
+    EXPECT_EQ(d.jobs, 0) << "one thread per core unless told";
 
     struct Case {
         std::vector<std::string> args;
@@ -91,6 +94,9 @@ TEST(SelfPlayOptions, ValuesAndOneLineErrors) {
         {{"--characters", "1,2,3,11"}, "--characters needs four characters"},
         {{"--record", ""}, "--record needs a file name"},
         {{"--data", ""}, "--data needs a folder"},
+        {{"--jobs", "0"}, "--jobs needs a number from 1 to 256"},
+        {{"--jobs", "257"}, "--jobs needs a number from 1 to 256"},
+        {{"--jobs"}, "needs a value"},
         {{"--frames", "3"}, "unknown option '--frames'"},
     };
     for (const Case& c : cases) {
@@ -170,6 +176,53 @@ TEST(SelfPlayProgram, OneSeedGivesTheSameRecordAndTheRecordIsSound) {
     const ProcessResult check = run_tool("--check " + dir.str() + "/broken.jsonl");
     EXPECT_EQ(check.status, 1);
     EXPECT_NE(check.out.find("hand: pot 3, expected 0"), std::string::npos) << check.out;
+}
+
+// The summary without the time the run took, which no two runs share.
+std::string figures_of(const std::string& summary) {
+    std::istringstream lines(summary);
+    std::string kept;
+    for (std::string l; std::getline(lines, l);) {
+        const std::size_t timing = l.find(" s, ");
+        kept += (timing == std::string::npos ? l : l.substr(0, l.rfind(", ", timing))) + "\n";
+    }
+    return kept;
+}
+
+// Matches played side by side, each on its own table, dice and clock: however many threads
+// play them, the record and the figures are those of one thread, byte for byte. A record that
+// cannot be written stops every thread.
+TEST(SelfPlayProgram, AnyNumberOfThreadsGivesTheRecordAndFiguresOfOne) {
+    testutil::TempDir dir;
+    struct Run {
+        std::string label;
+        std::string args;
+    };
+    const std::string common = " --matches 60 --seed 77 --battle-kind 0" + kData;
+    const std::vector<Run> runs = {
+        {"one thread", "--jobs 1"}, {"two threads", "--jobs 2"}, {"seven threads", "--jobs 7"}};
+    std::string first_record;
+    std::string first_figures;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.label);
+        const std::string path = dir.str() + "/jobs" + run.args.substr(7) + ".jsonl";
+        const ProcessResult r = run_tool(run.args + common + " --record " + path);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        const std::string record = read_file(path);
+        ASSERT_NE(record.find("\"match\":60,"), std::string::npos);
+        if (first_record.empty()) {
+            first_record = record;
+            first_figures = figures_of(r.out);
+            ASSERT_NE(first_figures.find("matches 60,"), std::string::npos) << r.out;
+            continue;
+        }
+        EXPECT_TRUE(record == first_record) << "the record differs from one thread's";
+        EXPECT_EQ(figures_of(r.out), first_figures);
+    }
+    const ProcessResult full = run_tool("--jobs 3 --matches 200 --record /dev/full" + kData);
+    EXPECT_EQ(full.status, 2);
+    EXPECT_EQ(lines_in(full.err), 1) << full.err;
 }
 
 // Runs on neighbouring seeds are independent samples: no match of one is a match of the other.

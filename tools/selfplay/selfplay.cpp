@@ -1,17 +1,19 @@
-// The self-play run: set-up of the headless platform and the data, the matches one
-// after the other, the record and the summary.
+// The self-play run: set-up of the headless platform and the data, the matches on as many
+// threads as asked, the record in match order and the summary.
 #include "selfplay.h"
 
+#include "match_runner.h"
+
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include "data/tile_character_table.h"
-#include "flow/flow_controller.h"
-#include "selfplay/autopilot.h"
+#include "data/yaku_table.h"
 #include "match/match_controller.h"
 #include "record/match_record.h"
-#include "match/match_screens.h"
 #include "record/record_check.h"
 #include "selfplay/self_play.h"
 #include "selfplay/self_play_stats.h"
@@ -60,6 +62,9 @@ bool start_platform(const Options& o, const char* argv0, std::ostream& err) {
     return true;
 }
 
+// One thread per core the machine reports; one when it reports none.
+int default_jobs() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
 // Prints the first violations of a record; 0 when there are none.
 int check(const std::string& path, std::ostream& out, std::ostream& err) {
     constexpr std::size_t kShown = 20;
@@ -93,42 +98,33 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
     if (!start_platform(o, argv0, err)) return kExitStartupFailed;
 
     match::SelfPlayStats stats;
-    // Each match plays on its own seed, as the game does: the settings are drawn from it, then
-    // the match starts from it again.
-    platform::SeededDice dice(seed);
-    match::MatchSeeder seeder(seed, record.get(), &dice);
-    match::ObserverList observers;
-    observers.add(&seeder);
-    observers.add(&stats);
-    observers.add(record.get());
-    match::NullMatchScreen screen;
-    match::SelfPlayChoice choice;
-    choice.battle_kind = o.battle_kind;
-    choice.stage = o.stage;
-    choice.characters = o.characters;
+    RunPlan plan;
+    plan.seed = seed;
+    plan.matches = o.matches;
+    plan.choice.battle_kind = o.battle_kind;
+    plan.choice.stage = o.stage;
+    plan.choice.characters = o.characters;
+    plan.jobs = o.jobs > 0 ? o.jobs : default_jobs();
+    plan.keep_record = record != nullptr;
+    // Matches played side by side share the yaku table, so it is read before any starts; a
+    // table that cannot be read fails every match alike, one after the other.
+    if (!mosaiq::YakuTable{}.load_report().ok) plan.jobs = 1;
 
     int status = kExitDone;
     const auto started = std::chrono::steady_clock::now();
-    for (long n = 1; n <= o.matches; ++n) {
-        const std::uint32_t match_seed = match::match_seed(seed, n);
-        dice.seed(match_seed);
-        match::MatchSettings settings = match::draw_settings(choice, dice);
-        for (match::SeatSettings& seat : settings.seats)
-            flow::default_deck(seat.character, seat.card_count);
-        match::Autopilot pilot;
-        const match::SelfPlayOutcome r = match::play_match(
-            settings, screen, pilot, &observers, 0, match::kSelfPlayFrameLimit, &dice);
+    play_run(plan, stats, [&](PlayedMatch&& m) {
+        const match::SelfPlayOutcome& r = m.outcome;
         if (r.result != match::kUpdateMatchOver) {
-            err << kProgram << "match " << n << " "
+            err << kProgram << "match " << m.number << " "
                 << (r.result == match::kUpdateFailure ? "failed in state "
                                                       : "did not end, in state ")
                 << r.state << " (after state " << r.prev_state << ", frame " << r.frames
-                << "); replay it with --seed " << match_seed << " --matches 1" << replay_options(o)
+                << "); replay it with --seed " << m.seed << " --matches 1" << replay_options(o)
                 << "\n";
             status = kExitMatchFailed;
         }
-        if (record && !record->ok()) break;
-    }
+        return !record || record->write_lines(m.record);
+    });
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (record) {

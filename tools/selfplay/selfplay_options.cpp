@@ -44,6 +44,8 @@ const char* usage() {
            "  --battle-kind K     0..4 a quota chapter, 5 free battle (default 5)\n"
            "  --stage S           stage 0..3 (default: drawn per match)\n"
            "  --characters A,B,C,D  characters 1..10 of seats 0..3 (default: drawn per match)\n"
+           "  --jobs N            play on N threads, 1..256 (default: one per core); the record\n"
+           "                      and the figures are the same whatever N is\n"
            "  --json              print the summary as one JSON object\n"
            "  --check FILE        check a match record's bookkeeping instead of playing\n"
            "  --help, -h, help    show this help\n"
@@ -77,6 +79,10 @@ Parse parse(const std::vector<std::string>& args, Options& out, std::string& err
             if (!value()) return Parse::kError;
             if (!number(v, 1, 1000000000LL, n)) return bad("a number from 1 to 1000000000");
             out.matches = static_cast<long>(n);
+        } else if (a == "--jobs") {
+            if (!value()) return Parse::kError;
+            if (!number(v, 1, 256, n)) return bad("a number from 1 to 256");
+            out.jobs = static_cast<int>(n);
         } else if (a == "--seed") {
             if (!value()) return Parse::kError;
             if (!number(v, 0, 4294967295LL, n)) return bad("a number from 0 to 4294967295");

@@ -18,6 +18,7 @@ struct Options {
     std::optional<int> stage;                      // none: drawn per match
     std::optional<std::array<int, 4>> characters;  // none: drawn per match
     bool json = false;
+    int jobs = 0;  // threads playing matches; 0: one per core
     std::string check;  // a record to check instead of playing
 };
 

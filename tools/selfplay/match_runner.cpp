@@ -1,0 +1,150 @@
+// The self-play matches of a run: one player per thread, results put back in order.
+#include "match_runner.h"
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "flow/flow_controller.h"
+#include "match/match_screens.h"
+#include "platform/sources.h"
+#include "record/match_record.h"
+
+namespace selfplay {
+namespace {
+
+// What one thread plays with: its screen, its dice and its share of the figures.
+class Player {
+public:
+    explicit Player(const RunPlan& plan) : plan_(plan), dice_(plan.seed) {}
+
+    PlayedMatch play(long n) {
+        PlayedMatch out;
+        out.number = n;
+        out.seed = match::match_seed(plan_.seed, n);
+        // The settings are drawn from the match's seed, then the match starts from it again.
+        dice_.seed(out.seed);
+        match::MatchSettings settings = match::draw_settings(plan_.choice, dice_);
+        for (match::SeatSettings& seat : settings.seats)
+            flow::default_deck(seat.character, seat.card_count);
+
+        std::ostringstream text;
+        match::MatchRecordWriter record(text, plan_.seed);
+        record.set_matches(static_cast<int>(n - 1));
+        match::MatchSeeder seeder(plan_.seed, plan_.keep_record ? &record : nullptr, &dice_);
+        seeder.set_matches(n - 1);
+        match::ObserverList observers;
+        observers.add(&seeder);
+        observers.add(&stats);
+        if (plan_.keep_record) observers.add(&record);
+
+        match::Autopilot pilot;
+        out.outcome = match::play_match(settings, screen_, pilot, &observers, 0,
+                                        match::kSelfPlayFrameLimit, &dice_);
+        if (plan_.keep_record) {
+            record.flush();
+            out.record = std::move(text).str();
+        }
+        return out;
+    }
+
+    match::SelfPlayStats stats;
+
+private:
+    const RunPlan& plan_;
+    platform::SeededDice dice_;
+    match::NullMatchScreen screen_;
+};
+
+// Matches finished out of order wait here until their turn; the players stay at most
+// kAheadPerJob matches a thread ahead of the one taken last, so memory stays bounded.
+class Handover {
+public:
+    Handover(long matches, long ahead) : matches_(matches), ahead_(ahead) {}
+
+    // The next match to play; 0 when there is none or the run stopped.
+    long claim() {
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [&] { return stopped_ || next_ > matches_ || next_ < taken_ + ahead_; });
+        if (stopped_ || next_ > matches_) return 0;
+        return next_++;
+    }
+    void give(PlayedMatch&& m) {
+        {
+            std::lock_guard lock(mutex_);
+            done_.emplace(m.number, std::move(m));
+        }
+        ready_.notify_all();
+    }
+    PlayedMatch take(long n) {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return done_.count(n) != 0; });
+        PlayedMatch m = std::move(done_.at(n));
+        done_.erase(n);
+        taken_ = n;
+        lock.unlock();
+        room_.notify_all();
+        return m;
+    }
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        room_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable room_;
+    std::condition_variable ready_;
+    std::map<long, PlayedMatch> done_;
+    long matches_;
+    long ahead_;
+    long next_ = 1;
+    long taken_ = 0;
+    bool stopped_ = false;
+};
+
+constexpr long kAheadPerJob = 16;
+
+}  // namespace
+
+void play_run(const RunPlan& plan, match::SelfPlayStats& stats,
+              const std::function<bool(PlayedMatch&&)>& take) {
+    const int jobs = static_cast<int>(std::clamp<long>(plan.jobs, 1, std::max(1L, plan.matches)));
+    if (jobs == 1) {
+        Player player(plan);
+        for (long n = 1; n <= plan.matches; ++n) {
+            if (!take(player.play(n))) break;
+        }
+        stats.add(player.stats);
+        return;
+    }
+
+    Handover handover(plan.matches, kAheadPerJob * jobs);
+    std::vector<Player> players;
+    players.reserve(static_cast<std::size_t>(jobs));
+    for (int j = 0; j < jobs; ++j) players.emplace_back(plan);
+    std::vector<std::jthread> threads;
+    threads.reserve(players.size());
+    for (Player& player : players) {
+        threads.emplace_back([&handover, &player] {
+            for (long n = handover.claim(); n != 0; n = handover.claim())
+                handover.give(player.play(n));
+        });
+    }
+    for (long n = 1; n <= plan.matches; ++n) {
+        if (!take(handover.take(n))) {
+            handover.stop();
+            break;
+        }
+    }
+    threads.clear();  // joins
+    for (const Player& player : players) stats.add(player.stats);
+}
+
+}  // namespace selfplay
