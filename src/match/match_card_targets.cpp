@@ -128,8 +128,7 @@ bool MatchController::prompt_card_target() {
             return show_river_choice();
         case card::kTimePivot:
             // First the own tile, then (entered again) the river tile.
-            return prev_state_ == kHumanCardTarget ? show_river_choice()
-                                                   : show_instruction(kSwapText);
+            return entry_ == Entry::kSecondPick ? show_river_choice() : show_instruction(kSwapText);
         case card::kSleeveTrick:
             return show_instruction(kSwapText);
         case card::kFateCall:
@@ -277,7 +276,7 @@ int MatchController::cancel_card_target() {
     card_target_seat_ = kNoSeat;
     card_target_index_ = 0;
     card_in_use_ = mosaiq::kEmptyCardSlot;
-    set_state(kHumanDraw);
+    enter(kHumanDraw, Entry::kResumed);
     return show_card_row(-1) && screen_.show_card_info(kNoCardInfo) && screen_.present() ? kCarryOn
                                                                                          : kFailed;
 }
@@ -308,10 +307,10 @@ int MatchController::st_human_card_target(const FrameInput& input, int) {
             return declare();
         }
         case card::kTimePivot: {
-            if (prev_state_ != kHumanCardTarget) {
+            if (entry_ != Entry::kSecondPick) {
                 code = pick_hand_tile(input);
                 if (code != kPicked) break;
-                set_state(kHumanCardTarget);
+                enter(kHumanCardTarget, Entry::kSecondPick);
                 return prompt_card_target() ? kCarryOn : kFailed;
             }
             if (!screen_.clear_instruction() || !screen_.show_instruction(kRiverText) ||

@@ -146,7 +146,7 @@ int MatchController::card_action(int u, CardId k, int aimed_seat) {
     switch (k) {
         case card::kKourinShuu:
             // The deal goes on and nobody else is asked.
-            set_state(kDeal);
+            enter(kDeal, Entry::kAfterCard);
             return kCarryOn;
         case card::kSiltDrift:
             return card_silt_drift(u, aimed_seat);
@@ -161,7 +161,7 @@ int MatchController::card_action(int u, CardId k, int aimed_seat) {
             events().on_swap(u, p, out, r->hand.hand_tile(p), SwapSource::kWall, std::nullopt);
             if (u != 0) chosen_tile_ = 0;
             if (!refresh_seat(u, players::kAreaHand, true)) return kFailed;
-            set_state(draw_state_of(u));
+            enter(draw_state_of(u), Entry::kAfterCard);
             return kCarryOn;
         }
         case card::kMasterKey: {
@@ -172,7 +172,7 @@ int MatchController::card_action(int u, CardId k, int aimed_seat) {
                 return kFailed;
             events().on_swap(u, p, out, mosaiq::kJoker, SwapSource::kJoker, std::nullopt);
             if (!refresh_seat(u, players::kAreaHand, true)) return kFailed;
-            set_state(draw_state_of(u));
+            enter(draw_state_of(u), Entry::kAfterCard);
             return kCarryOn;
         }
         case card::kFateCall:
@@ -219,7 +219,7 @@ int MatchController::resume_turn_after_card(int u) {
             return kFailed;
     }
     if (!screen_.present()) return kFailed;
-    set_state(turn_state_of(u));
+    enter(turn_state_of(u), Entry::kAfterCard);
     return kCarryOn;
 }
 
@@ -248,7 +248,7 @@ int MatchController::card_silt_drift(int u, int from) {
         return kFailed;
     }
     if (!screen_.present()) return kFailed;
-    set_state(turn_state_of(u));
+    enter(turn_state_of(u), Entry::kAfterCard);
     return kCarryOn;
 }
 
@@ -270,7 +270,7 @@ int MatchController::card_time_pivot(int u, int ts) {
         !screen_.present())
         return kFailed;
     if (u != 0) chosen_tile_ = 0;
-    set_state(draw_state_of(u));
+    enter(draw_state_of(u), Entry::kAfterCard);
     return kCarryOn;
 }
 
@@ -295,7 +295,7 @@ int MatchController::card_puppet_eye(int u) {
     }
     if (!marked) return resume_turn_after_card(u);
     if (u != 0) {
-        set_state(draw_state_of(u));
+        enter(draw_state_of(u), Entry::kAfterCard);
         return kCarryOn;
     }
     if (!refresh_seat(0, players::kAreaHand) || !screen_.show_instruction(kDangerText) ||

@@ -1,7 +1,6 @@
 // The match controller: construction, the per-frame entry point and its state
 // table, the waits, and the seat helpers the handlers share.
 #include "match/match_controller.h"
-
 #include <utility>
 
 #include "data/tile_wall.h"
@@ -124,9 +123,10 @@ int MatchController::update(const FrameInput& input) {
 
 bool MatchController::quota_met() const { return quota_yaku_done_ == 1 && quota_rank_done_ == 1; }
 
-bool MatchController::set_state(int s) {
+bool MatchController::enter(int s, Entry entry) {
     prev_state_ = state_;
     state_ = s;
+    entry_ = entry;
     return true;
 }
 
@@ -138,13 +138,17 @@ bool MatchController::is_go_on(const FrameInput& input) {
 }
 
 int MatchController::timed_wait(int ms) {
-    if (!actions_ || !actions_->add(ms, kWaitKey, this, &MatchController::on_delay_elapsed, {0}))
+    // The wait carries the state that started it: that decides what is closed and what
+    // follows when it ends.
+    if (!actions_ ||
+        !actions_->add(ms, kWaitKey, this, &MatchController::on_delay_elapsed, {state_}))
         return kFailed;
     set_state(kWaitTimer);
     return kCarryOn;
 }
 
 int MatchController::click_wait() {
+    click_waited_in_ = state_;
     set_state(kWaitClick);
     return kCarryOn;
 }
@@ -156,7 +160,7 @@ int MatchController::st_wait_timer(const FrameInput& input, int) {
 
 int MatchController::st_wait_click(const FrameInput& input, int) {
     if (!is_go_on(input)) return kCarryOn;
-    switch (prev_state_) {
+    switch (click_waited_in_) {
         case kQuotaPanel:
         case kSettlement:
         case kCollectCards:
@@ -168,12 +172,12 @@ int MatchController::st_wait_click(const FrameInput& input, int) {
     }
     if (!screen_.present()) return kFailed;
     // A click wait that leads nowhere would hold the match for ever.
-    return advance() ? kCarryOn : kFailed;
+    return advance(click_waited_in_) ? kCarryOn : kFailed;
 }
 
 void MatchController::pause(int ms) { screen_.pause(ms); }
 
-bool MatchController::on_delay_elapsed(std::int32_t, std::int32_t) {
+bool MatchController::on_delay_elapsed(std::int32_t, std::int32_t waited_in) {
     bool ok = true;
     const auto tidy_after_pon = [&] {
         ok = ok && close_cutin() && highlight_button(kNoButton);
@@ -182,7 +186,7 @@ bool MatchController::on_delay_elapsed(std::int32_t, std::int32_t) {
                  refresh_seat(discarder_, players::kAreaRiver);
         }
     };
-    switch (prev_state_) {
+    switch (waited_in) {
         case kQuotaPanel:
         case kCycleBanner:
         case kQuotaResult:
@@ -225,13 +229,13 @@ bool MatchController::on_delay_elapsed(std::int32_t, std::int32_t) {
         default:
             break;
     }
-    ok = ok && screen_.present() && advance();
+    ok = ok && screen_.present() && advance(waited_in);
     if (!ok) deferred_failure_ = true;
     return ok;
 }
 
-bool MatchController::advance() {
-    const int p = prev_state_;
+bool MatchController::advance(int waited_in) {
+    const int p = waited_in;
     int next = -1;
     switch (p) {
         case kQuotaPanel:

@@ -74,6 +74,19 @@ enum State : std::int32_t {
 };
 inline constexpr int kStateCount = 51;
 
+// How a state was entered, for the handlers that act on it: the step that enters a state says
+// so, rather than the handler looking back at where the match came from.
+enum class Entry : std::uint8_t {
+    kPlain = 0,
+    kAfterCard,   // a card's effect ends here: the deal asks nobody about the gathering card, a
+                  // draw state draws nothing, a computer's turn plays no card
+    kResumed,     // the human's turn comes back without a draw: a card's target was given up
+    kReachWithdrawn,  // the same after the reach was taken back: the reach button has the focus
+    kAfterPon,    // the seat has just called pon: a discard is all that is left
+    kSecondPick,  // card 6: the own tile is chosen, the river tile is next
+    kOfferDeclined,  // the human said no to the gathering card before the deal
+};
+
 // Results of a handler.
 inline constexpr int kCarryOn = 0;
 inline constexpr int kMatchOverResult = 1;  // the retry prompt was answered no
@@ -167,8 +180,12 @@ public:
     // when nothing more is known than the state.
     const std::string& failure_reason() const { return failure_reason_; }
 
-    bool set_state(int s);
+    // Enters state `s` as the step that enters it says; set_state enters plainly.
+    bool enter(int s, Entry entry);
+    bool set_state(int s) { return enter(s, Entry::kPlain); }
     int state() const { return state_; }
+    Entry entry() const { return entry_; }
+    // The state before this one, for observers and failure reports; the match never reads it.
     int prev_state() const { return prev_state_; }
     void set_cycle(int v) { cycle_ = v; }
     int cycle() const { return cycle_; }
@@ -197,9 +214,10 @@ public:
 
     bool set_active_seat(int seat);
     int active_seat() const;
-    bool advance();
-    // The callback of every timed wait (key, unused extra).
-    bool on_delay_elapsed(std::int32_t key, std::int32_t extra);
+    // The state after a wait that `waited_in` started; false when there is none.
+    bool advance(int waited_in);
+    // The callback of every timed wait: its key and the state that started it.
+    bool on_delay_elapsed(std::int32_t key, std::int32_t waited_in);
     // part 0 the hand, 1 the melds, 2 the river.
     bool refresh_seat(int seat, int part, bool present = false);
     bool refresh_card_icons(int seat);
@@ -423,6 +441,8 @@ private:
     std::int32_t state_ = kSetup;
     std::int32_t battle_kind_ = 0;
     std::int32_t prev_state_ = kSetup;
+    Entry entry_ = Entry::kPlain;
+    std::int32_t click_waited_in_ = kSetup;   // the state that started the click wait
     std::int32_t stage_ = 0;
     std::int32_t cycle_ = 1;
     std::int32_t hand_in_cycle_ = 0;

@@ -176,7 +176,7 @@ int MatchController::st_cycle_banner(const FrameInput&, int) {
 int MatchController::st_deal(const FrameInput&, int) {
     const int d = dealer_seat();
     if (!players::valid_seat(d)) return kFailed;
-    const int prev = prev_state_;
+    const bool card_offer = entry_ != Entry::kAfterCard;
     const int x = table_.roll(99);
 
     if (chip_pot_ > 0 && !screen_.draw_reach_chips(chip_pot_)) return kFailed;
@@ -193,13 +193,13 @@ int MatchController::st_deal(const FrameInput&, int) {
         }
     }
     if (start == kNoSeat) start = x;
-    if (prev != kCardEffect && players::valid_seat(start)) {
+    if (card_offer && players::valid_seat(start)) {
         for (int s = start;; s = next_seat(s)) {
             if (record(s).deck[at(mosaiq::card::kKourinShuu)] >= 1) {
                 if (!set_active_seat(s)) return kFailed;
                 roles(s)->status.set_deal_offer_done(1);
                 if (s == 0) {
-                    if (prev == kHumanPreDealCard) return kCarryOn;
+                    if (entry_ == Entry::kOfferDeclined) return kCarryOn;
                     input_area_ = kAreaButtons;
                     button_cursor_ = 0;
                     if (!highlight_button(0) || !enable_button(0, true) ||
@@ -251,8 +251,9 @@ int MatchController::st_human_draw(const FrameInput&, int) {
     if (!set_active_seat(0)) return kFailed;
     if (!refresh_card_icons(3)) return kCarryOn;
 
-    const int prev = prev_state_;
-    if (prev != kCardEffect && prev != kHumanCardTarget && prev != kReach) {
+    const bool draws = entry_ != Entry::kAfterCard && entry_ != Entry::kResumed &&
+                       entry_ != Entry::kReachWithdrawn;
+    if (draws) {
         if (in_force(0, mosaiq::card::kSiltDrift)) {
             if (!take_out_of_force(0, mosaiq::card::kSiltDrift)) return kFailed;
         } else if (!draw_for(0, false)) {
@@ -290,7 +291,7 @@ int MatchController::st_human_draw(const FrameInput&, int) {
     }
     if (!enable_button(2, false)) return kFailed;
     card_cursor_ = me->status.deck_size() - 1;
-    if (prev == kReach) {
+    if (entry_ == Entry::kReachWithdrawn) {
         input_area_ = kAreaButtons;
         button_cursor_ = 3;
         if (!me->cursor.clear_cursors() || !refresh_seat(0, players::kAreaHand) ||
@@ -309,7 +310,7 @@ int MatchController::st_com_draw(const FrameInput&, int s) {
     if (!set_active_seat(s)) return kFailed;
     if (!refresh_card_icons(prev_seat(s))) return kCarryOn;
 
-    if (prev_state_ != kCardEffect) {
+    if (entry_ != Entry::kAfterCard) {
         if (in_force(s, mosaiq::card::kSiltDrift)) {
             if (!take_out_of_force(s, mosaiq::card::kSiltDrift)) return kFailed;
         } else if (!draw_for(s, false)) {
@@ -349,8 +350,7 @@ int MatchController::st_com_draw(const FrameInput&, int s) {
 int MatchController::st_com_turn(const FrameInput&, int s) {
     SeatRoles* me = roles(s);
     const int reach = me->status.reach_state();
-    const int prev = prev_state_;
-    const bool after_call_or_card = (prev >= kPon + 1 && prev <= kPon + 3) || prev == kCardEffect;
+    const bool after_call_or_card = entry_ == Entry::kAfterPon || entry_ == Entry::kAfterCard;
 
     if (reach == players::kNoReach && !after_call_or_card && can_tsumo_ == 0) {
         const CardId k = pick_any_card(s);
@@ -512,7 +512,7 @@ int MatchController::st_pon(const FrameInput&, int s) {
         return kFailed;
     }
     if (!screen_.present()) return kFailed;
-    set_state(turn_state_of(s));
+    enter(turn_state_of(s), Entry::kAfterPon);
     return kCarryOn;
 }
 

@@ -140,7 +140,7 @@ int MatchController::decline_pre_deal() {
     const bool ok = highlight_button(kNoButton) && enable_button(0, false) && show_card_row(-1) &&
                     screen_.show_card_info(kNoCardInfo) && screen_.present();
     if (!ok) return kFailed;
-    set_state(kDeal);
+    enter(kDeal, Entry::kOfferDeclined);
     return kCarryOn;
 }
 
@@ -282,8 +282,7 @@ int MatchController::withdraw_reach() {
     if (!me->cursor.clear_cursors() || !refresh_seat(0, players::kAreaHand) || !screen_.present() ||
         !me->status.set_reach_state(players::kNoReach))
         return kFailed;
-    set_state(kReach);
-    set_state(kHumanDraw);
+    enter(kHumanDraw, Entry::kReachWithdrawn);
     return kCarryOn;
 }
 
@@ -298,7 +297,7 @@ int MatchController::st_human_turn(const FrameInput& input, int) {
     // Right after the own pon only a discard is possible; in reach the hand is
     // fixed; card 4 in force means the second discard of its pon.
     const bool buttons_open =
-        prev_state_ != kPon && reach != players::kReachAnnounced && !in_force(0, kSiltDrift);
+        entry_ != Entry::kAfterPon && reach != players::kReachAnnounced && !in_force(0, kSiltDrift);
     const bool hand_open = !in_reach(reach);
     const int total = card_total();
     const bool row_open = buttons_open && hand_open && total > 0;

@@ -138,7 +138,7 @@ Autopilot::Intent Autopilot::decide_turn(const MatchController& match) {
     // The match discards by itself then.
     if ((in_reach(reach) || forced) && (!match.can_tsumo() || forced)) return {};
 
-    const bool buttons_open = match.prev_state() != kPon && reach != players::kReachAnnounced &&
+    const bool buttons_open = match.entry() != Entry::kAfterPon && reach != players::kReachAnnounced &&
                               !match.in_force(0, card::kSiltDrift);
     const int turn = hands_seen_ * 64 + r.river_count;
 
@@ -229,7 +229,7 @@ Autopilot::Intent Autopilot::decide_target(const MatchController& match) {
         case card::kSiltDrift:
             return river_pick(true);
         case card::kTimePivot:
-            return match.prev_state() == kHumanCardTarget ? river_pick(false) : own_discard();
+            return match.entry() == Entry::kSecondPick ? river_pick(false) : own_discard();
         case card::kSleeveTrick:
             return own_discard();
         case card::kFateCall:

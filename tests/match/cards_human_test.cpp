@@ -42,8 +42,7 @@ class HumanCardRowTest : public HumanCardTest {
 protected:
     // The human's turn, resumed without a draw.
     void human_turn() {
-        controller->set_state(match::kHumanCardTarget);
-        controller->set_state(match::kHumanDraw);
+        controller->enter(match::kHumanDraw, match::Entry::kResumed);
         ASSERT_EQ(frame(), match::kUpdateContinue);
         ASSERT_EQ(controller->state(), match::kHumanTurn);
     }

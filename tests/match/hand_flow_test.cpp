@@ -414,6 +414,21 @@ TEST_F(HandFlowTest, ATimedWaitEndsOnAClickAtTheNextFrameEnd) {
     EXPECT_EQ(screen.calls_of("restore_centre").size(), 1u) << "the banner is hidden";
 }
 
+// A wait carries the state that started it: what it closes and where the match goes next come
+// from the wait itself, whatever was entered while it ran.
+TEST_F(HandFlowTest, AWaitEndsAsTheStateThatStartedItSays) {
+    start_at_hand_start();
+    m().set_hand_in_cycle(4);
+    m().set_dealer_seat(3);
+    ASSERT_EQ(frame(), match::kUpdateContinue);
+    ASSERT_EQ(m().state(), match::kCycleBanner);
+    ASSERT_EQ(frame(), match::kUpdateContinue);
+    ASSERT_EQ(m().state(), match::kWaitTimer);
+    m().set_state(match::kWaitTimer);   // entered again: the state before is now the wait itself
+    ASSERT_TRUE(run_until(match::kDeal));
+    EXPECT_EQ(screen.calls_of("restore_centre").size(), 1u) << "the banner is hidden";
+}
+
 TEST_F(HandFlowTest, UpdateInAStateWithoutAHandlerFails) {
     for (int s : {31, 37, 51, -1}) {
         start_at_hand_start();

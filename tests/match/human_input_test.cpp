@@ -109,8 +109,7 @@ protected:
 
     // The human's turn again without a draw, as after a cancelled card.
     void resume_turn() {
-        controller->set_state(match::kHumanCardTarget);
-        controller->set_state(match::kHumanDraw);
+        controller->enter(match::kHumanDraw, match::Entry::kResumed);
         ASSERT_EQ(frame(), match::kUpdateContinue);
         ASSERT_EQ(controller->state(), match::kHumanTurn);
     }
@@ -227,8 +226,7 @@ TEST_F(HumanInputTest, RightAfterTheOwnPonOnlyADiscardIsPossible) {
     give_cards({{card::kBloodSiphon, 1}});
     resume_turn();
     ASSERT_TRUE(controller->can_reach());
-    controller->set_state(match::kPon);
-    controller->set_state(match::kHumanTurn);
+    controller->enter(match::kHumanTurn, match::Entry::kAfterPon);
     screen.clear();
 
     ASSERT_EQ(click(match::button_rect(3)), match::kUpdateContinue);
@@ -297,7 +295,7 @@ TEST_F(HumanInputTest, WithdrawingADeclaredReachResumesWithoutADrawOnTheReachBut
         ASSERT_EQ(frame(c.input), match::kUpdateContinue);
         EXPECT_EQ(seat(0).reach_state, players::kNoReach);
         EXPECT_EQ(controller->state(), match::kHumanDraw);
-        EXPECT_EQ(controller->prev_state(), match::kReach);
+        EXPECT_EQ(controller->entry(), match::Entry::kReachWithdrawn);
         ASSERT_EQ(frame(), match::kUpdateContinue);
         EXPECT_EQ(controller->state(), match::kHumanTurn);
         EXPECT_EQ(controller->input_area(), match::kAreaButtons);
