@@ -1,7 +1,8 @@
-// The battle mode: one state machine that runs a match from the deal to the
-// retry prompt. Handlers live in files by phase: controller and waits here and
-// in match_controller.cpp, the hand in match_hand_flow.cpp, the human's input
-// in match_human_input.cpp, spell cards in match_cards.cpp, quota and end in
+// The battle mode: one state machine that runs a match from the deal to the retry prompt.
+// Handlers live in files by job: the controller in match_controller.cpp, its waits in
+// match_waits.cpp, the hand in match_hand_flow.cpp and match_hand_end.cpp, the human's input
+// in match_human_input.cpp and match_card_targets.cpp, spell cards in match_cards.cpp and
+// match_card_choice.cpp (the computer seats' choice in com_card_policy.cpp), quota and end in
 // match_end.cpp.
 #pragma once
 
@@ -141,6 +142,14 @@ struct SeatRoles {
     players::SeatClaims claims;
     players::SeatClaimsSpare spare;
     players::ComClaimDecider decider;
+};
+
+// Where a computer seat's card is aimed: the target seat, the river place it takes and the
+// hand tile played with it.
+struct CardAim {
+    int seat = kNoSeat;
+    int index = 0;
+    int tile = 0;
 };
 
 class MatchController;
@@ -401,12 +410,8 @@ private:
     int st_card_declaration(const FrameInput&, int);
     int st_card_effect(const FrameInput&, int);
     int st_collect_cards(const FrameInput&, int);
-    // The computer's rules for the cards that look for a target.
-    bool com_wants_silt_drift(int seat);
-    bool com_wants_time_pivot(int seat, int a);
-    // Up to five random seats other than `seat`, in reach or not as asked;
-    // kNoSeat when none turned up.
-    int random_other_seat(int seat, bool in_reach);
+    // Takes over where the computer's card policy aimed a card.
+    void aim_at(const CardAim& aim);
     // Card 8 on a target takes the card into its deck; the seat that did, or
     // kNoSeat.
     int absorber_of(int user, const std::array<int, 3>& targets) const;
