@@ -27,15 +27,6 @@ bool in_reach(const players::SeatRecord& r) {
     return r.reach_state == players::kReach || r.reach_state == players::kDoubleReach;
 }
 
-// First river tile of the kind that no call has taken; kNoIndex when none. A
-// taken tile already lies in a meld, so handing it out again would copy it.
-int first_free_river_tile(const players::SeatRecord& r, TileId kind) {
-    for (int i = 0; i < r.river_count && i < players::kRiverSlots; ++i) {
-        if (r.river[at(i)].tile == kind && r.river[at(i)].claimed == 0) return i;
-    }
-    return kNoIndex;
-}
-
 }  // namespace
 
 CardId ComCardPolicy::pick(int seat, CardId wanted, Aim& aim) {
@@ -180,7 +171,7 @@ bool ComCardPolicy::wants_silt_drift(int seat, Aim& aim) {
         if ((held != 5 && held != 2) || !r->claims.can_pon(kind)) continue;
         for (int s = 0; s < 4; ++s) {
             if (s == seat || match_.in_force(s, card::kLockdown)) continue;
-            const int i = first_free_river_tile(match_.record(s), kind);
+            const int i = players::first_free_river_tile(match_.record(s), kind);
             if (i == kNoIndex) continue;
             if (held == 5) {
                 aim.seat = s;
@@ -207,7 +198,7 @@ bool ComCardPolicy::wants_time_pivot(int seat, int a, Aim& aim) {
     const auto aim_at = [&](TileId kind) {
         for (int s = 0; s < 4; ++s) {
             if (s != seat && match_.in_force(s, card::kLockdown)) continue;
-            const int i = first_free_river_tile(match_.record(s), kind);
+            const int i = players::first_free_river_tile(match_.record(s), kind);
             if (i != kNoIndex) {
                 aim.seat = s;
                 aim.index = i;

@@ -15,15 +15,6 @@ using mosaiq::kNoTile;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
-// First river tile of the kind that no call has taken; kNoIndex when none. A
-// taken tile already lies in a meld, so handing it out again would copy it.
-int first_free_river_tile(const players::SeatRecord& r, TileId kind) {
-    for (int i = 0; i < r.river_count && i < players::kRiverSlots; ++i) {
-        if (r.river[at(i)].tile == kind && r.river[at(i)].claimed == 0) return i;
-    }
-    return kNoIndex;
-}
-
 }  // namespace
 
 // ---- when a card may be played ----
@@ -45,7 +36,7 @@ bool MatchController::card_usable(int seat, CardId k) const {
             for (TileId kind = mosaiq::kFirstKind; kind <= mosaiq::kLastKind; ++kind) {
                 if (r->hand.count_in_hand(kind) < 2 || !r->claims.can_pon(kind)) continue;
                 for (int s = 0; s < 4; ++s) {
-                    if (s != seat && first_free_river_tile(record(s), kind) != kNoIndex)
+                    if (s != seat && players::first_free_river_tile(record(s), kind) != kNoIndex)
                         return true;
                 }
             }

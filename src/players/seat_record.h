@@ -117,6 +117,16 @@ std::int32_t hand_face_default(int seat);
 std::uint8_t hand_orient_default(int seat);
 std::uint8_t table_orient_default(int seat);   // melds and river
 
+// First river tile of the kind that no call has taken; kNoIndex when none. A taken tile
+// already lies in a meld, so handing it out again would copy it.
+inline int first_free_river_tile(const SeatRecord& r, TileId kind) {
+    for (int i = 0; i < r.river_count && i < kRiverSlots; ++i) {
+        const TileSlot& slot = r.river[static_cast<std::size_t>(i)];
+        if (slot.tile == kind && slot.claimed == 0) return i;
+    }
+    return kNoIndex;
+}
+
 inline bool valid_card(CardId card) { return card >= 0 && card < kCardKinds; }
 inline bool valid_tile_kind(TileId tile) { return tile >= 0 && tile < mosaiq::kTileKindCount; }
 
