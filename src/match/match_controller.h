@@ -1,5 +1,5 @@
-// The battle mode: one state machine that runs a match from the deal to the
-// retry prompt. Handlers live in files by phase: controller and waits here and
+// The battle mode: one state machine that runs a match from the deal to the retry prompt.
+// Handlers live in files by phase: controller and waits here and
 // in match_controller.cpp, the hand in match_hand_flow.cpp, the human's input
 // in match_human_input.cpp, spell cards in match_cards.cpp, quota and end in
 // match_end.cpp.
@@ -19,7 +19,6 @@
 #include "players/human_cursor.h"
 #include "players/seat_actions.h"
 #include "players/seat_claims.h"
-#include "players/seat_claims_spare.h"
 #include "players/seat_hand.h"
 #include "players/seat_status.h"
 #include "view/battle/match_screen.h"
@@ -101,7 +100,7 @@ inline constexpr int kBlinkStepMs = 50;
 inline constexpr int kBlinkSteps = 4;
 inline constexpr int kWaitKey = 1;
 
-// The eight role objects of one seat, all over the same seat record.
+// The seven role objects of one seat, all over the same seat record.
 struct SeatRoles {
     explicit SeatRoles(const players::SeatSetup& setup)
         : status(setup),
@@ -110,12 +109,11 @@ struct SeatRoles {
           cursor(setup.seat),
           chooser(setup.seat),
           claims(setup.seat),
-          spare(setup.seat),
           decider(setup.seat) {}
 
     bool reset_all() {
         return status.reset() && hand.reset() && actions.reset() && cursor.reset() &&
-               chooser.reset() && claims.reset() && spare.reset() && decider.reset();
+               chooser.reset() && claims.reset() && decider.reset();
     }
 
     players::SeatStatus status;
@@ -124,7 +122,6 @@ struct SeatRoles {
     players::HumanCursor cursor;
     players::ComDiscardChooser chooser;
     players::SeatClaims claims;
-    players::SeatClaimsSpare spare;
     players::ComClaimDecider decider;
 };
 
