@@ -8,6 +8,7 @@
 #include "flow/title_controller.h"
 #include "match/match_controller.h"
 #include "platform/platform.h"
+#include "view/battle/battle_layout.h"
 
 namespace app {
 namespace {
@@ -168,9 +169,22 @@ FrameInput MonkeyDriver::next(long, const flow::FlowController& flow) {
     if (kind < 35) {
         // Aim at the places that do something in a match: hand, buttons, card row, faces.
         switch (platform::random(4)) {
-            case 0: x = 167 + 38 * platform::random(8) + 10; y = 440; break;
-            case 1: x = 600; y = 500 + 25 * platform::random(3); break;
-            case 2: x = 150 + platform::random(370); y = 540; break;
+            case 0: {
+                const view::ScreenRect tile = view::hand_tile_rect(platform::random(8));
+                x = tile.x + 10;
+                y = tile.y + 15;
+                break;
+            }
+            case 1: {
+                const view::ScreenRect button = view::button_rect(platform::random(3));
+                x = button.x + 20;
+                y = button.y + 5;
+                break;
+            }
+            case 2:
+                x = view::kCardRow.x + 4 + platform::random(370);
+                y = view::kCardRow.y + 30;
+                break;
             case 3: x = 700 + platform::random(80); y = 40 + platform::random(260); break;
             default: x = 200 + platform::random(260); y = 120 + platform::random(300); break;
         }

@@ -1,7 +1,6 @@
 // The character screen's rules: which seat is choosing, the cursor, the four choices.
 #include "flow/character_select_controller.h"
 
-#include "input/hit_test.h"
 #include "platform/platform.h"
 
 namespace flow {
@@ -214,9 +213,7 @@ int CharacterSelectController::handle_mouse(int x, int y, int click) {
     for (int r = 0; r < kGridRows; ++r) {
         for (int c = 0; c < kGridColumns; ++c) {
             const CharacterId f = at({r, c});
-            if (f == view::kEmptyCell ||
-                !input::point_in_rect(x, y, view::cell_x(c), view::cell_y(r), view::kCellSpan,
-                                    view::kCellSpan)) {
+            if (f == view::kEmptyCell || !view::cell_rect(r, c).contains(x, y)) {
                 continue;
             }
             if (f != cursor_) {

@@ -1,5 +1,4 @@
-// The object through which the frame loop reaches the game: the modes, the screen of each,
-// the match settings the screens fill, and the music of each mode.
+// The frame loop's way into the game: the modes, their screens, match settings and music.
 #pragma once
 
 #include <memory>
@@ -9,7 +8,7 @@
 #include "match/match_controller.h"
 #include "match/match_events.h"
 #include "match/match_settings.h"
-#include "view/battle/battle_match_screen.h"
+#include "view/battle/battle_view.h"
 
 namespace flow {
 
@@ -81,7 +80,7 @@ private:
     std::unique_ptr<CharacterSelectController> characters_;
     std::unique_ptr<StageSelectController> stage_;
     // The battle screen outlives each match built over it.
-    view::BattleMatchScreen battle_screen_;
+    view::BattleView battle_screen_;
     std::unique_ptr<match::MatchController> match_;
     bool last_quota_met_ = false;
     bool quit_chosen_ = false;

@@ -3,29 +3,26 @@
 
 #include <array>
 
-#include "input/hit_test.h"
+#include "view/screen_rect.h"
 
 namespace flow {
 
 namespace {
 
-struct Area {
-    int x, y, w, h;
-};
 
-// Mouse areas on the map by stage; they do not overlap.
-constexpr std::array<Area, view::kStageCount> kStageAreas{{
-    {613, 244, 122, 122},
-    {460, 150, 159, 33},
-    {494, 48, 147, 96},
-    {460, 436, 65, 74},
+// Mouse areas on the map by stage, each taking in its right and bottom border lines; they
+// do not overlap.
+constexpr std::array<view::ScreenRect, view::kStageCount> kStageAreas{{
+    {613, 244, 123, 123},
+    {460, 150, 160, 34},
+    {494, 48, 148, 97},
+    {460, 436, 66, 75},
 }};
 
 constexpr int kLastStage = view::kStageCount - 1;
 
 bool in_area(int x, int y, int stage) {
-    const Area& a = kStageAreas[static_cast<std::size_t>(stage)];
-    return input::point_in_rect(x, y, a.x, a.y, a.w, a.h);
+    return kStageAreas[static_cast<std::size_t>(stage)].contains(x, y);
 }
 
 }  // namespace

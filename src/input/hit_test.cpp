@@ -1,4 +1,4 @@
-// Mouse hit tests on screen areas.
+// Mouse hit tests on the slanted menu areas.
 #include "input/hit_test.h"
 
 #include <algorithm>
@@ -6,12 +6,6 @@
 #include <cstdint>
 
 namespace input {
-
-bool point_in_rect(int px, int py, int x, int y, int w, int h) {
-    const std::int64_t right = static_cast<std::int64_t>(x) + w;
-    const std::int64_t bottom = static_cast<std::int64_t>(y) + h;
-    return x <= px && px <= right && y <= py && py <= bottom;
-}
 
 bool point_in_quad(int px, int py, int x1, int y1, int x2, int y2, int x3, int y3, int x4,
                    int y4) {

@@ -1,10 +1,7 @@
-// Mouse hit tests on screen areas; borders count as inside.
+// Mouse hit tests on the slanted menu areas; rectangles are view::ScreenRect's.
 #pragma once
 
 namespace input {
-
-// True when x <= px <= x + w and y <= py <= y + h (w + 1 columns, h + 1 rows).
-bool point_in_rect(int px, int py, int x, int y, int w, int h);
 
 // Corners clockwise on screen from the top-left. Exact for any convex quadrilateral
 // (including the vertical-sided ones of the menus), borders inside.

@@ -1,9 +1,8 @@
-// The places on the battle screen the human points at during a match: one table of
-// rectangles, and for each area the entry under a point (or -1).
+// Where the human points during a match: the layout table's areas and the entry under a point.
 #pragma once
 
 #include "players/seat_record.h"
-#include "view/battle/river_layout.h"
+#include "view/battle/battle_layout.h"
 
 namespace match {
 
@@ -12,22 +11,23 @@ using TileRect = view::ScreenRect;
 inline constexpr int kNoHit = -1;
 inline constexpr int kButtonCount = 4;
 
-// ---- the rectangles (x in [x, x + w), y in [y, y + h)); empty where there is no entry
+// ---- the rectangles (half-open, view/screen_rect.h); empty where there is no entry
 
 // Seat 0's concealed tile k, left to right.
-TileRect hand_tile_rect(int k);
+using view::hand_tile_rect;
 // Action button 0..3; neighbours share a border line, which belongs to the lower number.
-TileRect button_rect(int button);
-// Entry k of the spell-card row of `card_total` entries, during the human's turn.
+using view::button_rect;
+// Entry k of the spell-card row of `card_total` entries, during the human's turn: the part of
+// its card that shows.
 TileRect turn_card_rect(int entry, int card_total);
-// Entry k of the same row while the pre-deal card is asked for.
+// Entry k of the same row while the pre-deal card is asked for: its whole share of the row.
 TileRect pre_deal_card_rect(int entry, int card_total);
 // The face the human picks a card's target seat by (seats 1..3).
 TileRect target_face_rect(int seat);
 // The two answers of "play again?": yes or no.
-TileRect retry_rect(bool yes);
+using view::retry_rect;
 // Played card i of the `played_count` lying on the table (only hovered, for its text).
-TileRect played_card_rect(int i, int played_count);
+using view::played_card_rect;
 // River tile `index` of a seat, where the battle screen draws it.
 TileRect river_rect(int seat, const players::SeatRecord& record, int index);
 

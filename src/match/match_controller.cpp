@@ -1,5 +1,4 @@
-// The match controller: construction, the per-frame entry point and its state table, and
-// the seat and drawing helpers the handlers share.
+// The match controller: construction, per-frame entry, state table, seat and drawing helpers.
 #include "match/match_controller.h"
 
 #include <utility>
@@ -333,8 +332,8 @@ bool MatchController::show_card_count(int seat) {
 
 bool MatchController::show_card_row(int selected) {
     const players::SeatRecord& r = record(0);
-    std::array<int, view::kMatchCardListSize> counts{};
-    for (int c = 0; c < view::kMatchCardListSize; ++c) counts[at(c)] = r.deck[at(c)];
+    std::array<int, view::kCardListSize> counts{};
+    for (int c = 0; c < view::kCardListSize; ++c) counts[at(c)] = r.deck[at(c)];
     return screen_.draw_card_row(counts, selected);
 }
 

@@ -20,7 +20,6 @@
 #include "players/human_cursor.h"
 #include "players/seat_actions.h"
 #include "players/seat_claims.h"
-#include "players/seat_claims_spare.h"
 #include "players/seat_hand.h"
 #include "players/seat_status.h"
 #include "players/table.h"
@@ -117,7 +116,7 @@ inline constexpr int kBlinkStepMs = 50;
 inline constexpr int kBlinkSteps = 4;
 inline constexpr int kWaitKey = 1;
 
-// The eight role objects of one seat, all over the same seat record of the match's table.
+// The seven role objects of one seat, all over the same seat record of the match's table.
 struct SeatRoles {
     SeatRoles(players::Table& table, const players::SeatSetup& setup)
         : status(table, setup),
@@ -126,12 +125,11 @@ struct SeatRoles {
           cursor(table, setup.seat),
           chooser(table, setup.seat),
           claims(table, setup.seat),
-          spare(table, setup.seat),
           decider(table, setup.seat) {}
 
     bool reset_all() {
         return status.reset() && hand.reset() && actions.reset() && cursor.reset() &&
-               chooser.reset() && claims.reset() && spare.reset() && decider.reset();
+               chooser.reset() && claims.reset() && decider.reset();
     }
 
     players::SeatStatus status;
@@ -140,7 +138,6 @@ struct SeatRoles {
     players::HumanCursor cursor;
     players::ComDiscardChooser chooser;
     players::SeatClaims claims;
-    players::SeatClaimsSpare spare;
     players::ComClaimDecider decider;
 };
 

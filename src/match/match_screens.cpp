@@ -1,3 +1,4 @@
+// The recording screen: each call the match makes, kept with its plain values.
 #include "match/match_screens.h"
 
 #include <string>
@@ -53,7 +54,7 @@ bool RecordingMatchScreen::draw_dealer_mark(int seat, bool show) {
     return note("draw_dealer_mark", seat, static_cast<int>(show), 0, std::string());
 }
 bool RecordingMatchScreen::show_card_icons(
-    int seat, const std::array<std::uint8_t, view::kMatchCardListSize>& in_force) {
+    int seat, const std::array<std::uint8_t, view::kCardListSize>& in_force) {
     int n = 0;
     for (auto f : in_force) n += f == 1;
     return note("show_card_icons", seat, n, 0, std::string());
@@ -62,12 +63,12 @@ bool RecordingMatchScreen::draw_reach_chips(int count) {
     return note("draw_reach_chips", -1, static_cast<int>(count), 0, std::string());
 }
 bool RecordingMatchScreen::draw_cards_in_play(
-    const std::array<mosaiq::CardId, view::kMatchCardListSize>& cards) {
+    const std::array<mosaiq::CardId, view::kCardListSize>& cards) {
     int n = 0;
     for (auto c : cards) n += c >= 0 && c < mosaiq::kCardCount;
     return note("draw_cards_in_play", -1, n, 0, std::string());
 }
-bool RecordingMatchScreen::draw_card_row(const std::array<int, view::kMatchCardListSize>& counts,
+bool RecordingMatchScreen::draw_card_row(const std::array<int, view::kCardListSize>& counts,
                                          int selected) {
     int n = 0;
     for (int c : counts) n += c > 0 ? c : 0;
@@ -154,17 +155,17 @@ bool RecordingMatchScreen::show_hand_result(const view::HandResultView& v) {
     return note("show_hand_result", -1, 0, 0, std::string(v.title));
 }
 bool RecordingMatchScreen::show_final_standings(
-    const std::array<mosaiq::CharacterId, view::kMatchSeatCount>& characters,
-    const std::array<int, view::kMatchSeatCount>& points) {
+    const std::array<mosaiq::CharacterId, view::kBattleSeatCount>& characters,
+    const std::array<int, view::kBattleSeatCount>& points) {
     std::string text;
-    for (int i = 0; i < view::kMatchSeatCount; ++i)
+    for (int i = 0; i < view::kBattleSeatCount; ++i)
         text += std::to_string(characters[static_cast<std::size_t>(i)]) + ":" +
                 std::to_string(points[static_cast<std::size_t>(i)]) + " ";
     return note("show_final_standings", -1, 0, 0, std::move(text));
 }
 bool RecordingMatchScreen::show_card_acquisition(
     mosaiq::CharacterId character,
-    const std::array<mosaiq::CardId, view::kMatchCardListSize>& cards) {
+    const std::array<mosaiq::CardId, view::kCardListSize>& cards) {
     int n = 0;
     for (auto c : cards) n += c >= 0 && c < mosaiq::kCardCount;
     return note("show_card_acquisition", -1, character, n, std::string());

@@ -1,5 +1,4 @@
-// Screens for the match without a window: one that records what it is asked
-// (tests) and one that draws and waits nothing (self-play).
+// The match's screens without a window: a recording one (tests) and a null one (self-play).
 #pragma once
 
 #include <string>
@@ -22,14 +21,14 @@ public:
     bool draw_face_icon(int, mosaiq::CharacterId, bool) override { return true; }
     bool frame_face_icon(int, bool) override { return true; }
     bool draw_dealer_mark(int, bool) override { return true; }
-    bool show_card_icons(int, const std::array<std::uint8_t, view::kMatchCardListSize>&) override {
+    bool show_card_icons(int, const std::array<std::uint8_t, view::kCardListSize>&) override {
         return true;
     }
     bool draw_reach_chips(int) override { return true; }
-    bool draw_cards_in_play(const std::array<mosaiq::CardId, view::kMatchCardListSize>&) override {
+    bool draw_cards_in_play(const std::array<mosaiq::CardId, view::kCardListSize>&) override {
         return true;
     }
-    bool draw_card_row(const std::array<int, view::kMatchCardListSize>&, int) override {
+    bool draw_card_row(const std::array<int, view::kCardListSize>&, int) override {
         return true;
     }
     bool show_card_info(mosaiq::CardId) override { return true; }
@@ -57,12 +56,12 @@ public:
     bool restore_yaku_area() override { return true; }
     bool show_yaku_panel(std::string_view) override { return true; }
     bool show_hand_result(const view::HandResultView&) override { return true; }
-    bool show_final_standings(const std::array<mosaiq::CharacterId, view::kMatchSeatCount>&,
-                              const std::array<int, view::kMatchSeatCount>&) override {
+    bool show_final_standings(const std::array<mosaiq::CharacterId, view::kBattleSeatCount>&,
+                              const std::array<int, view::kBattleSeatCount>&) override {
         return true;
     }
     bool show_card_acquisition(
-        mosaiq::CharacterId, const std::array<mosaiq::CardId, view::kMatchCardListSize>&) override {
+        mosaiq::CharacterId, const std::array<mosaiq::CardId, view::kCardListSize>&) override {
         return true;
     }
     bool show_retry(bool) override { return true; }
@@ -97,11 +96,11 @@ public:
     bool frame_face_icon(int seat, bool lit) override;
     bool draw_dealer_mark(int seat, bool show) override;
     bool show_card_icons(
-        int seat, const std::array<std::uint8_t, view::kMatchCardListSize>& in_force) override;
+        int seat, const std::array<std::uint8_t, view::kCardListSize>& in_force) override;
     bool draw_reach_chips(int count) override;
     bool draw_cards_in_play(
-        const std::array<mosaiq::CardId, view::kMatchCardListSize>& cards) override;
-    bool draw_card_row(const std::array<int, view::kMatchCardListSize>& counts,
+        const std::array<mosaiq::CardId, view::kCardListSize>& cards) override;
+    bool draw_card_row(const std::array<int, view::kCardListSize>& counts,
                        int selected) override;
     bool show_card_info(mosaiq::CardId card) override;
     bool show_instruction(std::string_view text) override;
@@ -129,11 +128,11 @@ public:
     bool show_yaku_panel(std::string_view text) override;
     bool show_hand_result(const view::HandResultView& v) override;
     bool show_final_standings(
-        const std::array<mosaiq::CharacterId, view::kMatchSeatCount>& characters,
-        const std::array<int, view::kMatchSeatCount>& points) override;
+        const std::array<mosaiq::CharacterId, view::kBattleSeatCount>& characters,
+        const std::array<int, view::kBattleSeatCount>& points) override;
     bool show_card_acquisition(
         mosaiq::CharacterId character,
-        const std::array<mosaiq::CardId, view::kMatchCardListSize>& cards) override;
+        const std::array<mosaiq::CardId, view::kCardListSize>& cards) override;
     bool show_retry(bool yes_focused) override;
     bool flash_table(int colour) override;
     bool flash_table_white() override;

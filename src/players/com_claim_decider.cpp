@@ -7,8 +7,6 @@ namespace players {
 
 bool ComClaimDecider::reset() { return SeatClaims::reset(); }
 
-bool ComClaimDecider::spare() { return true; }
-
 bool ComClaimDecider::wants_pon() const {
     if (record() == nullptr || in_force(mosaiq::card::kTileHarvest)) return false;
     return table().roll(99) < personality_of(character()).pon_threshold;

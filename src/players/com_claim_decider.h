@@ -10,8 +10,6 @@ public:
     ComClaimDecider(Table& table, int seat) : SeatClaims(table, seat) {}
 
     bool reset() override;
-    // Placeholder ahead of wants_pon; succeeds without effect.
-    virtual bool spare();
     // Never while card 5 is in force on the seat; otherwise a roll below the pon threshold.
     virtual bool wants_pon() const;
 };

@@ -1,4 +1,4 @@
-// The seat record: one per seat, the shared state that all eight role objects of a seat act on.
+// The seat record: one per seat, the shared state that all seven role objects of a seat act on.
 #pragma once
 
 #include <array>

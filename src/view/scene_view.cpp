@@ -66,9 +66,15 @@ SceneView::SceneView() { layer_.fill(platform::kInvalidHandle); }
 SceneView::~SceneView() {
     release_handles(layer_);
     if (loading_image_ != platform::kInvalidHandle) platform::delete_image(loading_image_);
-    for (const auto& region : saved_) {
+    release_all_saved();
+}
+
+void SceneView::release_all_saved() {
+    for (auto& region : saved_) {
         if (region.image != platform::kInvalidHandle) platform::delete_image(region.image);
+        region = SavedRegion{};
     }
+    saved_count_ = 0;
 }
 
 bool SceneView::load() {

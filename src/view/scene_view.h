@@ -1,5 +1,5 @@
-// The base of every screen view: drawing helpers, saved screen regions, layers, shaking; its
-// plain instance, the common scene, loads the images all screens share.
+// The base of every screen view: drawing helpers, saved regions, layers, shaking, shared images.
+// Its plain instance, the common scene, loads the images all screens share.
 #pragma once
 
 #include <array>
@@ -127,6 +127,8 @@ public:
     virtual bool draw_saved(int id, int x, int y, bool release);
     virtual bool draw_saved_and_release(int id, int x, int y);
     virtual bool release_saved(int id);
+    // Lets go of every saved region at once, as destroying the view does.
+    void release_all_saved();
 
     // A layer outside 0..2 is the invalid handle.
     Handle layer(int i) const {

@@ -85,7 +85,7 @@ TEST_F(Effects, SwapFlashesTheSeatsHandWhite) {
 }
 
 TEST_F(Effects, RainbowRunsThroughSixColours) {
-    ASSERT_TRUE(view.effect_rainbow());
+    ASSERT_TRUE(view.effect_rainbow(2));
     EXPECT_EQ(elapsed(), 300);
     const auto boxes = filled_boxes();
     ASSERT_EQ(boxes.size(), 6u);
@@ -116,13 +116,13 @@ TEST_F(Effects, DestructionLastsItsDuration) {
     EXPECT_FALSE(view.effect_destruction(-1));
 }
 
-TEST_F(Effects, ClearingTheChipsPutsTheFeltBackUnderEveryChip) {
+TEST_F(Effects, NoChipsLeftPutsTheFeltBackUnderEveryChip) {
     ASSERT_TRUE(view.draw_reach_chips(12));
     const auto chips = showing("battle_reach_chip");
     ASSERT_EQ(chips.size(), 12u);
     for (const auto& c : chips) EXPECT_NE(platform::testing::pixel(c.x, c.y), kFeltColour);
     clear();
-    ASSERT_TRUE(view.clear_reach_chips());
+    ASSERT_TRUE(view.draw_reach_chips(0));
     ASSERT_EQ(draws().size(), 1u);
     const DrawCall felt = draws()[0];
     EXPECT_EQ(felt.image, file_of("battle_bg_main.png"));
@@ -137,7 +137,7 @@ TEST_F(Effects, ClearingTheChipsPutsTheFeltBackUnderEveryChip) {
     expect_table_back();
 }
 
-TEST_F(Effects, ClearingTheCardsInPlayPutsTheFeltBack) {
+TEST_F(Effects, NoCardsInPlayPutsTheFeltBack) {
     std::array<mosaiq::CardId, view::kCardListSize> cards{};
     cards.fill(mosaiq::kEmptyCardSlot);
     cards[0] = 5;
@@ -146,8 +146,6 @@ TEST_F(Effects, ClearingTheCardsInPlayPutsTheFeltBack) {
     EXPECT_NE(platform::testing::pixel(310, 215), kFeltColour);
     cards.fill(mosaiq::kEmptyCardSlot);
     ASSERT_TRUE(view.draw_cards_in_play(cards));
-    EXPECT_NE(platform::testing::pixel(310, 215), kFeltColour) << "an empty list draws nothing";
-    ASSERT_TRUE(view.clear_cards_in_play());
     EXPECT_EQ(platform::testing::pixel(310, 215), kFeltColour);
     EXPECT_EQ(platform::testing::pixel(340, 215), kFeltColour);
     expect_table_back();

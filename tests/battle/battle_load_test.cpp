@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "battle_test_support.h"
+#include "players/battle_screen_port.h"
 #include "view/scene_tables.h"
 
 namespace battle_test {
@@ -142,6 +143,51 @@ TEST_F(Loading, ReleaseDropsTheImagesAndTheTable) {
     EXPECT_TRUE(draws().empty());
     reload_stage0();
     EXPECT_TRUE(view.draw_stage_frame());
+}
+
+// The match's port: the first prepare of a match loads its stage; release lets all of it go,
+// pictures left open included.
+TEST_F(Loading, PrepareLoadsOnceAndReleaseLetsEverythingGo) {
+    {
+        view::BattleView screen;
+        ASSERT_TRUE(screen.prepare(2));
+        EXPECT_EQ(view::BattleView::stage(), 2);
+        ASSERT_TRUE(screen.save_centre());
+        ASSERT_TRUE(screen.prepare(3)) << "a replay of the match keeps what is loaded";
+        EXPECT_EQ(view::BattleView::stage(), 2);
+        EXPECT_EQ(screen.saved_count(), 1);
+
+        ASSERT_TRUE(screen.release());
+        EXPECT_EQ(screen.saved_count(), 0) << "the next match starts with nothing held";
+        EXPECT_EQ(view::BattleView::delayed_actions(), nullptr);
+        EXPECT_FALSE(screen.draw_stage_frame());
+        EXPECT_TRUE(screen.release()) << "a second release has nothing to do";
+
+        ASSERT_TRUE(screen.prepare(1));
+        EXPECT_EQ(view::BattleView::stage(), 1) << "the next match's stage";
+    }
+    // Destroyed while prepared: no delayed action is left to call a view that is gone.
+    EXPECT_EQ(view::BattleView::delayed_actions(), nullptr);
+    {
+        view::BattleView screen;
+        EXPECT_FALSE(screen.prepare(4)) << "no such stage";
+    }
+    reload_stage0();
+}
+
+TEST_F(Loading, ResetTableDrawsTheWholeScreenAfresh) {
+    ASSERT_TRUE(view.reset_table());
+    const auto& d = draws();
+    ASSERT_EQ(d.size(), 8u);
+    EXPECT_EQ(d[0].image, "graphic\\frame_battle_sakakijinja.png");
+    EXPECT_EQ(d[1].image, file_of("battle_bg_main.png"));
+    EXPECT_EQ(d[2].image, file_of("battle_bg_player.png"));
+    EXPECT_EQ(d[3].image, file_of("battle_bg_sub.png"));
+    EXPECT_EQ(d[4].image, file_of("battle_bg_status_1p.png"));
+    for (int seat = 1; seat < 4; ++seat) {
+        EXPECT_EQ(d[static_cast<std::size_t>(4 + seat)].image, file_of("battle_bg_status_com.png"));
+    }
+    EXPECT_EQ((std::pair{d[7].x, d[7].y}), (std::pair{650, 255})) << "seat 3's panel";
 }
 
 TEST_F(Loading, DelayedActionsRunAtTheFrameEnd) {

@@ -38,9 +38,6 @@ TEST_F(Panels, ReachChipsAreCentredOnX325) {
             EXPECT_EQ(d.w, 24) << "unscaled";
         }
     }
-    clear();
-    EXPECT_TRUE(view.draw_reach_chips(0));
-    EXPECT_TRUE(draws().empty());
 }
 
 TEST_F(Panels, CardsInPlayPutTheFeltBackThenCentreTheCards) {
@@ -61,9 +58,15 @@ TEST_F(Panels, CardsInPlayPutTheFeltBackThenCentreTheCards) {
     ASSERT_TRUE(view.draw_cards_in_play(card_list({0, 1, 2})));
     EXPECT_EQ(xs(of("rotate")), (std::vector<int>{295, 325, 355}));
 
-    clear();
-    EXPECT_TRUE(view.draw_cards_in_play(card_list({})));
-    EXPECT_TRUE(draws().empty()) << "no cards: not even the background";
+    // No card at the front of the list: only the felt goes back.
+    for (const auto& none : {card_list({}), card_list({mosaiq::kNoCard, 3})}) {
+        clear();
+        EXPECT_TRUE(view.draw_cards_in_play(none));
+        ASSERT_EQ(draws().size(), 1u);
+        EXPECT_EQ(draws()[0].image, file_of("battle_bg_main.png"));
+        EXPECT_EQ(draws()[0].x, 172);
+        EXPECT_EQ(draws()[0].w, 304);
+    }
 }
 
 TEST_F(Panels, CardRowPitchAndTheRaisedCardOnTop) {
@@ -322,15 +325,17 @@ TEST_F(Panels, DisabledActionButtonsAreDrawnDimmed) {
     for (const auto& c : {Case{0, false, 96}, Case{1, false, 96}, Case{2, true, 255}, Case{3, false, 96}}) {
         SCOPED_TRACE(c.button);
         clear();
-        ASSERT_TRUE(view.set_action_button_enabled(c.button, c.enabled));
+        ASSERT_TRUE(view.set_button_enabled(c.button, c.enabled));
         EXPECT_EQ(view.action_button_enabled(c.button), c.enabled);
-        ASSERT_EQ(draws().size(), 1u) << "the button is redrawn at once, plain";
-        EXPECT_EQ(draws()[0].x, 580);
-        EXPECT_EQ(draws()[0].y, 495 + 25 * c.button);
-        EXPECT_EQ(draws()[0].image.find("_f.png"), std::string::npos);
-        EXPECT_EQ(draws()[0].r, c.brightness);
-        EXPECT_EQ(draws()[0].g, c.brightness);
-        EXPECT_EQ(draws()[0].b, c.brightness);
+        ASSERT_EQ(draws().size(), 2u) << "redrawn at once, plain, then with its highlight (none)";
+        for (const auto& d : draws()) {
+            EXPECT_EQ(d.x, 580);
+            EXPECT_EQ(d.y, 495 + 25 * c.button);
+            EXPECT_EQ(d.image.find("_f.png"), std::string::npos);
+            EXPECT_EQ(d.r, c.brightness);
+            EXPECT_EQ(d.g, c.brightness);
+            EXPECT_EQ(d.b, c.brightness);
+        }
         // Later redraws keep the look, and leave the brightness as they found it.
         clear();
         ASSERT_TRUE(view.draw_action_button(c.button, true));
@@ -339,17 +344,55 @@ TEST_F(Panels, DisabledActionButtonsAreDrawnDimmed) {
         EXPECT_EQ(draws()[0].r, c.brightness);
         EXPECT_EQ(draws()[1].r, 255);
     }
-    ASSERT_TRUE(view.set_action_button_enabled(0, true));
+    for (int b = 0; b < view::kActionButtonCount; ++b) ASSERT_TRUE(view.set_button_enabled(b, true));
     clear();
     ASSERT_TRUE(view.draw_action_button(0, false));
     EXPECT_EQ(draws().at(0).r, 255) << "enabled again";
-    EXPECT_FALSE(view.set_action_button_enabled(4, false));
+    EXPECT_FALSE(view.set_button_enabled(4, false));
+    EXPECT_FALSE(view.set_button_enabled(-1, true));
     EXPECT_FALSE(view.action_button_enabled(-1));
     EXPECT_EQ(draws().size(), 1u);
     // A new load starts with every button enabled.
     view::BattleView reloaded(0);
     ASSERT_TRUE(reloaded.load());
     for (int b = 0; b < view::kActionButtonCount; ++b) EXPECT_TRUE(reloaded.action_button_enabled(b));
+}
+
+// A highlight outlives enabling and disabling: the button is drawn plain, then lit again.
+TEST_F(Panels, AButtonKeepsItsHighlightWhenEnabledOrDisabled) {
+    ASSERT_TRUE(view.highlight_button(view::kButtonPon, true));
+    ASSERT_EQ(draws().size(), 2u);
+    EXPECT_EQ(draws()[0].image, file_of("battle_button_pon_f.png"));
+    EXPECT_EQ(draws()[1].op, "box");
+    EXPECT_EQ(draws()[1].r, 255) << "framed red";
+    clear();
+    ASSERT_TRUE(view.set_button_enabled(view::kButtonPon, false));
+    ASSERT_EQ(draws().size(), 2u);
+    EXPECT_EQ(draws()[0].image, file_of("battle_button_pon.png"));
+    EXPECT_EQ(draws()[1].image, file_of("battle_button_pon_f.png"));
+    EXPECT_EQ(draws()[1].r, 96) << "lit and dimmed";
+    clear();
+    ASSERT_TRUE(view.highlight_button(view::kButtonPon, false));
+    ASSERT_TRUE(view.set_button_enabled(view::kButtonPon, true));
+    ASSERT_EQ(draws().size(), 4u);
+    EXPECT_EQ(draws()[1].r, 0) << "the frame goes black";
+    EXPECT_EQ(draws()[3].image, file_of("battle_button_pon.png")) << "no highlight left";
+    EXPECT_EQ(draws()[3].r, 255);
+    EXPECT_FALSE(view.highlight_button(4, true));
+    EXPECT_FALSE(view.highlight_button(-1, false));
+}
+
+TEST_F(Panels, AnInstructionReplacesWhatTheMessageAreaShowed) {
+    ASSERT_TRUE(view.show_instruction("牌を選択してください"));
+    ASSERT_EQ(draws().size(), 2u);
+    EXPECT_EQ(draws()[0].image, file_of("battle_bg_sub.png"));
+    EXPECT_EQ(draws()[1].text, "牌を選択してください");
+    EXPECT_EQ((std::pair{draws()[1].x, draws()[1].y}), (std::pair{652, 520}));
+    clear();
+    ASSERT_TRUE(view.clear_instruction());
+    ASSERT_EQ(draws().size(), 1u);
+    EXPECT_EQ(draws()[0].image, file_of("battle_bg_sub.png"));
+    EXPECT_FALSE(view.show_instruction({})) << "an absent text";
 }
 
 TEST_F(Panels, PromptsAndCardInfoInTheMessageArea) {
@@ -535,8 +578,6 @@ TEST_F(Panels, SavedAreasRestoreTheirPixelsOnce) {
         {&view::BattleView::save_cutin_area, &view::BattleView::restore_cutin_area, 205, 100},
         {&view::BattleView::save_stage_area, &view::BattleView::restore_stage_area, 5, 70},
         {&view::BattleView::save_centre, &view::BattleView::restore_centre, 189, 163},
-        {&view::BattleView::save_centre_cycle, &view::BattleView::restore_centre, 189, 163},
-        {&view::BattleView::save_centre, &view::BattleView::restore_centre_retry, 189, 163},
         {&view::BattleView::save_yaku_area, &view::BattleView::restore_yaku_area, 85, 125},
     };
     const std::uint32_t kBlue = platform::colour(10, 200, 250);
@@ -572,28 +613,19 @@ TEST_F(Panels, APanelSavedEveryFrameIsRestoredOnce) {
     const std::uint32_t kTable = platform::colour(4, 123, 31);
     platform::draw_box(5, 5, 645, 485, kTable, true);
     for (int frame = 0; frame < 100; ++frame) {
-        ASSERT_TRUE(view.save_centre_cycle()) << frame;
+        ASSERT_TRUE(view.save_centre()) << frame;
         ASSERT_TRUE(view.show_cycle_banner(1)) << frame;
         ASSERT_TRUE(view.save_yaku_area()) << frame;
         ASSERT_TRUE(view.show_yaku_panel("役")) << frame;
     }
     EXPECT_EQ(view.saved_count(), 2);
     ASSERT_TRUE(view.restore_yaku_area());
-    ASSERT_TRUE(view.restore_centre_cycle());
+    ASSERT_TRUE(view.restore_centre());
     EXPECT_EQ(view.saved_count(), 0);
     EXPECT_EQ(platform::testing::pixel(325, 245), kTable);
     EXPECT_EQ(platform::testing::pixel(90, 130), kTable);
     // The stack is free for the effects that save the table themselves.
     EXPECT_TRUE(view.flash_table_white());
-}
-
-TEST_F(Panels, SpareOperationsDrawNothing) {
-    EXPECT_TRUE(view.spare_1(1, 2));
-    EXPECT_TRUE(view.spare_2(-1, 0));
-    EXPECT_TRUE(view.spare_3(5, 5));
-    EXPECT_TRUE(draws().empty());
-    EXPECT_TRUE(view.present_after(1, 2, 3, 4));
-    EXPECT_EQ(of("present").size(), 1u);
 }
 
 }  // namespace

@@ -6,32 +6,21 @@ namespace {
 
 using SeatRows = BattleScreen;
 
-// One row's TileSlot fields as the row operations take them.
+// One row of a seat's record.
 struct Row {
-    std::vector<std::int32_t> tiles, faces;
-    std::vector<std::uint8_t> orients, cursors, claimed;
+    std::vector<players::TileSlot> slots;
 
     Row(int n, std::int32_t face, std::uint8_t orient) {
         for (int i = 0; i < n; ++i) add(1 + i % 9, face, orient);
     }
     void add(mosaiq::TileId tile, std::int32_t face, std::uint8_t orient) {
-        tiles.push_back(tile);
-        faces.push_back(face);
-        orients.push_back(orient);
-        cursors.push_back(0);
-        claimed.push_back(0);
+        slots.push_back({tile, face, orient, 0, 0});
     }
-    int size() const { return static_cast<int>(tiles.size()); }
-    bool draw(view::BattleView& v, int seat, int row, bool present = false) const {
-        return draw(v, seat, row, size(), present);
-    }
-    bool draw(view::BattleView& v, int seat, int row, int count, bool present) const {
-        switch (seat) {
-            case 0: return v.draw_seat0_tiles(row, tiles, faces, orients, cursors, claimed, count, present);
-            case 1: return v.draw_seat1_tiles(row, tiles, faces, orients, cursors, claimed, count, present);
-            case 2: return v.draw_seat2_tiles(row, tiles, faces, orients, cursors, claimed, count, present);
-            default: return v.draw_seat3_tiles(row, tiles, faces, orients, cursors, claimed, count, present);
-        }
+    players::TileSlot& operator[](int i) { return slots[static_cast<std::size_t>(i)]; }
+    int size() const { return static_cast<int>(slots.size()); }
+    bool draw(view::BattleView& v, int seat, int row) const { return draw(v, seat, row, size()); }
+    bool draw(view::BattleView& v, int seat, int row, int count) const {
+        return v.draw_seat_row(seat, row, slots, count);
     }
 };
 
@@ -99,7 +88,7 @@ TEST_F(SeatRows, HumanHandClearsTheCellAfterItsLastTile) {
 
 TEST_F(SeatRows, HumanRiverMakesRoomForTheSidewaysReachTile) {
     Row river(10, 0, 0x14);
-    river.orients[3] = 0x22;
+    river[3].orient = 0x22;
     ASSERT_TRUE(river.draw(view, 0, view::kRowRiver));
     EXPECT_TRUE(of("box").empty()) << "rivers clear nothing";
     const std::vector<Placed> expected{{167, 327, true}, {205, 327, true}, {243, 327, true},
@@ -111,7 +100,7 @@ TEST_F(SeatRows, HumanRiverMakesRoomForTheSidewaysReachTile) {
 
 TEST_F(SeatRows, RightSeatRiverLiftsTheLineFromTheReachTileAndRedrawsIt) {
     Row river(10, 0, 0x22);
-    river.orients[2] = 0x44;
+    river[2].orient = 0x44;
     ASSERT_TRUE(river.draw(view, 1, view::kRowRiver));
     const std::vector<Placed> expected{
         {495, 327, true},  {495, 297, false}, {503, 255, false},
@@ -125,7 +114,7 @@ TEST_F(SeatRows, RightSeatRiverLiftsTheLineFromTheReachTileAndRedrawsIt) {
 
 TEST_F(SeatRows, TopSeatRiverShiftsLeftFromTheReachTileOnTheSecondLine) {
     Row river(11, 0, 0x44);
-    river.orients[9] = 0x88;
+    river[9].orient = 0x88;
     ASSERT_TRUE(river.draw(view, 2, view::kRowRiver));
     std::vector<Placed> expected;
     for (int i = 0; i < 8; ++i) expected.push_back({433 - 38 * i, 111, true});
@@ -137,7 +126,7 @@ TEST_F(SeatRows, TopSeatRiverShiftsLeftFromTheReachTileOnTheSecondLine) {
 
 TEST_F(SeatRows, LeftSeatRiverDropsTheTilesAfterTheReachTile) {
     Row river(10, 0, 0x88);
-    river.orients[4] = 0x14;
+    river[4].orient = 0x14;
     ASSERT_TRUE(river.draw(view, 3, view::kRowRiver));
     const std::vector<Placed> expected{{109, 111, true}, {109, 141, true}, {109, 171, true},
                                        {109, 201, true}, {109, 231, true}, {109, 273, true},
@@ -154,7 +143,7 @@ TEST_F(SeatRows, RightSeatHandStacksUpwardsAndRepairsAGap) {
 
     clear();
     Row gap(4, 0, 0x22);
-    gap.tiles[1] = mosaiq::kNoTile;
+    gap[1].tile = mosaiq::kNoTile;
     ASSERT_TRUE(gap.draw(view, 1, view::kRowHand));
     EXPECT_EQ(bodies(), (std::vector<Placed>{{591, 327, true},
                                              {591, 297, false},
@@ -164,14 +153,14 @@ TEST_F(SeatRows, RightSeatHandStacksUpwardsAndRepairsAGap) {
 
     clear();
     Row first_empty(2, 0, 0x22);
-    first_empty.tiles[0] = mosaiq::kNoTile;
+    first_empty[0].tile = mosaiq::kNoTile;
     ASSERT_TRUE(first_empty.draw(view, 1, view::kRowHand));
     EXPECT_EQ(bodies(), (std::vector<Placed>{{591, 327, true}, {591, 297, true}}));
 }
 
 TEST_F(SeatRows, LeftSeatHandRedrawsTheTileAboveAnEmptyPlace) {
     Row hand(4, 2, 0x88);
-    hand.tiles[2] = mosaiq::kNoTile;
+    hand[2].tile = mosaiq::kNoTile;
     ASSERT_TRUE(hand.draw(view, 3, view::kRowHand));
     expect_felt_box(first_box(), 13, 81, 59, 277);
     EXPECT_EQ(bodies(), (std::vector<Placed>{{13, 81, true},
@@ -214,40 +203,43 @@ TEST_F(SeatRows, TopSeatHandAndEveryMeldRow) {
     }
 }
 
-TEST_F(SeatRows, PresentsOnlyWhenAsked) {
-    ASSERT_TRUE(Row(2, 0, 0x11).draw(view, 0, view::kRowHand, true));
-    ASSERT_FALSE(draws().empty());
-    EXPECT_EQ(draws().back().op, "present");
-    clear();
-    ASSERT_TRUE(Row(2, 0, 0x11).draw(view, 0, view::kRowHand, false));
-    EXPECT_TRUE(of("present").empty());
-}
-
 TEST_F(SeatRows, InvalidRowsAndCountsDrawNothing) {
     const Row row(3, 0, 0x11);
     for (int seat = 0; seat < 4; ++seat) {
-        EXPECT_FALSE(row.draw(view, seat, 3, 3, true)) << "row 3";
-        EXPECT_FALSE(row.draw(view, seat, -1, 3, true));
-        EXPECT_FALSE(row.draw(view, seat, view::kRowRiver, 4, true)) << "count beyond the arrays";
-        EXPECT_FALSE(row.draw(view, seat, view::kRowHand, -1, true));
+        EXPECT_FALSE(row.draw(view, seat, 3, 3)) << "row 3";
+        EXPECT_FALSE(row.draw(view, seat, -1, 3));
+        EXPECT_FALSE(row.draw(view, seat, view::kRowRiver, 4)) << "count beyond the slots";
+        EXPECT_FALSE(row.draw(view, seat, view::kRowHand, -1));
     }
+    EXPECT_FALSE(row.draw(view, 4, view::kRowHand, 3)) << "seat 4";
+    EXPECT_FALSE(row.draw(view, -1, view::kRowHand, 3));
     EXPECT_TRUE(draws().empty());
     // A tile that cannot be drawn stops the row with false.
     Row bad(3, 0, 0x11);
-    bad.orients[1] = 0x13;
-    EXPECT_FALSE(bad.draw(view, 0, view::kRowHand, true));
+    bad[1].orient = 0x13;
+    EXPECT_FALSE(bad.draw(view, 0, view::kRowHand));
+}
+
+// The match presents once a step is drawn; a row on its own never does.
+TEST_F(SeatRows, RowsLeaveThePresentToTheMatch) {
+    for (int seat = 0; seat < 4; ++seat) {
+        for (const int row : {view::kRowHand, view::kRowMelds, view::kRowRiver}) {
+            ASSERT_TRUE(Row(3, 0, players::table_orient_default(seat)).draw(view, seat, row));
+        }
+    }
+    EXPECT_FALSE(draws().empty());
     EXPECT_TRUE(of("present").empty());
 }
 
-TEST_F(SeatRows, SeatRecordRowsGoThroughTheSeatsOperation) {
+TEST_F(SeatRows, ARecordsOwnArraysAreDrawnAsTheyAre) {
     std::array<players::TileSlot, players::kRiverSlots> river{};
     for (auto& slot : river) slot = players::TileSlot{4, 0, 0x22, 0, 0};
     river[2].orient = 0x44;
-    ASSERT_TRUE(view.draw_seat_row(1, view::kRowRiver, river, 4, false));
+    ASSERT_TRUE(view.draw_seat_row(1, view::kRowRiver, river, 4));
     EXPECT_EQ(bodies().at(2), (Placed{503, 255, false}));
     clear();
-    EXPECT_FALSE(view.draw_seat_row(4, view::kRowRiver, river, 4, false));
-    EXPECT_FALSE(view.draw_seat_row(1, view::kRowRiver, river, 17, false));
+    EXPECT_FALSE(view.draw_seat_row(4, view::kRowRiver, river, 4));
+    EXPECT_FALSE(view.draw_seat_row(1, view::kRowRiver, river, 17));
     EXPECT_TRUE(draws().empty());
 }
 

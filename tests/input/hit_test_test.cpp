@@ -1,4 +1,4 @@
-// The mouse hit tests on rectangles and on the title's slanted menu areas.
+// The mouse hit tests on the title's slanted menu areas.
 #include "input/hit_test.h"
 
 #include <gtest/gtest.h>
@@ -8,29 +8,6 @@
 namespace {
 
 using input::point_in_quad;
-using input::point_in_rect;
-
-TEST(PointInRect, BordersAreInside) {
-    struct Case {
-        int px, py, x, y, w, h;
-        bool inside;
-    };
-    const Case cases[] = {
-        {10, 20, 10, 20, 0, 0, true},     // the single corner pixel
-        {11, 20, 10, 20, 0, 0, false},
-        {613, 244, 613, 244, 122, 122, true},
-        {735, 366, 613, 244, 122, 122, true},
-        {736, 366, 613, 244, 122, 122, false},
-        {735, 367, 613, 244, 122, 122, false},
-        {612, 300, 613, 244, 122, 122, false},
-        {700, 243, 613, 244, 122, 122, false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(point_in_rect(c.px, c.py, c.x, c.y, c.w, c.h), c.inside)
-            << "(" << c.px << "," << c.py << ") in (" << c.x << "," << c.y << "," << c.w << ","
-            << c.h << ")";
-    }
-}
 
 struct Quad {
     int x1, y1, x2, y2, x3, y3, x4, y4;

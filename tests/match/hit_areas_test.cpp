@@ -1,11 +1,10 @@
-// The human's hit areas: border points of every rectangle, shared borders, the card row's
-// width rule, and river tiles where the battle screen draws them.
+// The human's hit areas: border points, shared borders, the card row's widths, river tiles.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 
 #include "match/hit_areas.h"
-#include "view/battle/river_layout.h"
+#include "view/battle/battle_layout.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "platform/platform.h"
 #include "players/com_claim_decider.h"
 #include "players/seat_claims.h"
-#include "players/seat_claims_spare.h"
 #include "seat_test_support.h"
 
 namespace players::test {
@@ -178,18 +177,13 @@ TEST_F(ClaimsTest, WinningOnADiscard) {
     EXPECT_FALSE(claims.add_won_tile(5));   // no tenth slot
 }
 
-TEST_F(ClaimsTest, ResetsAndSpareOperationsTouchNothing) {
+TEST_F(ClaimsTest, ResetsTouchNothing) {
     give(1, "1 2 3");
     const SeatRecord before = rec(1);
     SeatClaims claims(table, 1);
-    SeatClaimsSpare spare(table, 1);
     ComClaimDecider decider(table, 1);
     EXPECT_TRUE(claims.reset());
-    EXPECT_TRUE(spare.reset());
-    EXPECT_TRUE(spare.spare_first());
-    EXPECT_TRUE(spare.spare_second());
     EXPECT_TRUE(decider.reset());
-    EXPECT_TRUE(decider.spare());
     EXPECT_EQ(rec(1), before);
     EXPECT_TRUE(random.limits.empty());
 }

@@ -1,4 +1,4 @@
-// The eight role objects of a seat over one record, and the seats' two outside ports.
+// The seven role objects of a seat over one record, and the seats' two outside ports.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +9,6 @@
 #include "players/human_cursor.h"
 #include "players/seat_actions.h"
 #include "players/seat_claims.h"
-#include "players/seat_claims_spare.h"
 #include "seat_test_support.h"
 
 namespace players::test {
@@ -30,7 +29,6 @@ std::vector<std::unique_ptr<SeatStatus>> make_roles(Table& table, int seat) {
     roles.push_back(std::make_unique<HumanCursor>(table, seat));
     roles.push_back(std::make_unique<ComDiscardChooser>(table, seat));
     roles.push_back(std::make_unique<SeatClaims>(table, seat));
-    roles.push_back(std::make_unique<SeatClaimsSpare>(table, seat));
     roles.push_back(std::make_unique<ComClaimDecider>(table, seat));
     return roles;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "view/battle/battle_assets.h"
+#include "view/battle/battle_layout.h"
 #include "view/battle/battle_view.h"
 
 namespace view {
@@ -84,22 +85,6 @@ bool BattleView::save_centre() {
 }
 bool BattleView::restore_centre() { return restore_area(assets().centre_id, kCentreX, kCentreY); }
 
-// The same pair under the numbers that follow each panel.
-bool BattleView::save_centre_cleared() { return save_centre(); }
-bool BattleView::restore_centre_cleared() { return restore_centre(); }
-bool BattleView::save_centre_missed() { return save_centre(); }
-bool BattleView::restore_centre_missed() { return restore_centre(); }
-bool BattleView::save_centre_cycle() { return save_centre(); }
-bool BattleView::restore_centre_cycle() { return restore_centre(); }
-bool BattleView::save_centre_result() { return save_centre(); }
-bool BattleView::restore_centre_result() { return restore_centre(); }
-bool BattleView::save_centre_standings() { return save_centre(); }
-bool BattleView::restore_centre_standings() { return restore_centre(); }
-bool BattleView::save_centre_acquisition() { return save_centre(); }
-bool BattleView::restore_centre_acquisition() { return restore_centre(); }
-bool BattleView::save_centre_retry() { return save_centre(); }
-bool BattleView::restore_centre_retry() { return restore_centre(); }
-
 bool BattleView::save_yaku_area() { return save_area(assets().yaku_id, kYakuX, kYakuY, 480, 240); }
 bool BattleView::restore_yaku_area() { return restore_area(assets().yaku_id, kYakuX, kYakuY); }
 
@@ -149,7 +134,7 @@ bool BattleView::show_yaku_panel(std::string_view text) {
     return draw_text_centred(125, 165, 400, 160, text, kYellow);
 }
 
-bool BattleView::show_hand_result(HandResultView v) {
+bool BattleView::show_hand_result(const HandResultView& v) {
     if (v.title.data() == nullptr) return false;
     const mosaiq::SettlementResult& r = v.result;
     const bool dealer = v.dealer_won == 1;
@@ -244,7 +229,8 @@ bool BattleView::show_retry(bool yes_focused) {
     }
     const Handle yes = a.retry[yes_focused ? kRetryYesFocused : kRetryYes];
     const Handle no = a.retry[yes_focused ? kRetryNo : kRetryNoFocused];
-    return platform::draw_image(239, 208, yes, true) == 0 && platform::draw_image(331, 208, no, true) == 0;
+    return platform::draw_image(kRetryYesArea.x, kRetryYesArea.y, yes, true) == 0 &&
+           platform::draw_image(kRetryNoArea.x, kRetryNoArea.y, no, true) == 0;
 }
 
 }  // namespace view

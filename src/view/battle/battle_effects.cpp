@@ -1,9 +1,9 @@
-// The screen effects of the spell cards and the wipes of the chips and the cards in play,
-// made of flashes and shakes of the table.
+// The spell cards' screen effects, made of flashes and shakes of the table; the chips' wipe.
 #include <algorithm>
 #include <array>
 
 #include "view/battle/battle_assets.h"
+#include "view/battle/battle_layout.h"
 #include "view/battle/battle_view.h"
 
 namespace view {
@@ -23,11 +23,8 @@ constexpr int kFlashMs = 100;
 constexpr int kRainbowStepMs = 50;
 
 // Where each seat's hand lies, a full hand of tiles lying or standing on edge.
-struct Area {
-    int x, y, w, h;
-};
-constexpr std::array<Area, kBattleSeatCount> kHandArea{{
-    {167, 425, 342, 52},
+constexpr std::array<ScreenRect, kBattleSeatCount> kHandArea{{
+    {kHumanHand.x, kHumanHand.y, kTileWidth * players::kHandSlots, kTileHeight},
     {591, 51, 46, 316},
     {129, 7, 342, 58},
     {13, 81, 46, 316},
@@ -59,11 +56,11 @@ bool BattleView::effect_absorb(int seat) {
 
 bool BattleView::effect_swap(int seat) {
     if (!valid_seat(seat)) return false;
-    const Area a = kHandArea[static_cast<std::size_t>(seat)];
+    const ScreenRect a = kHandArea[static_cast<std::size_t>(seat)];
     return flash_area(a.x, a.y, a.w, a.h, platform::colour(255, 255, 255), kFlashMs);
 }
 
-bool BattleView::effect_rainbow() {
+bool BattleView::effect_rainbow(int) {
     const std::array<std::uint32_t, 6> colours{
         platform::colour(255, 0, 0),   platform::colour(255, 160, 0), platform::colour(255, 255, 0),
         platform::colour(0, 200, 0),   platform::colour(0, 80, 255),  platform::colour(160, 0, 255),
@@ -101,7 +98,5 @@ bool BattleView::clear_reach_chips() {
                                     kChipRowRight - kChipRowLeft, h + 2,
                                     assets().current_table_background(), false) == 0;
 }
-
-bool BattleView::clear_cards_in_play() { return restore_felt_under_cards(); }
 
 }  // namespace view

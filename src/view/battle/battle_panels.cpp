@@ -3,6 +3,7 @@
 
 #include "data/spell_card_catalogue.h"
 #include "view/battle/battle_assets.h"
+#include "view/battle/battle_layout.h"
 #include "view/battle/battle_view.h"
 
 namespace view {
@@ -20,36 +21,13 @@ const std::uint32_t kBlack = platform::colour(0, 0, 0);
 constexpr int kTextSize = 12;
 constexpr int kInfoTextSize = 10;
 
-struct Point {
-    int x = 0;
-    int y = 0;
-};
-
-// Top-left of each seat's status panel.
-constexpr std::array<Point, kBattleSeatCount> kPanel{{{5, 490}, {728, 255}, {689, 5}, {650, 255}}};
-
-// Places inside a panel: seat 0 has its own arrangement, seats 1 to 3 share one.
-struct PanelPlaces {
-    Point face;           // 48 x 48
-    Point frame_from;     // outline around the face icon
-    Point frame_to;
-    Point dealer;         // 36 x 20
-    int points_y;         // rows of 65 x 12
-    int count_y;
-    Point grid;           // icon place 0, 32 x 32
-};
-constexpr PanelPlaces kHumanPlaces{{9, 2}, {7, 0}, {59, 52}, {14, 81}, 53, 66, {65, 3}};
-constexpr PanelPlaces kComPlaces{{9, 8}, {7, 6}, {59, 58}, {15, 100}, 65, 78, {1, 129}};
-
 // Only a lasting card has an icon; a card that acts once leaves nothing by its seat.
 bool has_icon(CardId card) {
     return valid_card(card) && !mosaiq::SpellCardCatalogue::icon_image_path(card).empty();
 }
 
-const PanelPlaces& places(int seat) { return seat == 0 ? kHumanPlaces : kComPlaces; }
-Point panel(int seat) { return kPanel[static_cast<std::size_t>(seat)]; }
+ScreenPoint panel(int seat) { return kStatusPanel[static_cast<std::size_t>(seat)]; }
 
-constexpr int kFaceSize = 48;
 constexpr int kDealerW = 36;
 constexpr int kDealerH = 20;
 constexpr int kRowW = 65;
@@ -63,29 +41,11 @@ constexpr int kTextX = 652;
 constexpr int kTitleY = 500;
 constexpr int kTextY = 520;
 
-// Buttons k = 0..3 down the human area.
-constexpr int kButtonX = 580;
-constexpr int kButtonY = 495;
-constexpr int kButtonPitch = 25;
 constexpr int kDisabledButton = 96;   // brightness of a button that cannot be pressed
 
-// Card row in the human area.
-constexpr int kCardRowX = 146;
-constexpr int kCardRaisedY = 495;
-constexpr int kCardRowY = 510;
-constexpr int kCardRowWidth = 374;
-
-// Centre of the table, where chips and the cards in play lie.
+// The reach chips lie in the table's centre row.
 constexpr int kChipY = 285;
 constexpr int kChipPitch = 26;
-constexpr int kPlayY = 215;
-constexpr int kPlayPitch = 30;
-
-// Centre x of item 0 of a row of n items at `pitch`, so that the row is centred on x 325.
-int row_start(int n, int pitch) {
-    if (n % 2 == 1) return 325 - pitch * ((n - 1) / 2);
-    return 325 - pitch / 2 - pitch * ((n - 2) / 2);
-}
 
 std::string_view text_or_absent(const char* text) {
     return text == nullptr ? std::string_view{} : std::string_view{text};
@@ -95,12 +55,12 @@ std::string_view text_or_absent(const char* text) {
 
 bool BattleView::draw_status_panel(int seat) {
     if (!valid_seat(seat)) return false;
-    const Point p = panel(seat);
+    const ScreenPoint p = panel(seat);
     return platform::draw_image(p.x, p.y, assets().current_status_panel(seat), true) == 0;
 }
 
 bool BattleView::draw_panel_part(int seat, int rx, int ry, int w, int h) {
-    const Point p = panel(seat);
+    const ScreenPoint p = panel(seat);
     return platform::draw_sub_image(p.x + rx, p.y + ry, rx, ry, w, h,
                                     assets().current_status_panel(seat), true) == 0;
 }
@@ -108,7 +68,7 @@ bool BattleView::draw_panel_part(int seat, int rx, int ry, int w, int h) {
 bool BattleView::draw_panel_row(int seat, int row_y, std::string_view label, int value,
                                 std::uint32_t value_colour) {
     if (!valid_seat(seat)) return false;
-    const Point p = panel(seat);
+    const ScreenPoint p = panel(seat);
     if (!draw_panel_part(seat, 1, row_y, kRowW, kRowH)) return false;
     if (!draw_text_lines(p.x + 1, p.y + row_y, label, kWhite, kTextSize, 0)) return false;
     return draw_text_lines_right(p.x + 66, p.y + row_y, std::to_string(value), value_colour,
@@ -117,21 +77,21 @@ bool BattleView::draw_panel_row(int seat, int row_y, std::string_view label, int
 
 bool BattleView::draw_points(int seat, int points) {
     if (!valid_seat(seat)) return false;
-    return draw_panel_row(seat, places(seat).points_y, "持ち点", points, points < 0 ? kRed : kWhite);
+    return draw_panel_row(seat, panel_places(seat).points_y, "持ち点", points, points < 0 ? kRed : kWhite);
 }
 
 bool BattleView::draw_card_count(int seat, int count) {
     if (!valid_seat(seat)) return false;
-    return draw_panel_row(seat, places(seat).count_y, "スペカ", count, kWhite);
+    return draw_panel_row(seat, panel_places(seat).count_y, "スペカ", count, kWhite);
 }
 
 bool BattleView::draw_face_icon(int seat, CharacterId character, bool show) {
     if (!valid_seat(seat)) return false;
     if (show && (character < 0 || character >= kCharacterImageCount)) return false;
-    const Point f = places(seat).face;
-    if (!draw_panel_part(seat, f.x, f.y, kFaceSize, kFaceSize)) return false;
+    const ScreenPoint f = panel_places(seat).face;
+    if (!draw_panel_part(seat, f.x, f.y, kFaceIconSize, kFaceIconSize)) return false;
     if (!show) return true;
-    const Point p = panel(seat);
+    const ScreenPoint p = panel(seat);
     return platform::draw_image(p.x + f.x, p.y + f.y,
                                 shared_images().face_icon[static_cast<std::size_t>(character)],
                                 true) == 0;
@@ -139,22 +99,22 @@ bool BattleView::draw_face_icon(int seat, CharacterId character, bool show) {
 
 bool BattleView::draw_dealer_mark(int seat, bool show) {
     if (!valid_seat(seat)) return false;
-    const Point d = places(seat).dealer;
+    const ScreenPoint d = panel_places(seat).dealer;
     if (!draw_panel_part(seat, d.x, d.y, kDealerW, kDealerH)) return false;
     if (!show) return true;
-    const Point p = panel(seat);
+    const ScreenPoint p = panel(seat);
     return platform::draw_image(p.x + d.x, p.y + d.y, assets().dealer_mark, true) == 0;
 }
 
 bool BattleView::draw_card_icon(int seat, CardId card, int place, bool show) {
     if (!valid_seat(seat) || place < 0 || place >= kIconPlaces) return false;
     if (show && !has_icon(card)) return false;
-    const Point g = places(seat).grid;
+    const ScreenPoint g = panel_places(seat).grid;
     const int rx = g.x + kIconPitch * (place % 2);
     const int ry = g.y + kIconPitch * (place / 2);
     if (!draw_panel_part(seat, rx, ry, kIconSize, kIconSize)) return false;
     if (!show) return true;
-    const Point p = panel(seat);
+    const ScreenPoint p = panel(seat);
     const Handle icon = assets().card_icon[static_cast<std::size_t>(card)];
     int w = 0;
     int h = 0;
@@ -184,15 +144,16 @@ bool BattleView::show_card_icons(int seat,
 
 bool BattleView::frame_face_icon(int seat, bool lit) {
     if (!valid_seat(seat)) return false;
-    const Point p = panel(seat);
-    const PanelPlaces& pl = places(seat);
+    const ScreenPoint p = panel(seat);
+    const PanelPlaces& pl = panel_places(seat);
     return platform::draw_box(p.x + pl.frame_from.x, p.y + pl.frame_from.y, p.x + pl.frame_to.x,
                               p.y + pl.frame_to.y, lit ? kRed : kBlack, false) == 0;
 }
 
 bool BattleView::draw_reach_chips(int count) {
-    if (count <= 0) return true;
-    const int start = row_start(count, kChipPitch);
+    // No chips left: the felt goes back over the row.
+    if (count <= 0) return clear_reach_chips();
+    const int start = centred_row_start(count, kChipPitch);
     for (int i = 0; i < count; ++i) {
         if (platform::draw_rotated(start + kChipPitch * i, kChipY, 1.0, 0.0, assets().reach_chip,
                                    true) != 0) {
@@ -203,6 +164,7 @@ bool BattleView::draw_reach_chips(int count) {
 }
 
 bool BattleView::draw_cards_in_play(const std::array<CardId, kCardListSize>& cards) {
+    if (!valid_card(cards[0])) return restore_felt_under_cards();
     std::vector<CardId> in_play;
     for (const CardId c : cards) {
         if (valid_card(c)) in_play.push_back(c);
@@ -211,12 +173,10 @@ bool BattleView::draw_cards_in_play(const std::array<CardId, kCardListSize>& car
     // Put back the felt under the cards first: fewer cards must not leave old ones showing.
     if (!restore_felt_under_cards()) return false;
     const int n = static_cast<int>(in_play.size());
-    const int start = row_start(n, kPlayPitch);
     for (int j = 0; j < n; ++j) {
         const Handle picture = shared_images().spell_card[static_cast<std::size_t>(in_play[static_cast<std::size_t>(j)])];
-        if (platform::draw_rotated(start + kPlayPitch * j, kPlayY, 1.0, 0.0, picture, false) != 0) {
-            return false;
-        }
+        const ScreenPoint c = played_card_centre(j, n);
+        if (platform::draw_rotated(c.x, c.y, 1.0, 0.0, picture, false) != 0) return false;
     }
     return true;
 }
@@ -227,7 +187,7 @@ bool BattleView::restore_felt_under_cards() {
 }
 
 bool BattleView::draw_card_row(const std::array<int, kCardListSize>& counts, int selected) {
-    if (platform::draw_image(kCardRowX, kCardRaisedY, assets().card_row_backdrop, false) != 0) {
+    if (platform::draw_image(kCardRow.x, kCardRaisedY, assets().card_row_backdrop, false) != 0) {
         return false;
     }
     std::vector<CardId> row;
@@ -236,17 +196,16 @@ bool BattleView::draw_card_row(const std::array<int, kCardListSize>& counts, int
     }
     const int total = static_cast<int>(row.size());
     if (total <= 0) return true;
-    const int pitch = kCardRowWidth / total;
     const auto picture = [&](int k) {
         return shared_images().spell_card[static_cast<std::size_t>(row[static_cast<std::size_t>(k)])];
     };
     for (int k = 0; k < total; ++k) {
-        const int y = k == selected ? kCardRaisedY : kCardRowY;
-        if (platform::draw_image(kCardRowX + k * pitch, y, picture(k), false) != 0) return false;
+        const int y = k == selected ? kCardRaisedY : kCardRow.y;
+        if (platform::draw_image(card_share_rect(k, total).x, y, picture(k), false) != 0) return false;
     }
     // The raised card lies on top of its right neighbour.
     if (selected >= 0 && selected < total) {
-        if (platform::draw_image(kCardRowX + selected * pitch, kCardRaisedY, picture(selected),
+        if (platform::draw_image(card_share_rect(selected, total).x, kCardRaisedY, picture(selected),
                                  false) != 0) {
             return false;
         }
@@ -263,6 +222,12 @@ bool BattleView::show_card_info(CardId card) {
            draw_text_lines(kTextX, kTextY, text_or_absent(catalogue.card_text_by_id(card)), kWhite,
                            kInfoTextSize, 0);
 }
+
+bool BattleView::show_instruction(std::string_view text) {
+    return draw_message_backdrop() && show_message(text);
+}
+
+bool BattleView::clear_instruction() { return draw_message_backdrop(); }
 
 bool BattleView::show_message(std::string_view text) {
     if (text.data() == nullptr) return false;
@@ -296,16 +261,24 @@ bool BattleView::draw_action_button(int button, bool focused) {
     const int image = kImageOf[static_cast<std::size_t>(button)] + (focused ? 1 : 0);
     const bool dimmed = !action_button_enabled(button);
     if (dimmed) platform::set_brightness(kDisabledButton, kDisabledButton, kDisabledButton);
-    const bool ok = platform::draw_image(kButtonX, kButtonY + kButtonPitch * button,
+    const ScreenRect at = button_rect(button);
+    const bool ok = platform::draw_image(at.x, at.y,
                                          assets().button[static_cast<std::size_t>(image)], true) == 0;
     if (dimmed) platform::set_brightness(255, 255, 255);
     return ok;
 }
 
-bool BattleView::set_action_button_enabled(int button, bool enabled) {
+bool BattleView::set_button_enabled(int button, bool enabled) {
     if (button < 0 || button >= kActionButtonCount) return false;
     assets().button_enabled[static_cast<std::size_t>(button)] = enabled;
-    return draw_action_button(button, false);
+    return draw_action_button(button, false) &&
+           draw_action_button(button, lit_[static_cast<std::size_t>(button)]);
+}
+
+bool BattleView::highlight_button(int button, bool lit) {
+    if (button < 0 || button >= kActionButtonCount) return false;
+    lit_[static_cast<std::size_t>(button)] = lit;
+    return draw_action_button(button, lit) && frame_action_button(button, lit);
 }
 
 bool BattleView::action_button_enabled(int button) const {
@@ -315,8 +288,10 @@ bool BattleView::action_button_enabled(int button) const {
 
 bool BattleView::frame_action_button(int button, bool lit) {
     if (button < 0 || button >= kActionButtonCount) return false;
-    const int dy = kButtonPitch * button;
-    return platform::draw_box(578, 493 + dy, 641, 516 + dy, lit ? kRed : kBlack, false) == 0;
+    // Around the 60 x 20 picture: two pixels out at the top-left, one at the bottom-right.
+    const ScreenRect at = button_rect(button);
+    return platform::draw_box(at.x - 2, at.y - 2, at.x + 61, at.y + 21, lit ? kRed : kBlack,
+                              false) == 0;
 }
 
 bool BattleView::flash_table(int colour) {
@@ -391,10 +366,13 @@ bool BattleView::restore_stage_area() { return restore_area(assets().stage_area_
 
 bool BattleView::draw_poppet(int seat, int position) {
     if (!valid_seat(seat) || position < 0 || position > 8) return false;
-    constexpr std::array<Point, kBattleSeatCount> kFirst{{{167, 425}, {611, 291}, {440, 7}, {17, 81}}};
-    constexpr std::array<Point, kBattleSeatCount> kStep{{{38, 0}, {0, -30}, {-38, 0}, {0, 30}}};
-    const Point first = kFirst[static_cast<std::size_t>(seat)];
-    const Point step = kStep[static_cast<std::size_t>(seat)];
+    // Seat 0's mark lies on its hand tile.
+    constexpr std::array<ScreenPoint, kBattleSeatCount> kFirst{
+        {kHumanHand, {611, 291}, {440, 7}, {17, 81}}};
+    constexpr std::array<ScreenPoint, kBattleSeatCount> kStep{
+        {{kTileWidth, 0}, {0, -30}, {-38, 0}, {0, 30}}};
+    const ScreenPoint first = kFirst[static_cast<std::size_t>(seat)];
+    const ScreenPoint step = kStep[static_cast<std::size_t>(seat)];
     return platform::draw_image(first.x + step.x * position, first.y + step.y * position,
                                 assets().poppet[static_cast<std::size_t>(seat)], true) == 0;
 }

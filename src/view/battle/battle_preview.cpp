@@ -46,12 +46,6 @@ SeatRecord seat(int index, CharacterId character, int points, std::initializer_l
     return r;
 }
 
-template <std::size_t N>
-bool draw_rows(BattleView& view, int seat_index, int row, const std::array<TileSlot, N>& slots,
-               int count) {
-    return view.draw_seat_row(seat_index, row, slots, count, false);
-}
-
 }  // namespace
 
 BattleTableScene sample_battle_scene() {
@@ -105,9 +99,9 @@ bool draw_battle_table(BattleView& view, const BattleTableScene& scene) {
              view.draw_dealer_mark(i, i == scene.dealer) && view.draw_points(i, r.points) &&
              view.draw_card_count(i, r.deck_total);
         ok = ok && view.show_card_icons(i, r.card_state);
-        ok = ok && draw_rows(view, i, kRowHand, r.hand, r.hand_count) &&
-             draw_rows(view, i, kRowMelds, r.melds, r.meld_count) &&
-             draw_rows(view, i, kRowRiver, r.river, r.river_count);
+        ok = ok && view.draw_seat_row(i, kRowHand, r.hand, r.hand_count) &&
+             view.draw_seat_row(i, kRowMelds, r.melds, r.meld_count) &&
+             view.draw_seat_row(i, kRowRiver, r.river, r.river_count);
     }
     ok = ok && view.draw_reach_chips(scene.reach_chips) &&
          view.draw_cards_in_play(scene.cards_in_play);

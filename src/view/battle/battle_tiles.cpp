@@ -5,7 +5,7 @@
 
 #include "view/battle/battle_assets.h"
 #include "view/battle/battle_view.h"
-#include "view/battle/river_layout.h"
+#include "view/battle/battle_layout.h"
 
 namespace view {
 
@@ -41,24 +41,15 @@ bool on_edge(std::int32_t face) { return face == kFaceEdgeLeft || face == kFaceE
 
 int round_up_even(int v) { return v % 2 == 0 ? v : v + 1; }
 
-// The fields of one row as the row operations receive them.
-struct RowArrays {
-    std::span<const std::int32_t> tiles;
-    std::span<const std::int32_t> faces;
-    std::span<const std::uint8_t> orients;
-    std::span<const std::uint8_t> cursors;
-    std::span<const std::uint8_t> claimed;
+// The entries of one row that are drawn.
+struct Row {
+    std::span<const players::TileSlot> slots;
     int count = 0;
 
-    // A count beyond any array would read past the caller's data.
-    bool valid() const {
-        const auto n = static_cast<std::size_t>(count);
-        return count >= 0 && n <= tiles.size() && n <= faces.size() && n <= orients.size() &&
-               n <= cursors.size() && n <= claimed.size();
-    }
     std::size_t at(int i) const { return static_cast<std::size_t>(i); }
-    int shape(int i) const { return orients[at(i)] & 0x0F; }
-    bool empty(int i) const { return tiles[at(i)] == mosaiq::kNoTile; }
+    const players::TileSlot& slot(int i) const { return slots[at(i)]; }
+    int shape(int i) const { return slot(i).orient & 0x0F; }
+    bool empty(int i) const { return slot(i).tile == mosaiq::kNoTile; }
 };
 
 bool valid_row(int row) { return row >= kRowHand && row <= kRowRiver; }
@@ -248,47 +239,44 @@ bool BattleView::draw_tile(int x, int y, TileId tile, std::int32_t face, std::ui
 namespace {
 
 // Draws tile i of the row at (x, y).
-bool tile_at(BattleView& view, const RowArrays& r, int i, int x, int y, bool partial) {
-    const auto k = r.at(i);
-    return view.draw_tile(x, y, r.tiles[k], r.faces[k], r.orients[k], r.cursors[k], r.claimed[k],
-                          partial);
+bool tile_at(BattleView& view, const Row& r, int i, int x, int y, bool partial) {
+    const players::TileSlot& t = r.slot(i);
+    return view.draw_tile(x, y, t.tile, t.face, t.orient, t.cursor, t.claimed, partial);
 }
 
 // A seat's river at the places of the river layout. On seat 1 a lying (reach) tile is
 // painted again, partial, over the top of the tile that follows it.
-bool river_row(BattleView& v, int seat, const RowArrays& r) {
+bool river_row(BattleView& v, int seat, const Row& r) {
     if (r.count > players::kRiverSlots) return false;
+    const std::span<const players::TileSlot> river = r.slots.first(r.at(r.count));
     for (int i = 0; i < r.count; ++i) {
-        const RiverPlace p = river_place(seat, i, r.orients);
+        const RiverPlace p = river_place(seat, i, river);
         if (!tile_at(v, r, i, p.x, p.y, p.partial)) return false;
         if (seat == 1 && i > 0 && r.shape(i - 1) == kShapeLying) {
-            const RiverPlace under = river_place(seat, i - 1, r.orients);
+            const RiverPlace under = river_place(seat, i - 1, river);
             if (!tile_at(v, r, i - 1, under.x, under.y, true)) return false;
         }
     }
     return true;
 }
 
-bool finish(bool ok, bool present) {
-    if (ok && present) return platform::present() == 0;
-    return ok;
-}
-
 // Seat 0, the human, at the bottom.
-bool seat0_row(BattleView& v, int row, const RowArrays& r) {
+bool seat0_row(BattleView& v, int row, const Row& r) {
     const int n = r.count;
+    const int y = kHumanHand.y;
     if (row == kRowHand) {
-        const int c = n == 9 ? 471 : 167 + 38 * n;
-        if (!clear_box(c, 425, c + 38, 477)) return false;
+        // The place after the last tile is cleared; a ninth tile clears its own place.
+        const int c = human_hand_x(n == 9 ? 8 : n);
+        if (!clear_box(c, y, c + kTileWidth, y + kTileHeight)) return false;
         for (int i = 0; i < n; ++i) {
-            if (!tile_at(v, r, i, 167 + 38 * i, 425, false)) return false;
+            if (!tile_at(v, r, i, human_hand_x(i), y, false)) return false;
         }
         return true;
     }
     if (row == kRowMelds) {
-        if (!clear_box(547 - 38 * n, 425, 509, 477)) return false;
+        if (!clear_box(547 - 38 * n, y, 509, y + kTileHeight)) return false;
         for (int i = 0; i < n; ++i) {
-            if (!tile_at(v, r, i, 547 - 38 * i, 425, false)) return false;
+            if (!tile_at(v, r, i, 547 - 38 * i, y, false)) return false;
         }
         return true;
     }
@@ -296,11 +284,11 @@ bool seat0_row(BattleView& v, int row, const RowArrays& r) {
 }
 
 // Seat 1, on the right: tiles stack upwards, each covering the top edge of the one below.
-bool seat1_row(BattleView& v, int row, const RowArrays& r) {
+bool seat1_row(BattleView& v, int row, const Row& r) {
     const int n = r.count;
     if (row == kRowHand) {
         if (!clear_box(591, 291 - 30 * n, 637, 367)) return false;
-        const bool standing = n > 0 && on_edge(r.faces[0]);
+        const bool standing = n > 0 && on_edge(r.slot(0).face);
         const auto place = [&](int i, int& x, int& y) {
             x = standing ? 623 : 591;
             y = (standing ? 291 : 327) - 30 * i;
@@ -334,7 +322,7 @@ bool seat1_row(BattleView& v, int row, const RowArrays& r) {
 }
 
 // Seat 2, at the top, seen upside down.
-bool seat2_row(BattleView& v, int row, const RowArrays& r) {
+bool seat2_row(BattleView& v, int row, const Row& r) {
     const int n = r.count;
     if (row == kRowHand) {
         const int c = n == 9 ? 129 : 433 - 38 * n;
@@ -355,11 +343,11 @@ bool seat2_row(BattleView& v, int row, const RowArrays& r) {
 }
 
 // Seat 3, on the left: tiles run downwards.
-bool seat3_row(BattleView& v, int row, const RowArrays& r) {
+bool seat3_row(BattleView& v, int row, const Row& r) {
     const int n = r.count;
     if (row == kRowHand) {
         if (!clear_box(13, 81, 59, 157 + 30 * n)) return false;
-        const int top = n > 0 && on_edge(r.faces[0]) ? 81 : 111;
+        const int top = n > 0 && on_edge(r.slot(0).face) ? 81 : 111;
         for (int i = 0; i < n; ++i) {
             const int y = top + 30 * i;
             if (!tile_at(v, r, i, 13, y, false)) return false;
@@ -378,64 +366,18 @@ bool seat3_row(BattleView& v, int row, const RowArrays& r) {
     return river_row(v, 3, r);
 }
 
-using SeatRowFunction = bool (*)(BattleView&, int, const RowArrays&);
-
-bool draw_row(BattleView& v, SeatRowFunction seat_row, int row, const RowArrays& r, bool present) {
-    if (!valid_row(row) || !r.valid()) return false;
-    return finish(seat_row(v, row, r), present);
-}
+using SeatRowFunction = bool (*)(BattleView&, int, const Row&);
+constexpr std::array<SeatRowFunction, kBattleSeatCount> kSeatRows{seat0_row, seat1_row, seat2_row,
+                                                                  seat3_row};
 
 }  // namespace
 
-bool BattleView::draw_seat0_tiles(int row, std::span<const std::int32_t> tiles,
-                                  std::span<const std::int32_t> faces,
-                                  std::span<const std::uint8_t> orients,
-                                  std::span<const std::uint8_t> cursors,
-                                  std::span<const std::uint8_t> claimed, int count, bool present) {
-    return draw_row(*this, seat0_row, row, {tiles, faces, orients, cursors, claimed, count}, present);
-}
-
-bool BattleView::draw_seat1_tiles(int row, std::span<const std::int32_t> tiles,
-                                  std::span<const std::int32_t> faces,
-                                  std::span<const std::uint8_t> orients,
-                                  std::span<const std::uint8_t> cursors,
-                                  std::span<const std::uint8_t> claimed, int count, bool present) {
-    return draw_row(*this, seat1_row, row, {tiles, faces, orients, cursors, claimed, count}, present);
-}
-
-bool BattleView::draw_seat2_tiles(int row, std::span<const std::int32_t> tiles,
-                                  std::span<const std::int32_t> faces,
-                                  std::span<const std::uint8_t> orients,
-                                  std::span<const std::uint8_t> cursors,
-                                  std::span<const std::uint8_t> claimed, int count, bool present) {
-    return draw_row(*this, seat2_row, row, {tiles, faces, orients, cursors, claimed, count}, present);
-}
-
-bool BattleView::draw_seat3_tiles(int row, std::span<const std::int32_t> tiles,
-                                  std::span<const std::int32_t> faces,
-                                  std::span<const std::uint8_t> orients,
-                                  std::span<const std::uint8_t> cursors,
-                                  std::span<const std::uint8_t> claimed, int count, bool present) {
-    return draw_row(*this, seat3_row, row, {tiles, faces, orients, cursors, claimed, count}, present);
-}
-
 bool BattleView::draw_seat_row(int seat, int row, std::span<const players::TileSlot> slots,
-                               int count, bool present) {
-    constexpr std::array<RowDrawer, kBattleSeatCount> kDrawers{
-        &BattleView::draw_seat0_tiles, &BattleView::draw_seat1_tiles,
-        &BattleView::draw_seat2_tiles, &BattleView::draw_seat3_tiles};
-    if (!battle::valid_seat(seat)) return false;
-    std::vector<std::int32_t> tiles, faces;
-    std::vector<std::uint8_t> orients, cursors, claimed;
-    for (const auto& slot : slots) {
-        tiles.push_back(slot.tile);
-        faces.push_back(slot.face);
-        orients.push_back(slot.orient);
-        cursors.push_back(slot.cursor);
-        claimed.push_back(slot.claimed);
-    }
-    return (this->*kDrawers[static_cast<std::size_t>(seat)])(row, tiles, faces, orients, cursors,
-                                                             claimed, count, present);
+                               int count) {
+    if (!battle::valid_seat(seat) || !valid_row(row)) return false;
+    // A count beyond the slots would read past the caller's data.
+    if (count < 0 || static_cast<std::size_t>(count) > slots.size()) return false;
+    return kSeatRows[static_cast<std::size_t>(seat)](*this, row, Row{slots, count});
 }
 
 }  // namespace view

@@ -1,4 +1,4 @@
-// The battle screen's life cycle: process-wide images, load, release, the plain backdrops.
+// The battle screen's life cycle: process-wide images, load, prepare, release, backdrops.
 #include "view/battle/battle_view.h"
 
 #include "view/image_handles.h"
@@ -129,7 +129,27 @@ BattleView::BattleView(int stage) {
     assets().stage = stage;
 }
 
-BattleView::~BattleView() = default;
+BattleView::~BattleView() { release(); }
+
+bool BattleView::prepare(int stage) {
+    if (!prepared_) {
+        // What the last match left is released, as a view made for this stage would.
+        assets().release_images();
+        assets().stage = stage;
+        if (!load()) return false;
+        prepared_ = true;
+    }
+    return true;
+}
+
+bool BattleView::release() {
+    if (!prepared_) return true;
+    const bool ok = release_assets();
+    // The next match starts with no saved picture held, whatever this one left open.
+    release_all_saved();
+    prepared_ = false;
+    return ok;
+}
 
 int BattleView::stage() { return assets().stage; }
 
@@ -254,13 +274,18 @@ bool BattleView::draw_message_backdrop() {
     return platform::draw_image(650, 490, assets().current_message_backdrop(), true) == 0;
 }
 
+bool BattleView::reset_table() {
+    bool ok = draw_stage_frame() && draw_table_background() && draw_human_backdrop() &&
+              draw_message_backdrop();
+    for (int s = 0; s < kBattleSeatCount && ok; ++s) ok = draw_status_panel(s);
+    return ok;
+}
+
 bool BattleView::present() { return platform::present() == 0; }
 
 bool BattleView::present_after(int, int, int, int) { return present(); }
 
-bool BattleView::spare_1(int, int) { return true; }
-bool BattleView::spare_2(int, int) { return true; }
-bool BattleView::spare_3(int, int) { return true; }
+void BattleView::pause(int ms) { platform::wait_ms(ms); }
 
 bool BattleView::holds_saved(int id) const {
     if (id < 0) return false;

@@ -8,6 +8,7 @@
 #include "data/tile_character_table.h"
 #include "view/delayed_action_table.h"
 #include "view/scene_view.h"
+#include "view/screen_rect.h"
 
 namespace view {
 
@@ -27,7 +28,7 @@ inline constexpr std::array<std::array<CharacterId, kGridColumns>, kGridRows> kC
     {2, 5, 8, 9},
     {0, 7, 11, 0},
 }};
-// Top-left of cell (0, 0); cells are kCellPitch apart and react to an inclusive 48 x 48 square.
+// Top-left of cell (0, 0); cells are kCellPitch apart, a kCellSpan square each.
 inline constexpr int kGridX = 301;
 inline constexpr int kGridY = 246;
 inline constexpr int kCellPitch = 50;
@@ -35,6 +36,10 @@ inline constexpr int kCellSpan = 48;
 
 inline constexpr int cell_x(int column) { return kGridX + kCellPitch * column; }
 inline constexpr int cell_y(int row) { return kGridY + kCellPitch * row; }
+// Where a cell reacts to the pointer: its square and the border lines right and below it.
+inline constexpr ScreenRect cell_rect(int row, int column) {
+    return {cell_x(column), cell_y(row), kCellSpan + 1, kCellSpan + 1};
+}
 
 // Delay-table keys of the view: the cursor animation and the random roulette.
 inline constexpr int kCursorAnimationKey = 1;
