@@ -13,15 +13,21 @@ inline constexpr int kSettingsSeats = 4;
 inline constexpr std::int32_t kFreeBattle = 5;  // no quota; the only kind the title produces
 inline constexpr int kDefaultDeckSize = 6;
 
+// Who plays a computer seat: the game's own players, or the strong ones that weigh every
+// choice by the points it is expected to bring.
+inline constexpr std::int32_t kNormalPlayer = 0;
+inline constexpr std::int32_t kStrongPlayer = 1;
+
 struct SeatSettings {
     std::int32_t character = 0;
     std::array<std::int32_t, mosaiq::kCardCount> card_count{};
     std::int32_t deck_size = 0;
+    std::int32_t kind = kNormalPlayer;
 
     bool operator==(const SeatSettings&) const = default;
 };
 
-// 106 signed 32-bit values in this order; the layout is what the screens write
+// 110 signed 32-bit values in this order; the layout is what the screens write
 // into.
 struct MatchSettings {
     std::array<SeatSettings, kSettingsSeats> seats{};
@@ -30,6 +36,6 @@ struct MatchSettings {
 
     bool operator==(const MatchSettings&) const = default;
 };
-static_assert(sizeof(MatchSettings) == 106 * sizeof(std::int32_t));
+static_assert(sizeof(MatchSettings) == 110 * sizeof(std::int32_t));
 
 }  // namespace match

@@ -19,7 +19,9 @@ namespace {
 // What one thread plays with: its screen, its dice and its share of the figures.
 class Player {
 public:
-    explicit Player(const RunPlan& plan) : plan_(plan), dice_(plan.seed) {}
+    explicit Player(const RunPlan& plan) : plan_(plan), dice_(plan.seed) {
+        stats.set_kinds(plan.players);
+    }
 
     PlayedMatch play(long n) {
         PlayedMatch out;
@@ -28,8 +30,10 @@ public:
         // The settings are drawn from the match's seed, then the match starts from it again.
         dice_.seed(out.seed);
         match::MatchSettings settings = match::draw_settings(plan_.choice, dice_);
-        for (match::SeatSettings& seat : settings.seats)
-            flow::default_deck(seat.character, seat.card_count);
+        for (std::size_t s = 0; s < settings.seats.size(); ++s) {
+            flow::default_deck(settings.seats[s].character, settings.seats[s].card_count);
+            settings.seats[s].kind = plan_.players[s];
+        }
 
         std::ostringstream text;
         match::MatchRecordWriter record(text, plan_.seed);
@@ -42,8 +46,10 @@ public:
         if (plan_.keep_record) observers.add(&record);
 
         match::Autopilot pilot;
+        match::DecisionTimes times;
         out.outcome = match::play_match(settings, screen_, pilot, &observers, 0,
-                                        match::kSelfPlayFrameLimit, &dice_);
+                                        match::kSelfPlayFrameLimit, &dice_, &times);
+        stats.add_decision_times(times);
         if (plan_.keep_record) {
             record.flush();
             out.record = std::move(text).str();
