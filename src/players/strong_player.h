@@ -19,6 +19,9 @@ TileCounts unseen_counts(const Table& table, int seat);
 // the joker (nobody wins on a discarded one), never on a kind it threw after its reach (it
 // would have won on it instead).
 bool could_wait_on(const SeatRecord& reaching, TileId kind);
+// Whether `kind` is known safe against the seat in reach: could_wait_on says no, or another
+// seat threw one after the reach and was not won on.
+bool passed_since_reach(const Table& table, int reaching, TileId kind);
 
 // One decision of a strong seat, over a snapshot of what the seat sees when it is built.
 // Uses no chance at all: the same table gives the same answer.
@@ -35,8 +38,6 @@ public:
     bool wants_reach() const;
     // Whether calling pon on `tile` (another seat's discard) raises what the hand is worth.
     bool wants_pon(TileId tile) const;
-    // Every win offered is taken: a win now is worth more than any hand that might follow.
-    static bool wants_win() { return true; }
 
     // Points the seat expects from keeping these tiles (hand and melds counted together;
     // `free` the ones it may still throw), as a wait when they are one tile from winning,
@@ -46,8 +47,11 @@ public:
     double deal_in_risk(TileId kind) const;
     // The unseen copies of the kinds in `waits`; the joker counts when the waits hold it.
     int live_count(mosaiq::TileMask waits) const;
-    // The chance that a wait on `live` unseen tiles wins over the draws left.
-    double win_chance(int live, int live_on_discards) const;
+    // The chance that a wait on `live` unseen tiles wins over the draws left, when the hand
+    // ends at another seat's hands with `ends_per_turn` chance a go-around.
+    double win_chance(int live, int live_on_discards, double ends_per_turn) const;
+    // The chance that something with `per_turn` chance a go-around happens before the end.
+    double over_turns(double per_turn, double ends_per_turn) const;
     const TileCounts& unseen() const { return unseen_; }
 
 private:
