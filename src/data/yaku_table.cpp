@@ -588,6 +588,15 @@ std::uint16_t YakuTable::tenpai_discards(const TileCounts& nine) const {
     return static_cast<std::uint16_t>(m.nine[rank].discards);
 }
 
+std::int32_t YakuTable::value_of_counts(const TileCounts& nine) const {
+    if (!counts_tiles(nine, kPlaces)) return 0;
+    EvaluationMemo& m = memo();
+    const auto rank = static_cast<std::size_t>(counts_rank(nine));
+    const std::int16_t found = judged(m, nine, rank);
+    if (found >= 0) return rules_state().yaku[found].points;
+    return found == kPlainHand ? m.value[rank] : 0;
+}
+
 namespace {
 
 TileMask work_out_waits(const Counts& have) {

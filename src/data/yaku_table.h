@@ -89,6 +89,9 @@ public:
     // counted in `nine` tenpai; 0 when those are not nine. Remembered per hand, so a seat
     // that cannot reach learns it without judging each discard.
     std::uint16_t tenpai_discards(const TileCounts& nine) const;
+    // evaluate's value for nine counted tiles, without naming the yaku: a look-ahead asks it
+    // for every tile it might draw. 0 when the counts are not nine or do not win.
+    std::int32_t value_of_counts(const TileCounts& nine) const;
 
     LoadReport load_report();
     LoadReport load_bytes(std::string_view bytes);   // CP932 file content

@@ -4,6 +4,7 @@
 #include "data/tile_wall.h"
 #include "match/com_card_policy.h"
 #include "match/match_controller.h"
+#include "match/strong_card_policy.h"
 #include "players/seat_record.h"
 
 namespace match {
@@ -70,16 +71,24 @@ bool MatchController::card_usable(int seat, CardId k) const {
 
 // ---- the computer seats' choice (com_card_policy.cpp) ----
 
+bool MatchController::strong(int seat) const {
+    return seat >= 0 && seat < kSettingsSeats &&
+           players_[static_cast<std::size_t>(seat)] == kStrongPlayer;
+}
+
 CardId MatchController::pick_card(int seat, CardId wanted) {
     CardAim aim{card_target_seat_, card_target_index_, chosen_tile_};
-    const CardId chosen = ComCardPolicy(*this).pick(seat, wanted, aim);
+    const DecisionTimer timer(decision_times_, seat);
+    const CardId chosen = strong(seat) ? StrongCardPolicy(*this).pick(seat, wanted, aim)
+                                       : ComCardPolicy(*this).pick(seat, wanted, aim);
     aim_at(aim);
     return chosen;
 }
 
 bool MatchController::com_wants_card(int seat, CardId card) {
     CardAim aim{card_target_seat_, card_target_index_, chosen_tile_};
-    const bool wants = ComCardPolicy(*this).wants(seat, card, aim);
+    const bool wants = strong(seat) ? StrongCardPolicy(*this).wants(seat, card, aim)
+                                    : ComCardPolicy(*this).wants(seat, card, aim);
     aim_at(aim);
     return wants;
 }

@@ -244,7 +244,7 @@ int MatchController::card_silt_drift(int u, int from) {
         if (!r->cursor.move_cursor_to(record(0).hand_count - 1) ||
             !refresh_seat(0, players::kAreaHand))
             return kFailed;
-    } else if (!r->chooser.choose_discard()) {
+    } else if (!com_choose_discard(u)) {
         return kFailed;
     }
     if (!screen_.present()) return kFailed;

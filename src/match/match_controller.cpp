@@ -23,6 +23,8 @@ MatchController::MatchController(const MatchSettings& settings, view::MatchScree
       observer_(observer) {
     if (sources.dice != nullptr) table_.dice = sources.dice;
     table_.sounds = sources.sounds;
+    decision_times_ = sources.decision_times;
+    players_ = sources.players;
     // The seats redraw points and flash the table through the match's own screen.
     table_.screen = &screen_;
     quota_tiles_.fill(mosaiq::kNoTile);

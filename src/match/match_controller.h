@@ -13,6 +13,7 @@
 
 #include "input/frame_input.h"
 #include "data/yaku_table.h"
+#include "match/decision_times.h"
 #include "match/match_events.h"
 #include "match/match_settings.h"
 #include "players/com_claim_decider.h"
@@ -159,6 +160,8 @@ struct MatchSources {
     platform::Dice* dice = nullptr;
     platform::Clock* clock = nullptr;
     audio::SoundEffectManager* sounds = nullptr;
+    DecisionTimes* decision_times = nullptr;   // the computer seats' thinking time, when given
+    SeatPlayers players{};                     // who plays each seat; the game's own unless told
 };
 
 class MatchController {
@@ -217,6 +220,8 @@ public:
     CardId pick_any_card(int seat) { return pick_card(seat, mosaiq::kEmptyCardSlot); }
     bool com_wants_card(int seat, CardId card);
     bool card_usable(int seat, CardId card) const;
+    // Whether the seat is played by the strong computer player.
+    bool strong(int seat) const;
 
     bool set_active_seat(int seat);
     int active_seat() const;
@@ -311,6 +316,9 @@ private:
     // and charge).
     bool discard_for(int seat, int position);
     bool declare_reach_for(int seat);  // reach on the discard just made; pot + 1
+    // A computer seat's discard choice and pon decision, by the kind of player in the seat.
+    bool com_choose_discard(int seat);
+    bool com_wants_pon(int seat);
     // Panels and cut-ins are saved once when opened and restored once when
     // closed; opening one that is open first puts back what lay under it.
     enum class CutinArea { kNone, kAction, kStage };
@@ -485,6 +493,8 @@ private:
     const platform::Clock* clock_ = nullptr;   // the match's own, when it was given one
     MatchObserver* observer_ = nullptr;
     MatchObserver null_observer_;
+    DecisionTimes* decision_times_ = nullptr;
+    SeatPlayers players_{};
     std::unique_ptr<MatchActionTable> actions_;
     std::array<std::unique_ptr<SeatRoles>, 4> seats_{};
     std::unique_ptr<mosaiq::YakuTable> yaku_;

@@ -4,6 +4,8 @@
 #include "data/score_settlement.h"
 #include "data/tile_wall.h"
 #include "match/match_controller.h"
+
+#include "players/strong_player.h"
 #include "platform/platform.h"
 #include "view/scene_tables.h"
 
@@ -319,7 +321,7 @@ int MatchController::st_com_draw(const FrameInput&, int s) {
     }
     const bool chose = in_reach(reach) ? me->chooser.choose_last()
                        : forced        ? me->chooser.choose_random()
-                                       : me->chooser.choose_discard();
+                                       : com_choose_discard(s);
     if (!chose || !refresh_seat(s, players::kAreaHand) || !screen_.present()) return kFailed;
     pause(kTileStepMs);
 
@@ -330,7 +332,14 @@ int MatchController::st_com_draw(const FrameInput&, int s) {
         pause(kForcedMarkMs);
     } else {
         can_tsumo_ = me->actions.is_complete() ? 1 : 0;
-        if (!in_reach(reach)) {
+        if (!in_reach(reach) && strong(s)) {
+            const DecisionTimer timer(decision_times_, s);
+            can_reach_ = !in_force_anywhere(mosaiq::card::kFateCall) &&
+                                 !in_force_anywhere(mosaiq::card::kFutaiten) &&
+                                 players::StrongPlayer(table_, s).wants_reach()
+                             ? 1
+                             : 0;
+        } else if (!in_reach(reach)) {
             mosaiq::TileMask waits = 0;
             can_reach_ = me->actions.tenpai_discard_mask(waits, 0) != kNoIndex &&
                                  !in_force_anywhere(mosaiq::card::kFateCall) &&
@@ -356,7 +365,9 @@ int MatchController::st_com_turn(const FrameInput&, int s) {
         if (k < 0) return kFailed;
         if (k < mosaiq::kCardCount) {
             if (k == mosaiq::card::kFateCall || k == mosaiq::card::kFutaiten) {
-                chosen_tile_ = me->actions.first_tenpai_discard();
+                chosen_tile_ = strong(s) ? players::StrongPlayer(table_, s).reach_discard()
+                                         : kNoIndex;
+                if (chosen_tile_ == kNoIndex) chosen_tile_ = me->actions.first_tenpai_discard();
                 discarder_ = s;
                 discard_tile_ = me->hand.hand_tile(chosen_tile_);
                 discard_index_ = me->actions.next_discard_index();
@@ -383,7 +394,8 @@ int MatchController::st_com_turn(const FrameInput&, int s) {
 
     int c = me->chooser.cursor_position();
     if (reach == players::kReachAnnounced) {
-        c = me->actions.first_tenpai_discard();
+        c = strong(s) ? players::StrongPlayer(table_, s).reach_discard() : kNoIndex;
+        if (c == kNoIndex) c = me->actions.first_tenpai_discard();
         if (c == kNoIndex) return kFailed;
     }
     discard_index_ = me->actions.next_discard_index();
@@ -413,7 +425,21 @@ void MatchController::test_calls(int seat, bool computer) {
     if (in_force(discarder_, mosaiq::card::kLockdown)) return;
     can_ron_ = me->claims.can_ron(discard_tile_) ? 1 : 0;
     const bool pon = me->claims.can_pon(discard_tile_) && !in_reach(me->status.reach_state());
-    can_pon_ = pon && (!computer || can_ron_ || me->decider.wants_pon()) ? 1 : 0;
+    can_pon_ = pon && (!computer || can_ron_ || com_wants_pon(seat)) ? 1 : 0;
+}
+
+bool MatchController::com_choose_discard(int seat) {
+    SeatRoles* me = roles(seat);
+    const DecisionTimer timer(decision_times_, seat);
+    if (!strong(seat)) return me->chooser.choose_discard();
+    const int p = players::StrongPlayer(table_, seat).choose_discard();
+    return p != kNoIndex ? me->chooser.set_position(p) : me->chooser.choose_discard();
+}
+
+bool MatchController::com_wants_pon(int seat) {
+    const DecisionTimer timer(decision_times_, seat);
+    if (strong(seat)) return players::StrongPlayer(table_, seat).wants_pon(discard_tile_);
+    return roles(seat)->decider.wants_pon();
 }
 
 int MatchController::chain_after(int asked) const {
@@ -507,7 +533,7 @@ int MatchController::st_pon(const FrameInput&, int s) {
             !screen_.draw_poppet(s, me->chooser.cursor_position()) || !screen_.present())
             return kFailed;
         pause(kForcedMarkMs);
-    } else if (!me->chooser.choose_discard()) {
+    } else if (!com_choose_discard(s)) {
         return kFailed;
     }
     if (!screen_.present()) return kFailed;

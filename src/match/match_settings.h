@@ -13,6 +13,12 @@ inline constexpr int kSettingsSeats = 4;
 inline constexpr std::int32_t kFreeBattle = 5;  // no quota; the only kind the title produces
 inline constexpr int kDefaultDeckSize = 6;
 
+// Who plays a computer seat: the game's own players, or the strong ones that weigh every
+// choice by the points it is expected to bring. Kept beside the settings, by seat position.
+inline constexpr std::int32_t kNormalPlayer = 0;
+inline constexpr std::int32_t kStrongPlayer = 1;
+using SeatPlayers = std::array<std::int32_t, kSettingsSeats>;
+
 struct SeatSettings {
     std::int32_t character = 0;
     std::array<std::int32_t, mosaiq::kCardCount> card_count{};

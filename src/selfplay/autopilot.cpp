@@ -8,6 +8,8 @@
 
 #include "match/hit_areas.h"
 #include "match/match_controller.h"
+#include "match/strong_card_policy.h"
+#include "players/strong_player.h"
 
 namespace match {
 namespace {
@@ -91,7 +93,12 @@ Autopilot::Intent Autopilot::choose(Goal goal, int index, int seat) {
     return i;
 }
 
+bool Autopilot::strong(const MatchController& match) { return match.strong(0); }
+
 Autopilot::Intent Autopilot::decide(const MatchController& match) {
+    const bool thinks = match.state() == kHumanPreDealCard || match.state() == kHumanTurn ||
+                        match.state() == kHumanCallChoice;
+    const DecisionTimer timer(thinks ? times_ : nullptr, 0);
     switch (match.state()) {
         case kHumanPreDealCard:
             return decide_pre_deal(match);
@@ -117,7 +124,12 @@ Autopilot::Intent Autopilot::decide(const MatchController& match) {
 
 Autopilot::Intent Autopilot::decide_pre_deal(const MatchController& match) {
     const players::SeatRecord& r = match.record(0);
-    if (r.deck[at(card::kKourinShuu)] > 0 && roll(kPreDealPercent * options_.card_percent / 100))
+    if (strong(match)) {
+        CardAim aim;
+        if (StrongCardPolicy(match).pick(0, card::kKourinShuu, aim) == card::kKourinShuu)
+            return choose(Goal::kPreDealEntry, entry_of(r, card::kKourinShuu));
+    } else if (r.deck[at(card::kKourinShuu)] > 0 &&
+               roll(kPreDealPercent * options_.card_percent / 100))
         return choose(Goal::kPreDealEntry, entry_of(r, card::kKourinShuu));
     switch (dice_->roll(2)) {
         case 0:
@@ -142,6 +154,11 @@ Autopilot::Intent Autopilot::decide_turn(const MatchController& match) {
                               !match.in_force(0, card::kSiltDrift);
     const int turn = hands_seen_ * 64 + r.river_count;
 
+    if (reach == players::kReachAnnounced && strong(match)) {
+        int p = players::StrongPlayer(match.table(), 0).reach_discard();
+        if (p == kNoIndex) p = me->actions.first_tenpai_discard();
+        if (p != kNoIndex && p < r.hand_count) return choose(Goal::kHandTile, p);
+    }
     if (reach == players::kReachAnnounced) {
         if (withdraw_thought_turn_ != turn) {
             withdraw_thought_turn_ = turn;
@@ -158,6 +175,12 @@ Autopilot::Intent Autopilot::decide_turn(const MatchController& match) {
         return choose(Goal::kHandTile, std::clamp(p, 0, r.hand_count - 1));
     }
     if (buttons_open && match.can_tsumo()) return choose(Goal::kButton, 1);
+    if (strong(match)) {
+        // One card a turn: a card given back must not be tried again and again.
+        const bool card_open = buttons_open && card_tried_turn_ != turn;
+        card_tried_turn_ = turn;
+        return decide_strong_turn(match, buttons_open, card_open);
+    }
     if (buttons_open && match.can_reach()) return choose(Goal::kButton, 3);
     if (in_reach(reach)) return choose(Goal::kButton, 0);
 
@@ -179,10 +202,30 @@ Autopilot::Intent Autopilot::decide_turn(const MatchController& match) {
     return choose(Goal::kHandTile, std::clamp(me->chooser.cursor_position(), 0, r.hand_count - 1));
 }
 
+Autopilot::Intent Autopilot::decide_strong_turn(const MatchController& match, bool buttons_open,
+                                                  bool card_open) {
+    const players::SeatRecord& r = match.record(0);
+    const players::StrongPlayer me(match.table(), 0);
+    if (in_reach(r.reach_state)) return choose(Goal::kButton, 0);
+    if (buttons_open && match.can_reach() && me.wants_reach()) return choose(Goal::kButton, 3);
+    if (card_open && r.deck_total > 0) {
+        CardAim aim;
+        const CardId c = StrongCardPolicy(match).pick(0, mosaiq::kEmptyCardSlot, aim);
+        if (players::valid_card(c)) return choose(Goal::kCardEntry, entry_of(r, c));
+    }
+    const int p = me.choose_discard();
+    if (p != kNoIndex) return choose(Goal::kHandTile, std::clamp(p, 0, r.hand_count - 1));
+    match.roles(0)->chooser.choose_discard();
+    return choose(Goal::kHandTile, std::clamp(match.roles(0)->chooser.cursor_position(), 0, r.hand_count - 1));
+}
+
 Autopilot::Intent Autopilot::decide_call(const MatchController& match) {
     if (match.can_ron()) return choose(Goal::kButton, 1);
     SeatRoles* me = match.roles(0);
-    if (match.can_pon() && me != nullptr && me->decider.wants_pon())
+    const bool pon = me != nullptr && match.can_pon() &&
+                     (strong(match) ? players::StrongPlayer(match.table(), 0).wants_pon(match.discard_tile())
+                                    : me->decider.wants_pon());
+    if (pon)
         return choose(Goal::kButton, 2);
     switch (dice_->roll(2)) {
         case 0:
@@ -234,7 +277,8 @@ Autopilot::Intent Autopilot::decide_target(const MatchController& match) {
             return own_discard();
         case card::kFateCall:
         case card::kFutaiten: {
-            const int p = me->actions.first_tenpai_discard();
+            int p = strong(match) ? players::StrongPlayer(match.table(), 0).reach_discard() : kNoIndex;
+            if (p == kNoIndex) p = me->actions.first_tenpai_discard();
             if (p == kNoIndex || p >= mine.hand_count) return give_up;
             return choose(Goal::kHandTile, p);
         }
@@ -242,6 +286,11 @@ Autopilot::Intent Autopilot::decide_target(const MatchController& match) {
         case card::kStringDance:
         case card::kMelancholia:
         case card::kNoiseCanon: {
+            if (strong(match)) {
+                CardAim aim;
+                if (StrongCardPolicy(match).wants(0, k, aim) && aim.seat != kNoSeat)
+                    return choose(Goal::kFace, 0, aim.seat);
+            }
             // Card 18 halves a win: best against a seat in reach; card 12 cannot take one.
             std::vector<int> seats;
             for (int s = 1; s <= 3; ++s) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "input/frame_input.h"
+#include "match/decision_times.h"
 #include "platform/sources.h"
 
 namespace match {
@@ -29,6 +30,8 @@ public:
     input::FrameInput next(const MatchController& match);
 
     void set_retry(bool yes) { options_.retry = yes; }
+    // Times each decision for seat 0 into `times` (none: nothing timed).
+    void set_decision_times(DecisionTimes* times) { times_ = times; }
     const Options& options() const { return options_; }
 
     // Where the pilot's mouse rests when it works with the keys: over no hit area.
@@ -52,6 +55,7 @@ private:
     Intent decide(const MatchController& match);
     Intent decide_turn(const MatchController& match);
     Intent decide_call(const MatchController& match);
+    Intent decide_strong_turn(const MatchController& match, bool buttons_open, bool card_open);
     Intent decide_pre_deal(const MatchController& match);
     Intent decide_target(const MatchController& match);
     Intent decide_retry(const MatchController& match);
@@ -64,7 +68,12 @@ private:
     input::FrameInput mouse(int x, int y, int click) const;
     bool roll(int percent) const;
 
+    // Whether seat 0 is played by the strong player: it then chooses as the strong seats do,
+    // with the same whims of hand and mouse.
+    static bool strong(const MatchController& match);
+
     Options options_{};
+    DecisionTimes* times_ = nullptr;
     platform::Dice* dice_ = &platform::shared_dice();   // the match's, from next() on
     Intent intent_{};
     bool done_ = true;  // the intent has been carried out (or given up)

@@ -129,7 +129,8 @@ int until_next_due(const MatchController& m, const platform::Clock& clock) {
 
 SelfPlayOutcome play_match(const MatchSettings& settings, view::MatchScreen& screen,
                            Autopilot& pilot, MatchObserver* observer, int replays,
-                           long frame_limit, platform::Dice* dice) {
+                           long frame_limit, platform::Dice* dice, DecisionTimes* times,
+                           const SeatPlayers& players) {
     // Each match starts its clock from the beginning, so a long run never reaches the
     // end of the 31-bit millisecond counter.
     platform::ManualClock clock;
@@ -139,7 +140,10 @@ SelfPlayOutcome play_match(const MatchSettings& settings, view::MatchScreen& scr
     sources.dice = dice;
     sources.clock = &clock;
     sources.sounds = &silence;
+    sources.decision_times = times;
+    sources.players = players;
     MatchController match(settings, screen, observer, sources);
+    pilot.set_decision_times(times);
     SelfPlayOutcome out;
     pilot.set_retry(replays > 0);
     while (out.frames < frame_limit) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "selfplay/autopilot.h"
+#include "match/decision_times.h"
 #include "match/match_events.h"
 #include "match/match_settings.h"
 #include "platform/sources.h"
@@ -80,11 +81,14 @@ inline constexpr long kSelfPlayFrameLimit = 1'000'000;
 // Plays one match from set-up to its end; the pilot answers yes at the retry
 // prompt `replays` times, then no. The tile and yaku tables must be loaded. The match
 // runs on a clock of its own that starts afresh, with silent sounds, drawing from `dice`
-// (the program's when null), so matches on other threads never meet it.
+// (the program's when null), so matches on other threads never meet it. With `times`, every
+// seat's decisions are timed into it (the autopilot's for seat 0). `players` says who plays
+// each seat (the autopilot plays seat 0 as its kind says).
 SelfPlayOutcome play_match(const MatchSettings& settings, view::MatchScreen& screen,
                            Autopilot& pilot, MatchObserver* observer, int replays = 0,
                            long frame_limit = kSelfPlayFrameLimit,
-                           platform::Dice* dice = nullptr);
+                           platform::Dice* dice = nullptr, DecisionTimes* times = nullptr,
+                           const SeatPlayers& players = {});
 
 // The seed of match n (1-based) of a run. Match 1 plays on the run's own seed, so a match
 // run alone with `--seed <its match seed> --matches 1` plays the same; the others are mixed

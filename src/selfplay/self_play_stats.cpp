@@ -5,6 +5,7 @@
 
 #include "data/spell_card_catalogue.h"
 #include "data/tile_character_table.h"
+#include "match/match_settings.h"
 #include "record/match_record.h"
 
 namespace match {
@@ -33,10 +34,13 @@ void SelfPlayStats::add(const SelfPlayStats& other) {
         chapter_matches[i] += other.chapter_matches[i];
         chapter_met[i] += other.chapter_met[i];
     }
+    for (std::size_t i = 0; i < players.size(); ++i) players[i] += other.players[i];
 }
 namespace {
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+const char* kind_name(int kind) { return kind == kStrongPlayer ? "strong" : "normal"; }
 
 double ratio(long part, long whole) {
     return whole > 0 ? static_cast<double>(part) / static_cast<double>(whole) : 0.0;
@@ -78,6 +82,29 @@ std::string character_label(int c) {
 
 }  // namespace
 
+PlayerFigures& PlayerFigures::operator+=(const PlayerFigures& o) {
+    figures += o.figures;
+    first_places += o.first_places;
+    decisions += o.decisions;
+    decision_ns += o.decision_ns;
+    return *this;
+}
+
+PlayerFigures* SelfPlayStats::kind_of(int seat) {
+    if (seat < 0 || seat > 3) return nullptr;
+    const int k = seat_kinds_[at(seat)];
+    return k >= 0 && k < kPlayerKinds ? &players[at(k)] : nullptr;
+}
+
+void SelfPlayStats::add_decision_times(const DecisionTimes& times) {
+    for (int s = 0; s < 4; ++s) {
+        if (PlayerFigures* p = kind_of(s)) {
+            p->decisions += times.decisions[at(s)];
+            p->decision_ns += times.nanoseconds[at(s)];
+        }
+    }
+}
+
 CharacterFigures* SelfPlayStats::figures_of(int seat) {
     if (seat < 0 || seat > 3) return nullptr;
     const int c = seat_characters_[at(seat)];
@@ -95,15 +122,18 @@ void SelfPlayStats::on_hand(int, int, int, const std::array<int, 4>&, int,
     ++hands;
     for (int s = 0; s < 4; ++s) {
         if (CharacterFigures* f = figures_of(s)) ++f->hands;
+        if (PlayerFigures* p = kind_of(s)) ++p->figures.hands;
     }
 }
 
 void SelfPlayStats::on_reach(int seat, bool, int) {
     if (CharacterFigures* f = figures_of(seat)) ++f->reaches;
+    if (PlayerFigures* p = kind_of(seat)) ++p->figures.reaches;
 }
 
 void SelfPlayStats::on_pon(int seat, int, TileId, int) {
     if (CharacterFigures* f = figures_of(seat)) ++f->pons;
+    if (PlayerFigures* p = kind_of(seat)) ++p->figures.pons;
 }
 
 void SelfPlayStats::on_card(int, CardId card, std::span<const int>, std::span<const int>,
@@ -117,6 +147,8 @@ void SelfPlayStats::on_win(int seat, int from, const std::array<TileId, 9>&,
     ++yaku[std::string(name)];
     if (CharacterFigures* f = figures_of(seat)) ++f->wins;
     if (CharacterFigures* f = figures_of(from)) ++f->deal_ins;
+    if (PlayerFigures* p = kind_of(seat)) ++p->figures.wins;
+    if (PlayerFigures* p = kind_of(from)) ++p->figures.deal_ins;
 }
 
 void SelfPlayStats::on_exhaustive(const std::array<int, 4>&, int) { ++exhaustive_draws; }
@@ -124,10 +156,16 @@ void SelfPlayStats::on_exhaustive(const std::array<int, 4>&, int) { ++exhaustive
 void SelfPlayStats::on_end(const std::array<int, 4>& points, int, bool quota_met) {
     ++matches;
     for (int s = 0; s < 4; ++s) {
-        CharacterFigures* f = figures_of(s);
-        if (f == nullptr) continue;
         int placing = 1;
         for (int o = 0; o < 4; ++o) placing += points[at(o)] > points[at(s)] ? 1 : 0;
+        if (PlayerFigures* p = kind_of(s)) {
+            ++p->figures.seats;
+            p->figures.final_points += points[at(s)];
+            p->figures.placings += placing;
+            if (placing == 1) ++p->first_places;
+        }
+        CharacterFigures* f = figures_of(s);
+        if (f == nullptr) continue;
         ++f->seats;
         f->final_points += points[at(s)];
         f->placings += placing;
@@ -159,6 +197,22 @@ std::string SelfPlayStats::text(double seconds) const {
                padded(fixed(100 * ratio(f.pons, f.hands), 1), 8) +
                padded(fixed(ratio(f.final_points, f.seats), 1), 12) +
                padded(fixed(ratio(f.placings, f.seats), 2), 13) + "\n";
+    }
+
+    if (players[at(kStrongPlayer)].figures.seats > 0 || players[at(kStrongPlayer)].figures.hands > 0) {
+        out += "\nplayer   seats  first %  avg placing   win %  deal-in %  avg points  decision us\n";
+        for (int k = 0; k < kPlayerKinds; ++k) {
+            const PlayerFigures& p = players[at(k)];
+            const CharacterFigures& f = p.figures;
+            if (f.hands == 0 && f.seats == 0) continue;
+            out += name_column(kind_name(k), 6) + padded(std::to_string(f.seats), 8) +
+                   padded(fixed(100 * ratio(p.first_places, f.seats), 1), 9) +
+                   padded(fixed(ratio(f.placings, f.seats), 2), 13) +
+                   padded(fixed(100 * ratio(f.wins, f.hands), 1), 8) +
+                   padded(fixed(100 * ratio(f.deal_ins, f.hands), 1), 11) +
+                   padded(fixed(ratio(f.final_points, f.seats), 1), 12) +
+                   padded(fixed(ratio(p.decision_ns, p.decisions) / 1000.0, 2), 13) + "\n";
+        }
     }
 
     out += "\n" + name_column("yaku", 24) + "   wins   share\n";
@@ -246,6 +300,28 @@ std::string SelfPlayStats::json(double seconds) const {
         first = false;
         num("card", std::to_string(c), false);
         num("count", std::to_string(cards_played[at(c)]));
+        out += "}";
+    }
+    out += "],\"players\":[";
+    first = true;
+    for (int k = 0; k < kPlayerKinds; ++k) {
+        const PlayerFigures& p = players[at(k)];
+        const CharacterFigures& f = p.figures;
+        if (f.hands == 0 && f.seats == 0) continue;
+        out += first ? "{\"kind\":" : ",{\"kind\":";
+        first = false;
+        append_json_string(out, kind_name(k));
+        num("seats", std::to_string(f.seats));
+        num("hands", std::to_string(f.hands));
+        num("average_placing", fixed(ratio(f.placings, f.seats), 3));
+        num("first_place_share", fixed(ratio(p.first_places, f.seats), 4));
+        num("win_rate", fixed(ratio(f.wins, f.hands), 4));
+        num("deal_in_rate", fixed(ratio(f.deal_ins, f.hands), 4));
+        num("reach_rate", fixed(ratio(f.reaches, f.hands), 4));
+        num("pon_rate", fixed(ratio(f.pons, f.hands), 4));
+        num("average_points", fixed(ratio(f.final_points, f.seats), 2));
+        num("decisions", std::to_string(p.decisions));
+        num("decision_us", fixed(ratio(p.decision_ns, p.decisions) / 1000.0, 2));
         out += "}";
     }
     out += "],\"quota\":[";

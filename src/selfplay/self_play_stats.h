@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "match/decision_times.h"
 #include "match/match_events.h"
 
 namespace match {
@@ -23,10 +24,26 @@ struct CharacterFigures {
     CharacterFigures& operator+=(const CharacterFigures& o);
 };
 
+// The same figures per kind of player (normal, strong), with first places and thinking time.
+struct PlayerFigures {
+    CharacterFigures figures;
+    long first_places = 0;   // ties share the better placing
+    long decisions = 0;
+    std::int64_t decision_ns = 0;
+
+    PlayerFigures& operator+=(const PlayerFigures& o);
+};
+
 class SelfPlayStats final : public MatchObserver {
 public:
     static constexpr int kCharacters = 11;  // ids 1..10 used
     static constexpr int kBattleKinds = 6;  // 0..4 the quota chapters, 5 free battle
+    static constexpr int kPlayerKinds = 2;  // kNormalPlayer, kStrongPlayer
+
+    // The kind of player in each seat, for the per-kind figures; all normal unless set.
+    void set_kinds(const std::array<int, 4>& kinds) { seat_kinds_ = kinds; }
+    // The seats' thinking time in one match, added to their kinds' figures.
+    void add_decision_times(const DecisionTimes& times);
 
     void on_match(int battle_kind, int stage, const std::array<int, 4>& characters,
                   const std::array<std::array<int, mosaiq::kCardCount>, 4>& decks) override;
@@ -59,9 +76,12 @@ public:
     std::array<long, mosaiq::kCardCount> cards_played{};
     std::array<long, kBattleKinds> chapter_matches{};
     std::array<long, kBattleKinds> chapter_met{};
+    std::array<PlayerFigures, kPlayerKinds> players{};
 
 private:
     CharacterFigures* figures_of(int seat);
+    PlayerFigures* kind_of(int seat);
+    std::array<int, 4> seat_kinds_{};
     std::array<int, 4> seat_characters_{};
     int battle_kind_ = 0;
 };

@@ -74,6 +74,11 @@ TEST(SelfPlayOptions, ValuesAndOneLineErrors) {
     EXPECT_EQ(d.battle_kind, 5);
     EXPECT_FALSE(d.seed || d.stage || d.characters);
     EXPECT_EQ(d.jobs, 0) << "one thread per core unless told";
+    EXPECT_EQ(d.players, (std::array<int, 4>{0, 0, 0, 0})) << "the game's own players unless told";
+    selfplay::Options k;
+    ASSERT_EQ(selfplay::parse({"--players", "normal,strong,normal,strong"}, k, error),
+              selfplay::Parse::kRun);
+    EXPECT_EQ(k.players, (std::array<int, 4>{0, 1, 0, 1}));
 
     struct Case {
         std::vector<std::string> args;
@@ -97,6 +102,11 @@ TEST(SelfPlayOptions, ValuesAndOneLineErrors) {
         {{"--jobs", "0"}, "--jobs needs a number from 1 to 256"},
         {{"--jobs", "257"}, "--jobs needs a number from 1 to 256"},
         {{"--jobs"}, "needs a value"},
+        {{"--players", "strong,normal"}, "--players needs four players, normal or strong"},
+        {{"--players", "strong,weak,normal,normal"}, "--players needs four players"},
+        {{"--players", "strong,,normal,normal"}, "--players needs four players"},
+        {{"--players", "strong,normal,normal,normal,"}, "--players needs four players"},
+        {{"--players"}, "needs a value"},
         {{"--frames", "3"}, "unknown option '--frames'"},
     };
     for (const Case& c : cases) {
@@ -309,6 +319,64 @@ TEST(SelfPlayProgram, TheSummaryAsTextAndAsJson) {
     double share = 0;
     for (const match::json::Value& y : v->find("yaku")->items) share += y.find("share")->number();
     EXPECT_NEAR(share, 1.0, 0.01);
+}
+
+// Strong seats play from the same seed to the same record on any number of threads, and the
+// record keeps every rule; the summary gives one entry per kind of player.
+TEST(SelfPlayProgram, StrongSeatsPlayReproduciblySoundlyAndAreSummedByKind) {
+    testutil::TempDir dir;
+    const std::string common = " --matches 40 --seed 9 --players strong,normal,strong,normal" + kData;
+    std::string first;
+    for (const char* jobs : {"1", "2", "5"}) {
+        SCOPED_TRACE(jobs);
+        const std::string path = dir.str() + "/strong" + jobs + ".jsonl";
+        const ProcessResult r = run_tool(std::string("--jobs ") + jobs + common + " --record " + path);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string record = read_file(path);
+        if (first.empty()) {
+            first = record;
+            const ProcessResult check = run_tool("--check " + path);
+            EXPECT_EQ(check.status, 0) << check.out;
+        } else {
+            EXPECT_TRUE(record == first) << "the record differs from one thread's";
+        }
+    }
+    const ProcessResult normal = run_tool("--jobs 1 --matches 40 --seed 9 --record " + dir.str() +
+                                          "/normal.jsonl" + kData);
+    ASSERT_EQ(normal.status, 0) << normal.err;
+    EXPECT_FALSE(read_file(dir.str() + "/normal.jsonl") == first) << "the strong seats play otherwise";
+
+    const ProcessResult json = run_tool("--matches 6 --seed 2 --json --players normal,strong,strong,strong" + kData);
+    ASSERT_EQ(json.status, 0) << json.err;
+    std::string error;
+    match::json::Document document;
+    const match::json::Value* v = document.parse(json.out, error);
+    ASSERT_NE(v, nullptr) << error << "\n" << json.out;
+    ASSERT_NE(v->find("players"), nullptr);
+    const match::json::Value& players = *v->find("players");
+    ASSERT_EQ(players.items.size(), 2u);
+    const std::pair<const char*, long> want[] = {{"normal", 6}, {"strong", 18}};
+    double placing_sum = 0;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const match::json::Value& p = players.items[i];
+        for (const char* key : {"kind", "seats", "average_placing", "first_place_share", "win_rate",
+                                "deal_in_rate", "average_points", "decision_us"})
+            ASSERT_NE(p.find(key), nullptr) << key;
+        EXPECT_EQ(p.find("kind")->text, want[i].first);
+        EXPECT_EQ(p.find("seats")->text, std::to_string(want[i].second));
+        EXPECT_GT(p.find("decision_us")->number(), 0.0) << "every seat decides something";
+        placing_sum += p.find("average_placing")->number() * static_cast<double>(want[i].second);
+    }
+    // Placings 1..4 in every match, ties sharing the better one: at most 10 a match.
+    EXPECT_LE(placing_sum, 60.0 + 0.01);
+    EXPECT_GE(placing_sum, 24.0);
+
+    const ProcessResult plain = run_tool("--matches 3 --seed 2 --json" + kData);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const match::json::Value* pv = document.parse(plain.out, error);
+    ASSERT_NE(pv, nullptr) << error;
+    ASSERT_NE(pv->find("players"), nullptr);
+    ASSERT_EQ(pv->find("players")->items.size(), 1u) << "only the kinds that played";
 }
 
 }  // namespace

@@ -19,7 +19,9 @@ namespace {
 // What one thread plays with: its screen, its dice and its share of the figures.
 class Player {
 public:
-    explicit Player(const RunPlan& plan) : plan_(plan), dice_(plan.seed) {}
+    explicit Player(const RunPlan& plan) : plan_(plan), dice_(plan.seed) {
+        stats.set_kinds(plan.players);
+    }
 
     PlayedMatch play(long n) {
         PlayedMatch out;
@@ -42,8 +44,10 @@ public:
         if (plan_.keep_record) observers.add(&record);
 
         match::Autopilot pilot;
+        match::DecisionTimes times;
         out.outcome = match::play_match(settings, screen_, pilot, &observers, 0,
-                                        match::kSelfPlayFrameLimit, &dice_);
+                                        match::kSelfPlayFrameLimit, &dice_, &times, plan_.players);
+        stats.add_decision_times(times);
         if (plan_.keep_record) {
             record.flush();
             out.record = std::move(text).str();

@@ -1,6 +1,7 @@
 // Self-play matches played on several threads and handed back in match order.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@ struct RunPlan {
     std::uint32_t seed = 0;  // the run's; each match plays on match::match_seed(seed, n)
     long matches = 0;
     match::SelfPlayChoice choice;
+    match::SeatPlayers players{};   // the kind of player per seat
     int jobs = 1;
     bool keep_record = false;
 };

@@ -34,6 +34,11 @@ std::string replay_options(const Options& o) {
         for (std::size_t i = 0; i < o.characters->size(); ++i)
             s += (i ? "," : "") + std::to_string((*o.characters)[i]);
     }
+    if (o.players != std::array<int, 4>{}) {
+        s += " --players ";
+        for (std::size_t i = 0; i < o.players.size(); ++i)
+            s += std::string(i ? "," : "") + (o.players[i] == 1 ? "strong" : "normal");
+    }
     return s;
 }
 
@@ -104,6 +109,7 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
     plan.choice.battle_kind = o.battle_kind;
     plan.choice.stage = o.stage;
     plan.choice.characters = o.characters;
+    plan.players = o.players;
     plan.jobs = o.jobs > 0 ? o.jobs : default_jobs();
     plan.keep_record = record != nullptr;
     // Matches played side by side share the yaku table, so it is read before any starts; a

@@ -32,6 +32,26 @@ bool characters(const std::string& text, std::array<int, 4>& out) {
     return true;
 }
 
+// Four player kinds, `normal` or `strong`, separated by commas.
+bool player_kinds(const std::string& text, std::array<int, 4>& out) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::size_t comma = text.find(',', start);
+        const bool last = i + 1 == out.size();
+        if (last != (comma == std::string::npos)) return false;
+        const std::string word = text.substr(start, last ? std::string::npos : comma - start);
+        if (word == "normal") {
+            out[i] = 0;
+        } else if (word == "strong") {
+            out[i] = 1;
+        } else {
+            return false;
+        }
+        start = comma + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 const char* usage() {
@@ -44,6 +64,8 @@ const char* usage() {
            "  --battle-kind K     0..4 a quota chapter, 5 free battle (default 5)\n"
            "  --stage S           stage 0..3 (default: drawn per match)\n"
            "  --characters A,B,C,D  characters 1..10 of seats 0..3 (default: drawn per match)\n"
+           "  --players K0,K1,K2,K3  player of seats 0..3, each normal or strong (default: all\n"
+           "                      normal)\n"
            "  --jobs N            play on N threads, 1..256 (default: one per core); the record\n"
            "                      and the figures are the same whatever N is\n"
            "  --json              print the summary as one JSON object\n"
@@ -100,6 +122,11 @@ Parse parse(const std::vector<std::string>& args, Options& out, std::string& err
             std::array<int, 4> c{};
             if (!characters(v, c)) return bad("four characters 1..10 separated by commas");
             out.characters = c;
+        } else if (a == "--players") {
+            if (!value()) return Parse::kError;
+            std::array<int, 4> k{};
+            if (!player_kinds(v, k)) return bad("four players, normal or strong, separated by commas");
+            out.players = k;
         } else if (a == "--record" || a == "--data" || a == "--check") {
             if (!value()) return Parse::kError;
             if (v.empty()) {

@@ -17,6 +17,7 @@ struct Options {
     int battle_kind = 5;
     std::optional<int> stage;                      // none: drawn per match
     std::optional<std::array<int, 4>> characters;  // none: drawn per match
+    std::array<int, 4> players{};                  // per seat: 0 normal, 1 strong
     bool json = false;
     int jobs = 0;  // threads playing matches; 0: one per core
     std::string check;  // a record to check instead of playing
