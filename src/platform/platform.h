@@ -64,6 +64,12 @@ struct DesktopRequests {
     bool screenshot = false;          // F12
 };
 DesktopRequests take_desktop_requests();
+// Exit status of a game whose display went away (the X server crashed or was shut down).
+inline constexpr int kExitDisplayLost = 1;
+// Told once, in words, when the display goes away under the window; the program then ends at
+// once with kExitDisplayLost, without exit-time destructors (each would wait on the dead
+// display). Make no platform call in it. Without it the words go to stderr as one line.
+void on_display_lost(std::function<void(const std::string& why)> words);
 // Last failure of the platform in words, for the single stderr line at start-up.
 const std::string& last_error();
 void clear_last_error();

@@ -168,6 +168,8 @@ int init() {
         set_error(std::string("cannot start SDL: ") + SDL_GetError());
         return -1;
     }
+    // SDL has opened the display: from here its loss must end the game, not hang it.
+    if (!s.opts.headless) watch_for_display_loss();
     const int img_flags = IMG_INIT_PNG | IMG_INIT_JPG;
     if ((IMG_Init(img_flags) & img_flags) != img_flags) {
         set_error(std::string("cannot start the image decoders: ") + IMG_GetError());

@@ -160,6 +160,8 @@ void open_controller(int device_index);
 void close_controller(SDL_JoystickID id);
 void close_controllers();
 void present_now();
+// From here on a broken connection to the X server ends the program (display_loss.cpp).
+void watch_for_display_loss();
 // Milliseconds on the high-resolution clock, for pacing to the display.
 double precise_ms();
 double refresh_interval_ms();
