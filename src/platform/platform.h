@@ -218,6 +218,11 @@ void fail_sound_device(bool fail);
 // The music and effect volumes as applied to the mixer, 0..128.
 int applied_music_volume();
 int applied_effects_volume();
+// Milliseconds spent asleep in waits and message pumps since the program started: what a
+// frame took beyond that is work.
+double slept_ms();
+// Timed pauses (wait_ms) the game made in a window since the program started.
+long timed_waits();
 // Successful platform initialisations since the program started.
 long initialisations();
 // Game controllers currently open.
