@@ -11,7 +11,10 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t kTextCacheLimit = 512;
+// Rendered texts kept for drawing again. A screen draws a few dozen at a time; a window's
+// renderer holds each in a texture of its own, padded, so a long game with 512 of them (new
+// points, names and card texts as play goes on) grew for half an hour.
+constexpr std::size_t kTextCacheLimit = 128;
 
 bool ready() {
     const auto& s = state();

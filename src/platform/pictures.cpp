@@ -136,6 +136,18 @@ bool realise(Picture& p) {
     return true;
 }
 
+// Drops what no longer waits for decoding (drawn, failed or released) from the idle queue:
+// headless nothing drains it, and every match loads a hundred pictures it may never draw.
+void forget_settled() {
+    auto& queue = state().undecoded;
+    constexpr std::size_t kLooked = 256;
+    if (queue.size() < kLooked) return;
+    std::erase_if(queue, [](const std::weak_ptr<Picture>& entry) {
+        const PicturePtr p = entry.lock();
+        return !p || p->texture != nullptr || !p->failure.empty();
+    });
+}
+
 }  // namespace
 
 Image* image_at(Handle h) {
@@ -211,6 +223,7 @@ int load_image(std::string_view path) {
         img.picture->w = sides.w;
         img.picture->h = sides.h;
         s.loaded_pictures.insert_or_assign(img.file, State::LoadedPicture{mount_generation(), img.picture});
+        forget_settled();
         s.undecoded.push_back(img.picture);
     }
     img.source = SDL_Rect{0, 0, img.picture->w, img.picture->h};
