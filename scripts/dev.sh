@@ -22,7 +22,7 @@ packages=(
   librsvg2-dev libcairo2-dev libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin desktop-file-utils appstream
-  python3
+  python3 libx11-dev xvfb
 )
 
 # Only the fuzz targets need clang; libclang-rt-14-dev holds libFuzzer and the sanitizers.

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Long runs that the test suite only samples: self-play across every battle kind with every
 # record checked, the monkey for a million frames on three seeds, autoplay, the damaged-data
-# matrix and the fuzzers. Any failure of any step fails the soak.
+# matrix, the fuzzers, and an hour of autoplay in a window with its private memory sampled
+# every minute. Any failure of any step fails the soak.
 #
 #   scripts/soak.sh [--quick] [--only STEP] BUILD SANITIZED_BUILD
 #
-# STEP is one of selfplay, monkey, autoplay, matrix, fuzz. --quick shrinks every step to a
-# few seconds, to try the soak itself. Logs and records go to SANITIZED_BUILD/soak/.
+# STEP is one of selfplay, monkey, autoplay, matrix, fuzz, window. --quick shrinks every step
+# to a few seconds, to try the soak itself. Logs and records go to SANITIZED_BUILD/soak/. The
+# window step runs BUILD's game (the sanitizers' own memory would drown the figures) on a
+# virtual display of its own; its per-minute table is SANITIZED_BUILD/soak/window.log.
 set -uo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -31,8 +34,10 @@ mkdir -p "$out"
 
 if [ $quick -eq 1 ]; then
   selfplay_matches=60; monkey_frames=20000; autoplay_matches=2; fuzz_runs=20000
+  window_args=(--minutes 1 --every 20 --settle 0 --growth 100)
 else
   selfplay_matches=10000; monkey_frames=1000000; autoplay_matches=20; fuzz_runs=10000000
+  window_args=(--minutes 60 --every 60 --settle 5)
 fi
 
 # The sanitizer options the tests run with; a report ends the program with a failure.
@@ -112,6 +117,14 @@ if run_step fuzz; then
   [ $status -eq 0 ] || failed=1
   note fuzz "every fuzzer, $fuzz_runs runs each" $((SECONDS - start)) \
     "$([ $status -eq 0 ] && echo ok || echo "FAILED ($status), see $out/fuzz.log")"
+fi
+
+# Private memory of the game in a window, at a person's pace: at most 100 MB, and flat after
+# the first minutes (the script's verdict).
+if run_step window; then
+  checked window "autoplay in a window, memory every ${window_args[3]} s" "$out/window.log" -- \
+    env -u ASAN_OPTIONS -u LSAN_OPTIONS -u UBSAN_OPTIONS \
+    "$here/scripts/window_memory.sh" "${window_args[@]}" "$build/mosaiq" "$data"
 fi
 
 echo "== soak ($([ $quick -eq 1 ] && echo quick || echo full)); logs in $out"

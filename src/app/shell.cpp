@@ -310,6 +310,11 @@ int run_game(const ProgramOptions& options, const char* argv0) {
         return kExitStartupFailed;
     }
     platform::seed_random(seed);
+    // A lost display ends the process at once; the record keeps what was played until then.
+    platform::on_display_lost([](const std::string& why) {
+        fail(why);
+        if (shell().record) shell().record->flush();
+    });
 
     platform::set_window_caption(kWindowCaption);
     platform::set_window_icon("graphic\\face_icon_player.bmp");

@@ -129,52 +129,101 @@ void release_audio() {
     }
 }
 
+namespace {
+
+bool starts_with(std::string_view text, std::string_view head) {
+    return text.substr(0, head.size()) == head;
+}
+
+// A track is read from its file as it plays, so loading it opens the file and the decoder
+// reads only what it needs to know the track: megabytes of music cost nothing at start-up.
+// False (with the reason as the last error) when it is missing, empty or broken.
+bool music_file_sound(std::string_view path) {
+    const std::int64_t size = file_size(path);
+    if (size <= 0) {
+        set_error((size == 0 ? "empty sound file " : "missing sound ") + std::string(path));
+        return false;
+    }
+    // Only a WAV's chunks need checking before the decoder sees them, and a WAV says so first.
+    SDL_RWops* head = open_stream(path);
+    char magic[12] = {};
+    const bool wav = head != nullptr && SDL_RWread(head, magic, 1, sizeof magic) == sizeof magic &&
+                     starts_with(std::string_view(magic, 4), "RIFF") &&
+                     starts_with(std::string_view(magic + 8, 4), "WAVE");
+    if (head != nullptr) SDL_RWclose(head);
+    if (!wav) return true;
+    const auto bytes = read_file(path);
+    std::string why;
+    if (!bytes || !sound_bytes_sound(*bytes, why)) {
+        set_error("cannot decode " + std::string(path) + ": " + (bytes ? why : "unreadable"));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 Handle load_sound(std::string_view path, int /*buffers*/) {
     auto& s = state();
     if (!s.audio_open && !s.initialised) return kInvalidHandle;
-    auto bytes = read_file(path);
-    if (!bytes || bytes->empty()) {
-        set_error((bytes ? "empty sound file " : "missing sound ") + std::string(path));
-        return kInvalidHandle;
-    }
-    std::string why;
     const bool music = ends_with(path, ".mp3") || ends_with(path, ".ogg");
-    if (!(music ? sound_bytes_sound(*bytes, why) : effect_bytes_sound(*bytes, why))) {
-        set_error("cannot decode " + std::string(path) + ": " + why);
-        return kInvalidHandle;
-    }
     Sound snd;
-    if (!s.audio_open) {
-        // The file is sound, but there is nothing to play it on.
-        snd.silent = true;
-        snd.is_music = music;
-    } else if (music) {
-        snd.bytes = std::make_unique<std::string>(std::move(*bytes));
-        SDL_RWops* rw = SDL_RWFromConstMem(snd.bytes->data(), static_cast<int>(snd.bytes->size()));
-        {
-            // The MP3 decoder warns on stderr about a cut stream; a track that still plays
-            // needs no line, and one that does not gets the game's own.
-            const QuietStderr quiet;
-            snd.music = rw != nullptr ? Mix_LoadMUS_RW(rw, 1) : nullptr;
-        }
-        if (snd.music == nullptr) {
-            set_error("cannot decode " + std::string(path) + ": " + Mix_GetError());
-            return kInvalidHandle;
+    if (music) {
+        if (!music_file_sound(path)) return kInvalidHandle;
+        if (s.audio_open) {
+            SDL_RWops* rw = open_stream(path);
+            {
+                // The MP3 decoder warns on stderr about a cut stream; a track that still plays
+                // needs no line, and one that does not gets the game's own.
+                const QuietStderr quiet;
+                snd.music = rw != nullptr ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+            }
+            if (snd.music == nullptr) {
+                set_error("cannot decode " + std::string(path) + ": " +
+                          (rw != nullptr ? Mix_GetError() : "cannot open it"));
+                return kInvalidHandle;
+            }
         }
     } else {
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-        // Closed here, not by the decoder: SDL_mixer loses the stream on some refusals
-        // (bytes no decoder recognises) although asked to close it.
-        snd.chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 0) : nullptr;
-        if (rw != nullptr) SDL_RWclose(rw);
-        if (snd.chunk == nullptr) {
-            set_error("cannot decode " + std::string(path) + ": " + Mix_GetError());
+        auto bytes = read_file(path);
+        if (!bytes || bytes->empty()) {
+            set_error((bytes ? "empty sound file " : "missing sound ") + std::string(path));
             return kInvalidHandle;
         }
+        std::string why;
+        if (!effect_bytes_sound(*bytes, why)) {
+            set_error("cannot decode " + std::string(path) + ": " + why);
+            return kInvalidHandle;
+        }
+        if (s.audio_open) {
+            SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+            // Closed here, not by the decoder: SDL_mixer loses the stream on some refusals
+            // (bytes no decoder recognises) although asked to close it.
+            snd.chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+            if (rw != nullptr) SDL_RWclose(rw);
+            if (snd.chunk == nullptr) {
+                set_error("cannot decode " + std::string(path) + ": " + Mix_GetError());
+                return kInvalidHandle;
+            }
+        }
     }
+    // The file is sound, but without a device there is nothing to play it on.
+    snd.silent = !s.audio_open;
+    snd.is_music = music;
     snd.live = true;
-    s.sounds.push_back(std::move(snd));
+    s.sounds.push_back(snd);
     return static_cast<Handle>(s.sounds.size() - 1);
+}
+
+void close_music_streams() {
+    auto& s = state();
+    if (current_music != nullptr) Mix_HaltMusic();
+    for (auto& snd : s.sounds) {
+        if (snd.music == nullptr) continue;
+        Mix_FreeMusic(snd.music);
+        snd = Sound{};
+    }
+    current_music = nullptr;
 }
 
 int play_sound(Handle sound, PlayMode mode) {

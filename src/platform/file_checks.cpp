@@ -26,16 +26,23 @@ std::uint32_t le32(std::string_view b, std::size_t at) {
            (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24);
 }
 
-bool side_ok(std::int64_t w, std::int64_t h, int max_side, std::string& why) {
+bool side_ok(std::int64_t w, std::int64_t h, int max_side, std::string& why,
+             PictureSides* sides) {
     if (w <= 0 || h <= 0 || w > max_side || h > max_side) {
         why = "picture size " + std::to_string(w) + " x " + std::to_string(h) +
               " is outside 1.." + std::to_string(max_side);
         return false;
     }
+    if (sides != nullptr) *sides = PictureSides{static_cast<int>(w), static_cast<int>(h)};
     return true;
 }
 
-bool png_sound(std::string_view b, int max_side, std::string& why) {
+std::uint32_t le16(std::string_view b, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8);
+}
+
+bool png_sound(std::string_view b, int max_side, std::string& why, PictureSides* sides) {
     std::size_t at = 8;
     bool first = true;
     while (at + 12 <= b.size()) {
@@ -50,7 +57,7 @@ bool png_sound(std::string_view b, int max_side, std::string& why) {
                 why = "broken PNG chunks (no header chunk)";
                 return false;
             }
-            if (!side_ok(be32(b, at + 8), be32(b, at + 12), max_side, why)) return false;
+            if (!side_ok(be32(b, at + 8), be32(b, at + 12), max_side, why, sides)) return false;
             first = false;
         }
         if (type == "IEND") return true;
@@ -60,7 +67,7 @@ bool png_sound(std::string_view b, int max_side, std::string& why) {
     return false;
 }
 
-bool bmp_sound(std::string_view b, int max_side, std::string& why) {
+bool bmp_sound(std::string_view b, int max_side, std::string& why, PictureSides* sides) {
     if (b.size() < 26) {
         why = "BMP header cut short";
         return false;
@@ -69,10 +76,23 @@ bool bmp_sound(std::string_view b, int max_side, std::string& why) {
     const auto h = static_cast<std::int32_t>(le32(b, 22));
     // A negative height means rows top-down.
     const std::int64_t height = h < 0 ? -static_cast<std::int64_t>(h) : h;
-    return side_ok(w, height, max_side, why);
+    if (!side_ok(w, height, max_side, why, sides)) return false;
+    // Uncompressed rows (plain or with colour masks) must all be in the file: pictures are
+    // decoded when first drawn, so a cut file has to be caught when it is loaded.
+    constexpr std::uint32_t kInfoHeaderSize = 40;
+    if (b.size() < 34 || le32(b, 14) < kInfoHeaderSize) return true;
+    const std::uint32_t bits = le16(b, 28);
+    const std::uint32_t compression = le32(b, 30);
+    if (bits == 0 || (compression != 0 && compression != 3)) return true;
+    const std::uint64_t row = (static_cast<std::uint64_t>(w) * bits + 31) / 32 * 4;
+    if (le32(b, 10) + row * static_cast<std::uint64_t>(height) > b.size()) {
+        why = "BMP pixel rows cut short";
+        return false;
+    }
+    return true;
 }
 
-bool jpeg_sound(std::string_view b, int max_side, std::string& why) {
+bool jpeg_sound(std::string_view b, int max_side, std::string& why, PictureSides* sides) {
     std::size_t at = 2;
     while (at + 4 <= b.size()) {
         if (static_cast<unsigned char>(b[at]) != 0xFF) {
@@ -100,7 +120,7 @@ bool jpeg_sound(std::string_view b, int max_side, std::string& why) {
                 why = "broken JPEG frame header";
                 return false;
             }
-            return side_ok(be16(b, at + 7), be16(b, at + 5), max_side, why);
+            return side_ok(be16(b, at + 7), be16(b, at + 5), max_side, why, sides);
         }
         if (marker == 0xDA) break;   // scan data before any frame header
         at += 2 + length;
@@ -111,14 +131,15 @@ bool jpeg_sound(std::string_view b, int max_side, std::string& why) {
 
 }  // namespace
 
-bool picture_bytes_sound(std::string_view b, std::string& why, int max_side) {
+bool picture_bytes_sound(std::string_view b, std::string& why, int max_side,
+                         PictureSides* sides) {
     if (b.size() >= 8 && b.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) {
-        return png_sound(b, max_side, why);
+        return png_sound(b, max_side, why, sides);
     }
-    if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M') return bmp_sound(b, max_side, why);
+    if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M') return bmp_sound(b, max_side, why, sides);
     if (b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xFF &&
         static_cast<unsigned char>(b[1]) == 0xD8 && static_cast<unsigned char>(b[2]) == 0xFF) {
-        return jpeg_sound(b, max_side, why);
+        return jpeg_sound(b, max_side, why, sides);
     }
     // The decoder takes a dozen more formats by their content, and several trust their own
     // headers (a GIMP picture claiming gigabytes is allocated before a pixel is read; the SVG

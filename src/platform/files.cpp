@@ -107,6 +107,8 @@ void unmount_data_root() {
     auto& s = layer();
     ++s.mount_generation;
     if (!s.physfs_ready) return;
+    // Music plays from its file, which has to be closed for the folder to go.
+    close_music_streams();
     for (auto& [handle, f] : s.open) PHYSFS_close(f.file);
     s.open.clear();
     for (const auto& m : s.mounts) PHYSFS_unmount(m.c_str());
@@ -211,6 +213,66 @@ bool mount_archive_bytes(std::string_view folder, std::string_view zip) {
 }
 
 std::uint64_t mount_generation() { return layer().mount_generation; }
+
+namespace {
+
+// A music track is read from its file as it plays, through these, on SDL's audio thread;
+// PhysicsFS takes reads of different files from different threads.
+PHYSFS_File* stream_file(SDL_RWops* rw) { return static_cast<PHYSFS_File*>(rw->hidden.unknown.data1); }
+
+Sint64 stream_size(SDL_RWops* rw) { return PHYSFS_fileLength(stream_file(rw)); }
+
+Sint64 stream_seek(SDL_RWops* rw, Sint64 offset, int whence) {
+    PHYSFS_File* f = stream_file(rw);
+    Sint64 base = 0;
+    if (whence == RW_SEEK_CUR) base = PHYSFS_tell(f);
+    if (whence == RW_SEEK_END) base = PHYSFS_fileLength(f);
+    if (base < 0 || base + offset < 0 || PHYSFS_seek(f, static_cast<PHYSFS_uint64>(base + offset)) == 0) {
+        return SDL_SetError("cannot seek in a music file");
+    }
+    return base + offset;
+}
+
+std::size_t stream_read(SDL_RWops* rw, void* data, std::size_t size, std::size_t count) {
+    if (size == 0 || count == 0) return 0;
+    const PHYSFS_sint64 n = PHYSFS_readBytes(stream_file(rw), data, size * count);
+    return n > 0 ? static_cast<std::size_t>(n) / size : 0;
+}
+
+std::size_t stream_write(SDL_RWops*, const void*, std::size_t, std::size_t) {
+    SDL_SetError("music files are read only");
+    return 0;
+}
+
+int stream_close(SDL_RWops* rw) {
+    const int closed = PHYSFS_close(stream_file(rw));
+    SDL_FreeRW(rw);
+    return closed != 0 ? 0 : -1;
+}
+
+}  // namespace
+
+SDL_RWops* open_stream(std::string_view path) {
+    if (!ensure_physfs()) return nullptr;
+    PHYSFS_File* f = PHYSFS_openRead(to_virtual_path(path).c_str());
+    if (f == nullptr) return nullptr;
+    // The decoder asks for a few kilobytes at a time; fewer, larger reads of the file.
+    constexpr PHYSFS_uint64 kStreamBuffer = 32768;
+    PHYSFS_setBuffer(f, kStreamBuffer);
+    SDL_RWops* rw = SDL_AllocRW();
+    if (rw == nullptr) {
+        PHYSFS_close(f);
+        return nullptr;
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = f;
+    rw->size = stream_size;
+    rw->seek = stream_seek;
+    rw->read = stream_read;
+    rw->write = stream_write;
+    rw->close = stream_close;
+    return rw;
+}
 
 void shutdown_files() {
     auto& s = layer();
@@ -359,8 +421,13 @@ std::optional<std::string> read_file(std::string_view path) {
     const std::string v = to_virtual_path(path);
     PHYSFS_File* f = PHYSFS_openRead(v.c_str());
     if (f == nullptr) return std::nullopt;
+    // Room for the size the file says, so the music's megabytes are not copied over and over
+    // as the string grows; an archive states sizes it may not hold, so only up to a bound.
+    constexpr PHYSFS_sint64 kTrustedLength = 4 << 20;
     std::string out;
-    std::array<char, 16384> buffer;   // only the bytes read are used: no clearing
+    const PHYSFS_sint64 length = PHYSFS_fileLength(f);
+    if (length > 0) out.reserve(static_cast<std::size_t>(std::min(length, kTrustedLength)));
+    std::array<char, 65536> buffer;   // only the bytes read are used: no clearing
     for (;;) {
         const PHYSFS_sint64 n = PHYSFS_readBytes(f, buffer.data(), buffer.size());
         if (n < 0) {

@@ -5,104 +5,25 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/file_checks.h"
 #include "platform/platform_internal.h"
-#include "platform/quiet_stderr.h"
 
 namespace platform {
 
 namespace {
 
-constexpr std::size_t kTextCacheLimit = 512;
+// Rendered texts kept for drawing again. A screen draws a few dozen at a time; a window's
+// renderer holds each in a texture of its own, padded, so a long game with 512 of them (new
+// points, names and card texts as play goes on) grew for half an hour.
+constexpr std::size_t kTextCacheLimit = 128;
 
 bool ready() {
     const auto& s = state();
     return s.initialised && s.renderer != nullptr && s.back != nullptr;
 }
 
-Image* image_at(Handle h) {
-    auto& s = state();
-    if (h < 0 || static_cast<std::size_t>(h) >= s.images.size()) return nullptr;
-    Image& img = s.images[static_cast<std::size_t>(h)];
-    return img.live ? &img : nullptr;
-}
-
-Handle store_image(Image img) {
-    auto& s = state();
-    img.live = true;
-    for (std::size_t i = 0; i < s.images.size(); ++i) {
-        if (!s.images[i].live && !s.images[i].retired) {
-            s.images[i] = std::move(img);
-            return static_cast<Handle>(i);
-        }
-    }
-    s.images.push_back(std::move(img));
-    return static_cast<Handle>(s.images.size() - 1);
-}
-
 bool is_key_colour(Uint8 r, Uint8 g, Uint8 b) {
     const std::uint32_t key = state().key_colour;
     return r == ((key >> 16) & 0xFF) && g == ((key >> 8) & 0xFF) && b == (key & 0xFF);
-}
-
-}  // namespace
-
-// Decodes a file of the data set into an ARGB surface whose key-colour pixels are see-through.
-SDL_Surface* decode(std::string_view path, bool see_through_key) {
-    const auto bytes = read_file(path);
-    if (!bytes) {
-        set_error("missing file " + std::string(path));
-        return nullptr;
-    }
-    const int max_side = std::clamp(options().max_picture_side, 1, kMaxPictureSide);
-    std::string why;
-    if (!picture_bytes_sound(*bytes, why, max_side)) {
-        set_error("cannot decode " + std::string(path) + ": " + why);
-        return nullptr;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    SDL_Surface* raw = nullptr;
-    {
-        const QuietStderr quiet;
-        raw = rw != nullptr ? IMG_Load_RW(rw, 0) : nullptr;
-    }
-    // Closed here, as for sounds: a decoder that refuses the bytes need not close the stream.
-    if (rw != nullptr) SDL_RWclose(rw);
-    if (raw == nullptr) {
-        set_error("cannot decode " + std::string(path) + ": " + IMG_GetError());
-        return nullptr;
-    }
-    // Formats without a header check still may not hand the renderer an oversized picture.
-    if (raw->w > max_side || raw->h > max_side) {
-        set_error("cannot decode " + std::string(path) + ": picture larger than " +
-                  std::to_string(max_side) + " pixels a side");
-        SDL_FreeSurface(raw);
-        return nullptr;
-    }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    if (argb == nullptr || !see_through_key) return argb;
-    SDL_LockSurface(argb);
-    // Every pixel is looked at: the key is read once, not per pixel.
-    const Uint32 key = state().key_colour & 0x00FFFFFF;
-    for (int y = 0; y < argb->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) {
-            const Uint32 p = row[x];
-            if ((p & 0x00FFFFFF) == key) row[x] = p & 0x00FFFFFF;
-        }
-    }
-    SDL_UnlockSurface(argb);
-    return argb;
-}
-
-namespace {
-
-TexturePtr texture_from(SDL_Surface* surface) {
-    SDL_Texture* t = SDL_CreateTextureFromSurface(state().renderer, surface);
-    if (t == nullptr) return {};
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return TexturePtr(t, TextureDeleter{});
 }
 
 // Points the renderer at the back buffer with the mask's clipping; false when nothing can show.
@@ -118,9 +39,8 @@ bool target_back() {
     return true;
 }
 
-void prepare(const Image& img, bool transparent) {
+void prepare(SDL_Texture* t, bool transparent) {
     auto& s = state();
-    SDL_Texture* t = img.texture.get();
     SDL_SetTextureBlendMode(t, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(t, static_cast<Uint8>(s.bright_r), static_cast<Uint8>(s.bright_g),
                            static_cast<Uint8>(s.bright_b));
@@ -147,161 +67,46 @@ void record_image(const char* op, const Image& img, int x, int y, int w, int h, 
 
 }  // namespace
 
-// ---- images ----
-
-int load_image(std::string_view path) {
-    if (!ready()) return kInvalidHandle;
-    auto& s = state();
-    Image img;
-    img.file = std::string(path);
-    // Loaded pictures are never drawn into, so one texture can serve every handle of a file
-    // (the battle screen alone asks for the same cut-in picture many times).
-    auto cached = s.loaded_textures.find(path);
-    // A file gone since is still reported as missing.
-    if (cached != s.loaded_textures.end() &&
-        cached->second.mount_generation == mount_generation() && file_exists(path)) {
-        img.texture = cached->second.texture.lock();
-    }
-    if (img.texture) {
-        int w = 0;
-        int h = 0;
-        SDL_QueryTexture(img.texture.get(), nullptr, nullptr, &w, &h);
-        img.source = SDL_Rect{0, 0, w, h};
-        return store_image(std::move(img));
-    }
-    SDL_Surface* surface = decode(path);
-    if (surface == nullptr) return kInvalidHandle;
-    img.texture = texture_from(surface);
-    img.source = SDL_Rect{0, 0, surface->w, surface->h};
-    SDL_FreeSurface(surface);
-    if (!img.texture) return kInvalidHandle;
-    s.loaded_textures.insert_or_assign(img.file, State::LoadedTexture{mount_generation(), img.texture});
-    return store_image(std::move(img));
-}
-
-int load_split_image(std::string_view path, int count, int columns, int rows, int w, int h,
-                     std::vector<Handle>& out) {
-    out.assign(static_cast<std::size_t>(std::max(count, 0)), kInvalidHandle);
-    if (!ready() || count <= 0 || columns <= 0 || rows <= 0 || w <= 0 || h <= 0 ||
-        count > columns * rows) {
-        return -1;
-    }
-    SDL_Surface* surface = decode(path);
-    if (surface == nullptr) return -1;
-    const bool fits = columns * w <= surface->w && rows * h <= surface->h;
-    TexturePtr texture = fits ? texture_from(surface) : TexturePtr{};
-    SDL_FreeSurface(surface);
-    if (!texture) {
-        if (!fits) set_error(std::string(path) + " is smaller than its cells");
-        return -1;
-    }
-    for (int i = 0; i < count; ++i) {
-        Image cell;
-        cell.texture = texture;
-        cell.source = SDL_Rect{(i % columns) * w, (i / columns) * h, w, h};
-        cell.file = std::string(path);
-        out[static_cast<std::size_t>(i)] = store_image(std::move(cell));
-    }
-    return 0;
-}
-
-Handle derive_image(int x, int y, int w, int h, Handle source) {
-    const Image* src = image_at(source);
-    if (src == nullptr || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > src->source.w ||
-        y + h > src->source.h) {
-        return kInvalidHandle;
-    }
-    Image sub = *src;
-    sub.source = SDL_Rect{src->source.x + x, src->source.y + y, w, h};
-    sub.target = false;
-    return store_image(std::move(sub));
-}
-
-Handle make_image(int w, int h) {
-    auto& s = state();
-    if (!ready() || w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
-        return kInvalidHandle;
-    }
-    SDL_Texture* t = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_TARGET, w, h);
-    if (t == nullptr) return kInvalidHandle;
-    SDL_SetRenderTarget(s.renderer, t);
-    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(s.renderer, 0, 255, 0, 0);
-    SDL_RenderClear(s.renderer);
-    SDL_SetRenderTarget(s.renderer, s.back);
-    Image img;
-    img.texture = TexturePtr(t, TextureDeleter{});
-    img.source = SDL_Rect{0, 0, w, h};
-    img.target = true;
-    return store_image(std::move(img));
-}
-
-int copy_screen(int x1, int y1, int x2, int y2, Handle image) {
-    auto& s = state();
-    Image* img = image_at(image);
-    if (!ready() || img == nullptr || !img->target || x2 <= x1 || y2 <= y1) return -1;
-    SDL_Rect src{x1, y1, x2 - x1, y2 - y1};
-    SDL_Rect dst{img->source.x, img->source.y, std::min(src.w, img->source.w),
-                 std::min(src.h, img->source.h)};
-    src.w = dst.w;
-    src.h = dst.h;
-    SDL_SetRenderTarget(s.renderer, img->texture.get());
-    SDL_RenderSetClipRect(s.renderer, nullptr);
-    SDL_SetTextureColorMod(s.back, 255, 255, 255);
-    const int rc = SDL_RenderCopy(s.renderer, s.back, &src, &dst);
-    SDL_SetRenderTarget(s.renderer, s.back);
-    return rc == 0 ? 0 : -1;
-}
-
-int delete_image(Handle image) {
-    Image* img = image_at(image);
-    if (img == nullptr) return -1;
-    *img = Image{};
-    return 0;
-}
-
-int image_size(Handle image, int& w, int& h) {
-    const Image* img = image_at(image);
-    if (img == nullptr) return -1;
-    w = img->source.w;
-    h = img->source.h;
-    return 0;
-}
-
 int draw_image(int x, int y, Handle image, bool transparent) {
     const Image* img = image_at(image);
     if (!ready() || img == nullptr) return -1;
+    // Before the target is set: making an off-screen image's texture moves the target.
+    SDL_Texture* texture = texture_of(*img);
+    if (texture == nullptr) return -1;
     record_image("image", *img, x, y, img->source.w, img->source.h, 0.0);
     if (!target_back()) return 0;
-    prepare(*img, transparent);
+    prepare(texture, transparent);
     const SDL_Rect dst{x, y, img->source.w, img->source.h};
-    return SDL_RenderCopy(state().renderer, img->texture.get(), &img->source, &dst) == 0 ? 0 : -1;
+    return SDL_RenderCopy(state().renderer, texture, &img->source, &dst) == 0 ? 0 : -1;
 }
 
 int draw_stretched(int x1, int y1, int x2, int y2, Handle image, bool transparent) {
     const Image* img = image_at(image);
     if (!ready() || img == nullptr) return -1;
+    SDL_Texture* texture = texture_of(*img);
+    if (texture == nullptr) return -1;
     record_image("stretch", *img, x1, y1, x2 - x1, y2 - y1, 0.0);
     if (!target_back()) return 0;
     if (x2 <= x1 || y2 <= y1) return 0;
-    prepare(*img, transparent);
+    prepare(texture, transparent);
     const SDL_Rect dst{x1, y1, x2 - x1, y2 - y1};
-    return SDL_RenderCopy(state().renderer, img->texture.get(), &img->source, &dst) == 0 ? 0 : -1;
+    return SDL_RenderCopy(state().renderer, texture, &img->source, &dst) == 0 ? 0 : -1;
 }
 
 int draw_rotated(int cx, int cy, double scale, double angle_radians, Handle image,
                  bool transparent) {
     const Image* img = image_at(image);
     if (!ready() || img == nullptr) return -1;
+    SDL_Texture* texture = texture_of(*img);
+    if (texture == nullptr) return -1;
     const float w = static_cast<float>(img->source.w * scale);
     const float h = static_cast<float>(img->source.h * scale);
     record_image("rotate", *img, cx, cy, static_cast<int>(w), static_cast<int>(h), angle_radians);
     if (!target_back()) return 0;
-    prepare(*img, transparent);
+    prepare(texture, transparent);
     const SDL_FRect dst{static_cast<float>(cx) - w / 2.0f, static_cast<float>(cy) - h / 2.0f, w, h};
     const double degrees = angle_radians * 180.0 / M_PI;
-    return SDL_RenderCopyExF(state().renderer, img->texture.get(), &img->source, &dst, degrees,
+    return SDL_RenderCopyExF(state().renderer, texture, &img->source, &dst, degrees,
                              nullptr, SDL_FLIP_NONE) == 0
                ? 0
                : -1;
@@ -310,15 +115,17 @@ int draw_rotated(int cx, int cy, double scale, double angle_radians, Handle imag
 int draw_sub_image(int dx, int dy, int sx, int sy, int w, int h, Handle image, bool transparent) {
     const Image* img = image_at(image);
     if (!ready() || img == nullptr || w <= 0 || h <= 0) return -1;
+    SDL_Texture* texture = texture_of(*img);
+    if (texture == nullptr) return -1;
     SDL_Rect src{img->source.x + sx, img->source.y + sy, w, h};
     // Never read outside this handle's own part of the texture.
     SDL_Rect clipped;
     if (SDL_IntersectRect(&src, &img->source, &clipped) == SDL_FALSE) return -1;
     record_image("sub", *img, dx, dy, w, h, 0.0);
     if (!target_back()) return 0;
-    prepare(*img, transparent);
+    prepare(texture, transparent);
     const SDL_Rect dst{dx + (clipped.x - src.x), dy + (clipped.y - src.y), clipped.w, clipped.h};
-    return SDL_RenderCopy(state().renderer, img->texture.get(), &clipped, &dst) == 0 ? 0 : -1;
+    return SDL_RenderCopy(state().renderer, texture, &clipped, &dst) == 0 ? 0 : -1;
 }
 
 void set_sampling(Sampling mode) { state().sampling = mode; }
@@ -722,7 +529,8 @@ void release_graphics() {
     }
     s.masks.clear();
     s.mask_active = false;
-    s.loaded_textures.clear();
+    s.loaded_pictures.clear();
+    s.undecoded.clear();
 }
 
 }  // namespace platform

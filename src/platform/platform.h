@@ -64,6 +64,12 @@ struct DesktopRequests {
     bool screenshot = false;          // F12
 };
 DesktopRequests take_desktop_requests();
+// Exit status of a game whose display went away (the X server crashed or was shut down).
+inline constexpr int kExitDisplayLost = 1;
+// Told once, in words, when the display goes away under the window; the program then ends at
+// once with kExitDisplayLost, without exit-time destructors (each would wait on the dead
+// display). Make no platform call in it. Without it the words go to stderr as one line.
+void on_display_lost(std::function<void(const std::string& why)> words);
 // Last failure of the platform in words, for the single stderr line at start-up.
 const std::string& last_error();
 void clear_last_error();
@@ -212,6 +218,11 @@ void fail_sound_device(bool fail);
 // The music and effect volumes as applied to the mixer, 0..128.
 int applied_music_volume();
 int applied_effects_volume();
+// Milliseconds spent asleep in waits and message pumps since the program started: what a
+// frame took beyond that is work.
+double slept_ms();
+// Timed pauses (wait_ms) the game made in a window since the program started.
+long timed_waits();
 // Successful platform initialisations since the program started.
 long initialisations();
 // Game controllers currently open.

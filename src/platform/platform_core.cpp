@@ -168,6 +168,8 @@ int init() {
         set_error(std::string("cannot start SDL: ") + SDL_GetError());
         return -1;
     }
+    // SDL has opened the display: from here its loss must end the game, not hang it.
+    if (!s.opts.headless) watch_for_display_loss();
     const int img_flags = IMG_INIT_PNG | IMG_INIT_JPG;
     if ((IMG_Init(img_flags) & img_flags) != img_flags) {
         set_error(std::string("cannot start the image decoders: ") + IMG_GetError());
@@ -363,8 +365,14 @@ long long refresh_slot(double ms) {
 
 namespace {
 
-// Waits for events until the precise time `until`, handling what arrives.
-void wait_until(double until) {
+// Time kept free of idle decoding before the frame must go on, in ms.
+constexpr double kIdleMargin = 2.0;
+
+// Waits for events until the precise time `until`, handling what arrives. Between frames
+// (`between_frames`) the wait decodes loaded pictures no screen has drawn yet, as long as
+// each is expected to fit in the time left, so a screen seldom has to decode when it draws;
+// one that cannot fit may hold the next frame back by at most a refresh.
+void wait_until(double until, bool between_frames) {
     SDL_Event e;
     for (;;) {
         flush_present_if_due();
@@ -375,7 +383,11 @@ void wait_until(double until) {
         const double next_slot =
             state().pacing_epoch_ms + (refresh_slot(now) + 1) * refresh_interval_ms() - now;
         const double nap = state().present_pending ? std::min(left, next_slot) : left;
-        if (SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(nap + 0.999))) != 0) handle_event(e);
+        if (between_frames && decode_undecoded(nap - kIdleMargin, refresh_interval_ms())) continue;
+        const double asleep = precise_ms();
+        const int woken = SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(nap + 0.999)));
+        state().slept_ms += precise_ms() - asleep;
+        if (woken != 0) handle_event(e);
     }
     flush_present_if_due();
 }
@@ -398,7 +410,7 @@ int process_messages() {
     }
     // Sleep until the next display refresh unless events arrive: an idle game costs nothing,
     // and a screen that redraws every frame is shown at most once per refresh.
-    wait_until(s.next_frame_ms);
+    wait_until(s.next_frame_ms, true);
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) handle_event(e);
     const double now = precise_ms();
@@ -636,7 +648,8 @@ void wait_ms(int ms) {
         return;
     }
     // What was drawn before the wait is shown during it, once its refresh has come.
-    wait_until(precise_ms() + ms);
+    ++s.timed_waits;
+    wait_until(precise_ms() + ms, false);
 }
 
 void seed_random(std::uint32_t seed) { state().rng.seed_with(seed); }
@@ -669,6 +682,8 @@ void set_mouse(int x, int y, int buttons) {
 
 void advance_clock(int ms) { state().virtual_ms += ms; }
 long initialisations() { return state().initialisations; }
+double slept_ms() { return state().slept_ms; }
+long timed_waits() { return state().timed_waits; }
 int open_controllers() { return static_cast<int>(state().controllers.size()); }
 void set_clock(int ms) { state().virtual_ms = ms; }
 

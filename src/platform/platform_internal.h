@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <map>
 #include <memory>
@@ -22,15 +23,32 @@ namespace platform {
 void set_error(std::string message);
 std::string to_virtual_path(std::string_view path);
 void shutdown_files();
+// A file of the data set as a stream SDL reads as it goes; null when it cannot be opened.
+SDL_RWops* open_stream(std::string_view path);
+// Lets go of every music track, which plays from its open file (audio.cpp).
+void close_music_streams();
 
-struct TextureDeleter {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+// What image handles show: a picture of the data set, decoded when first drawn or earlier in
+// a window's idle time (until then only its file's bytes and its size are held), or an
+// off-screen image, made at once.
+struct Picture {
+    Picture() = default;
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    ~Picture();
+
+    std::string file;             // "" for off-screen images
+    std::string bytes;            // the file, until it is decoded
+    std::uint32_t key_colour = 0; // the transparent colour when the file was loaded
+    int w = 0, h = 0;             // as the file's header declares them
+    SDL_Texture* texture = nullptr;
+    std::string failure;          // why the decoder refused the bytes; drawing then fails
 };
-using TexturePtr = std::shared_ptr<SDL_Texture>;
+using PicturePtr = std::shared_ptr<Picture>;
 
 struct Image {
-    TexturePtr texture;     // shared by an image and the sub-images cut from it
-    SDL_Rect source{};      // the part of the texture this handle shows
+    PicturePtr picture;     // shared by an image and the sub-images cut from it
+    SDL_Rect source{};      // the part of the picture this handle shows
     std::string file;       // for the draw-call record; "" for off-screen images
     bool target = false;    // off-screen image that can receive screen copies
     bool live = false;
@@ -47,10 +65,7 @@ struct Sound {
     bool silent = false;
     bool is_music = false;
     Mix_Chunk* chunk = nullptr;
-    Mix_Music* music = nullptr;
-    // Music streams from memory, so the file stays loaded; held by pointer so that moving the
-    // Sound never moves the bytes SDL reads.
-    std::unique_ptr<std::string> bytes;
+    Mix_Music* music = nullptr;   // plays from its open file
     bool live = false;
 };
 
@@ -87,12 +102,15 @@ struct State {
     int output_w = kScreenWidth, output_h = kScreenHeight;   // renderer output at the last present
 
     std::vector<Image> images;
-    // Pictures already decoded, by file: several handles of one file share a texture.
-    struct LoadedTexture {
+    // Pictures already loaded, by file: several handles of one file share one decoding.
+    struct LoadedPicture {
         std::uint64_t mount_generation = 0;
-        std::weak_ptr<SDL_Texture> texture;
+        std::weak_ptr<Picture> picture;
     };
-    std::map<std::string, LoadedTexture, std::less<>> loaded_textures;
+    std::map<std::string, LoadedPicture, std::less<>> loaded_pictures;
+    // Loaded and not drawn yet, oldest first: a window decodes them in its idle time.
+    std::deque<std::weak_ptr<Picture>> undecoded;
+    double decode_ns_per_pixel = 12.0;   // decoding and upload, as measured so far
     std::vector<Mask> masks;
     bool mask_active = false;
     SDL_Rect allowed{0, 0, kScreenWidth, kScreenHeight};   // drawing reaches only this
@@ -135,6 +153,8 @@ struct State {
     std::array<std::uint8_t, kKeyCount> pressed_keys{};
     int pressed_buttons = 0;
 
+    double slept_ms = 0;           // in SDL's event waits, for the frame timings of benchmarks
+    long timed_waits = 0;          // wait_ms calls in a window: the game's own timed pauses
     std::int64_t virtual_ms = 1;   // like the real clock, never 0 (0 marks "not due")
     std::uint64_t real_start_ms = 0;
 
@@ -160,6 +180,8 @@ void open_controller(int device_index);
 void close_controller(SDL_JoystickID id);
 void close_controllers();
 void present_now();
+// From here on a broken connection to the X server ends the program (display_loss.cpp).
+void watch_for_display_loss();
 // Milliseconds on the high-resolution clock, for pacing to the display.
 double precise_ms();
 double refresh_interval_ms();
@@ -169,5 +191,14 @@ void flush_present_if_due();
 // A file of the data set as an ARGB surface; with `see_through_key`, key-colour pixels get
 // alpha 0 (what only looks at the colours can skip that pass).
 SDL_Surface* decode(std::string_view path, bool see_through_key = true);
+// The live image of a handle, or null.
+Image* image_at(Handle h);
+// The texture of an image, its picture decoded first if it is not yet; null (with the reason
+// as the last error) when the picture cannot be decoded.
+SDL_Texture* texture_of(const Image& image);
+// Decodes pictures loaded but not drawn yet while that is expected to take at most
+// `budget_ms`, the first one even when it runs over by up to `stretch_ms`; false when none
+// was decoded.
+bool decode_undecoded(double budget_ms, double stretch_ms);
 
 }  // namespace platform

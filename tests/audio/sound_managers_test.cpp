@@ -108,6 +108,23 @@ TEST_F(SoundManagersTest, UndecodableTrackFailsTheLoad) {
     EXPECT_TRUE(audio::MusicManager::load_problems().empty());
 }
 
+// A track plays from its open file: unmounting the data root lets go of it, so the root
+// really goes and the next one is the only one searched.
+TEST_F(SoundManagersTest, UnmountingTheDataRootLetsGoOfThePlayingMusic) {
+    audio::MusicManager music;
+    ASSERT_TRUE(music.load_all()) << platform::last_error();
+    ASSERT_TRUE(music.play(audio::kMusicTitle));
+    platform::unmount_data_root();
+    EXPECT_FALSE(music.is_playing(audio::kMusicTitle));
+    test_files::TempDataRoot other{"mosaiq-sound-test-other"};
+    other.write("other\\note.txt", "no music here");
+    ASSERT_TRUE(platform::mount_data_root(other.path())) << platform::last_error();
+    EXPECT_EQ(platform::load_sound(audio::kMusicFiles[audio::kMusicTitle], 3), platform::kInvalidHandle)
+        << "the first data root is still searched";
+    EXPECT_NE(platform::last_error().find("missing sound"), std::string::npos) << platform::last_error();
+    ASSERT_TRUE(platform::mount_data_root(data.path())) << platform::last_error();
+}
+
 TEST_F(SoundManagersTest, OutOfRangeIndexesFail) {
     audio::MusicManager music;
     audio::SoundEffectManager effects;

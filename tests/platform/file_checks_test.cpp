@@ -40,6 +40,19 @@ std::string bmp(std::int32_t w, std::int32_t h) {
     return b + std::string(30, '\0');
 }
 
+// An uncompressed BMP (a 40-byte information header) of `bits` per pixel whose pixel rows,
+// each padded to 4 bytes, lack the last `missing` rows.
+std::string bmp_rows(std::int32_t w, std::int32_t h, std::uint16_t bits, int missing,
+                     std::uint32_t compression = 0) {
+    const std::uint32_t row = (static_cast<std::uint32_t>(w) * bits + 31) / 32 * 4;
+    const std::uint32_t rows = static_cast<std::uint32_t>(h < 0 ? -h : h) - static_cast<std::uint32_t>(missing);
+    std::string b = "BM" + le32(54 + row * rows) + le32(0) + le32(54) + le32(40);
+    b += le32(static_cast<std::uint32_t>(w)) + le32(static_cast<std::uint32_t>(h));
+    b += std::string{1, 0, static_cast<char>(bits), static_cast<char>(bits >> 8)};
+    b += le32(compression) + std::string(20, '\0');
+    return b + std::string(row * rows, '\x7F');
+}
+
 TEST(FileChecks, Pictures) {
     struct Case {
         const char* name;
@@ -63,6 +76,11 @@ TEST(FileChecks, Pictures) {
         {"plain BMP", bmp(48, -48), true, ""},
         {"BMP huge width", bmp(2000000000, 4), false, "outside"},
         {"BMP cut short", std::string("BM\x01\x02", 4), false, "short"},
+        // Pictures are decoded when first drawn: a file missing rows must fail its load.
+        {"BMP with all its rows", bmp_rows(5, 3, 24, 0), true, ""},
+        {"BMP missing its last row", bmp_rows(5, 3, 24, 1), false, "rows cut short"},
+        {"BMP of colour masks missing rows", bmp_rows(4, -4, 32, 2, 3), false, "rows cut short"},
+        {"run-length BMP, rows not counted", bmp_rows(4, 4, 8, 4, 1), true, ""},
         // Other formats never reach the decoder: several of its readers trust their headers.
         {"GIF", "GIF89a", false, "not a PNG"},
         {"GIMP picture claiming gigabytes", std::string("gimp xcf file\0\0\0\x01\0\0\0\x01", 21),

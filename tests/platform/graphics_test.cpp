@@ -98,6 +98,52 @@ TEST_F(Headless, PicturesOfOneFileShareADecodingWhileAHandleLives) {
     EXPECT_EQ(pixel(300, 300), 0x0000FFu);
 }
 
+// Pictures are read and checked when loaded but decoded when first drawn: a file whose
+// chunks hold together but whose pixels are damaged gets a handle of the size it declares,
+// and each draw of it fails and names the file, leaving the screen as it was.
+TEST_F(Headless, APictureWhosePixelsDoNotDecodeFailsWhereItIsDrawn) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 6, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0xFFFF0000);
+    const auto file = dir.path() / "graphic" / "damaged.png";
+    ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0);
+    SDL_FreeSurface(s);
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t data = bytes.find("IDAT");
+    ASSERT_NE(data, std::string::npos);
+    bytes[data + 6] = static_cast<char>(bytes[data + 6] ^ 0x5A);   // its checksum no longer holds
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+    const int image = platform::load_image("graphic\\damaged.png");
+    ASSERT_NE(image, -1) << platform::last_error();
+    int w = 0, h = 0;
+    ASSERT_EQ(platform::image_size(image, w, h), 0);
+    EXPECT_EQ(w, 6);
+    EXPECT_EQ(h, 3);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        platform::clear_last_error();
+        EXPECT_EQ(platform::draw_image(0, 0, image, false), -1);
+        EXPECT_NE(platform::last_error().find("damaged.png"), std::string::npos) << platform::last_error();
+    }
+    EXPECT_EQ(pixel(0, 0), 0x0A141Eu);
+    EXPECT_EQ(platform::delete_image(image), 0);
+}
+
+// An off-screen image is see-through key colour until something is copied into it, whether
+// or not it was ever used before being drawn.
+TEST_F(Headless, AnUntouchedOffScreenImageIsSeeThrough) {
+    const int fresh = platform::make_image(8, 8);
+    ASSERT_NE(fresh, -1);
+    ASSERT_EQ(platform::draw_image(40, 40, fresh, true), 0);
+    EXPECT_EQ(pixel(43, 43), 0x0A141Eu) << "drawn with transparency, nothing shows";
+    ASSERT_EQ(platform::draw_image(60, 60, fresh, false), 0);
+    EXPECT_EQ(pixel(63, 63), kGreen) << "drawn opaque, the key colour shows";
+    EXPECT_EQ(platform::delete_image(fresh), 0);
+}
+
 // A picture of an archive mounted from memory is its own, even while a handle of the loose
 // file of that name still shares a decoding.
 TEST_F(Headless, PicturesOfAnArchiveInMemoryAreNotTheLooseFilesOfTheirName) {
