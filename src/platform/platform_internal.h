@@ -179,6 +179,10 @@ void apply_volumes();
 void open_controller(int device_index);
 void close_controller(SDL_JoystickID id);
 void close_controllers();
+// The game's key number of an SDL scan code; -1 for a key the game does not know.
+int game_key_of(SDL_Scancode sc);
+// Marks the keys a game-controller button stands for as pressed.
+void press_pad_keys(std::array<std::uint8_t, kKeyCount>& keys, Uint8 button);
 void present_now();
 // From here on a broken connection to the X server ends the program (display_loss.cpp).
 void watch_for_display_loss();
