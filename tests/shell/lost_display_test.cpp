@@ -142,11 +142,15 @@ TEST_P(LostDisplay, TheGameEndsPromptlyWithOneLineAndAFailureStatus) {
     std::vector<std::string> env_text;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
-        // The tests run on SDL's dummy driver; this game needs the real display.
-        if (entry.starts_with("SDL_VIDEODRIVER=") || entry.starts_with("DISPLAY=")) continue;
+        // The tests run on SDL's dummy driver; this game needs the real display. Sound stays
+        // on the dummy driver, so a machine without a sound device adds no line of its own.
+        if (entry.starts_with("SDL_VIDEODRIVER=") || entry.starts_with("DISPLAY=") ||
+            entry.starts_with("SDL_AUDIODRIVER="))
+            continue;
         env_text.push_back(entry);
     }
     env_text.push_back("DISPLAY=" + display.name());
+    env_text.push_back("SDL_AUDIODRIVER=dummy");
     env_text.push_back(std::string(kScreenVariable) + "=" + std::to_string(static_cast<int>(c.screen)));
     env_text.push_back(std::string(kFullScreenVariable) + "=" + (c.full_screen ? "1" : "0"));
     env_text.push_back(std::string(kReadyFdVariable) + "=" + std::to_string(ready[1]));
