@@ -63,51 +63,46 @@ private:
     match::NullMatchScreen screen_;
 };
 
-// Matches finished out of order wait here until their turn; the players stay at most
-// kAheadPerJob matches a thread ahead of the one taken last, so memory stays bounded.
+// Matches finished out of order wait here until their turn. Whichever player finishes the
+// match next in order hands it over, with any that were waiting behind it, so nobody sleeps
+// for a match to come: a wake-up a match costs more than the match on some machines. A
+// player stays at most `ahead` matches in front of the last one handed over.
 class Handover {
 public:
-    Handover(long matches, long ahead) : matches_(matches), ahead_(ahead) {}
+    Handover(long matches, long ahead, const std::function<bool(PlayedMatch&&)>& take)
+        : matches_(matches), ahead_(ahead), take_(take) {}
 
     // The next match to play; 0 when there is none or the run stopped.
     long claim() {
         std::unique_lock lock(mutex_);
-        room_.wait(lock, [&] { return stopped_ || next_ > matches_ || next_ < taken_ + ahead_; });
+        const auto may_claim = [&] { return stopped_ || next_ > matches_ || next_ < taken_ + ahead_; };
+        if (!may_claim()) room_.wait(lock, may_claim);
         if (stopped_ || next_ > matches_) return 0;
         return next_++;
     }
     void give(PlayedMatch&& m) {
-        {
-            std::lock_guard lock(mutex_);
-            done_.emplace(m.number, std::move(m));
-        }
-        ready_.notify_all();
-    }
-    PlayedMatch take(long n) {
         std::unique_lock lock(mutex_);
-        ready_.wait(lock, [&] { return done_.count(n) != 0; });
-        PlayedMatch m = std::move(done_.at(n));
-        done_.erase(n);
-        taken_ = n;
-        lock.unlock();
-        room_.notify_all();
-        return m;
-    }
-    void stop() {
-        {
-            std::lock_guard lock(mutex_);
-            stopped_ = true;
+        const long was_taken = taken_;
+        done_.emplace(m.number, std::move(m));
+        for (auto it = done_.find(taken_ + 1); !stopped_ && it != done_.end();
+             it = done_.find(taken_ + 1)) {
+            PlayedMatch next = std::move(it->second);
+            done_.erase(it);
+            ++taken_;
+            if (!take_(std::move(next))) stopped_ = true;
         }
-        room_.notify_all();
+        const bool moved = taken_ != was_taken || stopped_;
+        lock.unlock();
+        if (moved) room_.notify_all();
     }
 
 private:
     std::mutex mutex_;
     std::condition_variable room_;
-    std::condition_variable ready_;
     std::map<long, PlayedMatch> done_;
     long matches_;
     long ahead_;
+    const std::function<bool(PlayedMatch&&)>& take_;
     long next_ = 1;
     long taken_ = 0;
     bool stopped_ = false;
@@ -129,7 +124,7 @@ void play_run(const RunPlan& plan, match::SelfPlayStats& stats,
         return;
     }
 
-    Handover handover(plan.matches, kAheadPerJob * jobs);
+    Handover handover(plan.matches, kAheadPerJob * jobs, take);
     std::vector<Player> players;
     players.reserve(static_cast<std::size_t>(jobs));
     for (int j = 0; j < jobs; ++j) players.emplace_back(plan);
@@ -140,12 +135,6 @@ void play_run(const RunPlan& plan, match::SelfPlayStats& stats,
             for (long n = handover.claim(); n != 0; n = handover.claim())
                 handover.give(player.play(n));
         });
-    }
-    for (long n = 1; n <= plan.matches; ++n) {
-        if (!take(handover.take(n))) {
-            handover.stop();
-            break;
-        }
     }
     threads.clear();  // joins
     for (const Player& player : players) stats.add(player.stats);

@@ -28,8 +28,9 @@ struct PlayedMatch {
 };
 
 // Plays matches 1..plan.matches, each on a table, dice and clock of its own, on plan.jobs
-// threads. `take` gets them one by one in match order on the calling thread and answers false
-// to stop the run (matches already begun are played out and dropped). The figures of every
+// threads. `take` gets them one at a time in match order (on whichever thread finished the
+// match that came next) and answers false to stop the run (matches already begun are played
+// out and dropped). The figures of every
 // match played are added to `stats`, so they match a run on one thread.
 void play_run(const RunPlan& plan, match::SelfPlayStats& stats,
               const std::function<bool(PlayedMatch&&)>& take);
