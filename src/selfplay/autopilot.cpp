@@ -122,6 +122,18 @@ Autopilot::Intent Autopilot::decide(const MatchController& match) {
     }
 }
 
+// "No" to a question, as a person says it: the next button, a right click or the cancel key.
+Autopilot::Intent Autopilot::decline() {
+    switch (dice_->roll(2)) {
+        case 0:
+            return choose(Goal::kButton, 0);
+        case 1:
+            return {Act::kRightClick};
+        default:
+            return {Act::kCommand, Goal::kNone, 0, 0, CommandCode::kCancel};
+    }
+}
+
 Autopilot::Intent Autopilot::decide_pre_deal(const MatchController& match) {
     const players::SeatRecord& r = match.record(0);
     if (strong(match)) {
@@ -131,14 +143,7 @@ Autopilot::Intent Autopilot::decide_pre_deal(const MatchController& match) {
     } else if (r.deck[at(card::kKourinShuu)] > 0 &&
                roll(kPreDealPercent * options_.card_percent / 100))
         return choose(Goal::kPreDealEntry, entry_of(r, card::kKourinShuu));
-    switch (dice_->roll(2)) {
-        case 0:
-            return choose(Goal::kButton, 0);
-        case 1:
-            return {Act::kRightClick};
-        default:
-            return {Act::kCommand, Goal::kNone, 0, 0, CommandCode::kCancel};
-    }
+    return decline();
 }
 
 Autopilot::Intent Autopilot::decide_turn(const MatchController& match) {
@@ -227,14 +232,7 @@ Autopilot::Intent Autopilot::decide_call(const MatchController& match) {
                                     : me->decider.wants_pon());
     if (pon)
         return choose(Goal::kButton, 2);
-    switch (dice_->roll(2)) {
-        case 0:
-            return choose(Goal::kButton, 0);
-        case 1:
-            return {Act::kRightClick};
-        default:
-            return {Act::kCommand, Goal::kNone, 0, 0, CommandCode::kCancel};
-    }
+    return decline();
 }
 
 Autopilot::Intent Autopilot::decide_target(const MatchController& match) {

@@ -59,6 +59,7 @@ private:
     Intent decide_pre_deal(const MatchController& match);
     Intent decide_target(const MatchController& match);
     Intent decide_retry(const MatchController& match);
+    Intent decline();
     // A choice made with the mouse or, now and then, with the keys.
     Intent choose(Goal goal, int index, int seat = 0);
     input::FrameInput act(const MatchController& match);
