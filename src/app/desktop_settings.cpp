@@ -65,8 +65,9 @@ bool parse_flag(std::string_view text, bool& out) {
     return false;
 }
 
-// The first problem of one line, or "" when the line is sound (it then updates `s`).
-std::string apply_line(std::string_view line, DesktopSettings& s) {
+// The first problem of one line, or "" when the line is sound (it then updates `s`). A value
+// that is only left at its default goes to `ignored` instead.
+std::string apply_line(std::string_view line, DesktopSettings& s, std::string& ignored) {
     for (unsigned char c : line) {
         if ((c < 0x20 && c != '\t') || c >= 0x7F) return "unexpected byte in the file";
     }
@@ -88,6 +89,18 @@ std::string apply_line(std::string_view line, DesktopSettings& s) {
         bool& slot = key == "mute" ? s.mute : s.focus_mute;
         if (!parse_flag(value, slot))
             return std::string(key) + " needs true or false, not " + quoted;
+        return {};
+    }
+    if (key == "opponents") {
+        if (value == "normal") {
+            s.opponents = 0;
+        } else if (value == "strong") {
+            s.opponents = 1;
+        } else {
+            s.opponents = 0;
+            ignored = "opponents needs normal or strong, not '" +
+                      std::string(value.substr(0, 40)) + "' (ignored)";
+        }
         return {};
     }
     return "unknown setting '" + std::string(key.substr(0, 40)) + "'";
@@ -115,8 +128,13 @@ SettingsRead parse_settings(std::string_view text, const std::string& file_name)
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const std::string why = apply_line(line, read);
+        std::string ignored;
+        const std::string why = apply_line(line, read, ignored);
+        if (!ignored.empty()) {
+            out.ignored = file_name + ":" + std::to_string(line_number) + ": " + ignored;
+        }
         if (!why.empty()) {
+            out.ignored.clear();
             out.problem = file_name + ":" + std::to_string(line_number) + ": " + why;
             return out;
         }
@@ -152,11 +170,13 @@ SettingsRead read_settings(const std::string& path) {
 
 std::string format_settings(const DesktopSettings& s) {
     return "# Mosaiq settings; the game rewrites this file when you change a setting in play.\n"
+           "# opponents: normal or strong, as chosen on the stage screen.\n"
            "music_volume = " +
            std::to_string(s.music_volume) + "\n" +
            "effects_volume = " + std::to_string(s.effects_volume) + "\n" +
            "mute = " + (s.mute ? "true" : "false") + "\n" +
-           "focus_mute = " + (s.focus_mute ? "true" : "false") + "\n";
+           "focus_mute = " + (s.focus_mute ? "true" : "false") + "\n" +
+           "opponents = " + (s.opponents == 1 ? "strong" : "normal") + "\n";
 }
 
 bool write_settings(const std::string& path, const DesktopSettings& settings, std::string& error) {

@@ -1,5 +1,5 @@
-// The player's settings kept between runs (volumes, mute, the focus rule) and where the
-// game's own files go: the settings file and screenshots.
+// The player's settings kept between runs (volumes, mute, the focus rule, the opponents'
+// strength) and where the game's own files go: the settings file and screenshots.
 #pragma once
 
 #include <ctime>
@@ -13,17 +13,21 @@ struct DesktopSettings {
     int effects_volume = 100;  // 0..100
     bool mute = false;
     bool focus_mute = true;  // the music is silent while the window has no focus
+    int opponents = 0;       // the computer seats: 0 normal (ふつう), 1 strong (つよい)
 
     friend bool operator==(const DesktopSettings&, const DesktopSettings&) = default;
 };
 
-// Larger settings files are not read: this one holds four lines.
+// Larger settings files are not read: this one holds five lines.
 inline constexpr std::size_t kSettingsFileLimit = 64 * 1024;
 
 struct SettingsRead {
     DesktopSettings settings;  // the defaults unless the file was found and sound
     bool found = false;        // the file exists
     std::string problem;       // "FILE:LINE: why" when the file is damaged; settings are defaults
+    // "FILE:LINE: why" for a value ignored on its own (the opponents' strength, whose default
+    // is a fair answer); the other settings stand and the file may be written again.
+    std::string ignored;
 };
 
 // $XDG_CONFIG_HOME/mosaiq/settings.ini, else ~/.config/mosaiq/settings.ini; "" when there is

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
             return 0;
         case app::ParseOutcome::kError:
             std::cerr << "mosaiq: " << error << '\n';
-            return app::kExitStartupFailed;
+            return app::kExitBadCommandLine;
         case app::ParseOutcome::kRun:
             break;
     }

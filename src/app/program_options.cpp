@@ -20,6 +20,12 @@ bool parse_number(const std::string& text, long long low, long long high, long l
 
 }  // namespace
 
+bool parse_player_kind(const std::string& text, int& kind) {
+    if (text == "normal") return kind = 0, true;
+    if (text == "strong") return kind = 1, true;
+    return false;
+}
+
 const char* usage_text() {
     return "usage: mosaiq [options]\n"
            "  --data DIR          data folder (default: $MOSAIQ_DATA, beside the program, "
@@ -35,7 +41,9 @@ const char* usage_text() {
            "  --autoplay          a built-in player plays (--matches N, default 1), then quits\n"
            "  --matches N         matches autoplay plays (1..1000000)\n"
            "  --stage S           the stage autoplay chooses (0..3; default any)\n"
+           "  --autopilot KIND    how autoplay plays seat 0: normal or strong (default)\n"
            "  --monkey            random keys and clicks on every screen (with --frames)\n"
+           "  --opponents KIND    the computer players for this run: normal or strong\n"
            "  --music-volume N    music volume for this run (0..100)\n"
            "  --effects-volume N  sound-effect volume for this run (0..100)\n"
            "  --mute              start muted (M switches during play)\n"
@@ -116,6 +124,14 @@ ParseOutcome parse_command_line(const std::vector<std::string>& args, ProgramOpt
                 return ParseOutcome::kError;
             }
             (a == "--music-volume" ? out.music_volume : out.effects_volume) = static_cast<int>(n);
+        } else if (a == "--opponents" || a == "--autopilot") {
+            int kind = 0;
+            if (!value(v)) return ParseOutcome::kError;
+            if (!parse_player_kind(v, kind)) {
+                error = "option " + a + " needs normal or strong, not '" + v + "'";
+                return ParseOutcome::kError;
+            }
+            (a == "--opponents" ? out.opponents : out.autopilot) = kind;
         } else if (a == "--mute") {
             out.mute = true;
         } else if (a == "--no-focus-mute") {
@@ -148,6 +164,10 @@ ParseOutcome parse_command_line(const std::vector<std::string>& args, ProgramOpt
     }
     if (out.stage >= 0 && !out.autoplay) {
         error = "--stage is for --autoplay";
+        return ParseOutcome::kError;
+    }
+    if (out.autopilot && !out.autoplay) {
+        error = "--autopilot is for --autoplay";
         return ParseOutcome::kError;
     }
     if (out.autoplay && out.monkey) {

@@ -26,7 +26,13 @@ struct ProgramOptions {
     std::optional<int> effects_volume;  // --effects-volume 0..100
     bool mute = false;                  // --mute
     bool no_focus_mute = false;         // --no-focus-mute: music plays on without the focus
+    // Who plays: 0 the game's own computer players, 1 the strong ones (match::kStrongPlayer).
+    std::optional<int> opponents;       // --opponents: seats 1..3 for this run, not saved
+    std::optional<int> autopilot;       // --autopilot: seat 0 under --autoplay; strong unless told
 };
+
+// "normal" 0, "strong" 1; false for anything else.
+bool parse_player_kind(const std::string& text, int& kind);
 
 enum class ParseOutcome { kRun, kHelp, kVersion, kError };
 

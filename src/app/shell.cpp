@@ -32,10 +32,13 @@ using audio::SoundEffectManager;
 
 namespace {
 
+void remember_opponents(std::int32_t kind);
+
 // The shell as the flow sees it: the window toggle happens after the frame that asked for it.
 class ShellHost final : public flow::FlowHost {
 public:
     void request_window_toggle() override { requested = true; }
+    void opponents_chosen(std::int32_t kind) override { remember_opponents(kind); }
     bool requested = false;
 };
 
@@ -57,6 +60,11 @@ struct Shell {
     DesktopSettings saved;
     std::string settings_file;
     bool settings_writable = false;  // never over a damaged file, nor without a home
+    // Who plays each seat, kept here so that a flow built again after a window switch plays on
+    // with the same; seat 0 only matters to the autopilot.
+    match::SeatPlayers players{};
+    // A built-in player drives the input: what it chooses on the screens is not the player's.
+    bool driven = false;
 };
 
 Shell& shell() {
@@ -86,6 +94,7 @@ int initialise() {
     input::repeat_armed().reset();
     s.common_scene = std::make_unique<view::SceneView>();
     s.flow = std::make_unique<flow::FlowController>(&s.host, s.observer);
+    s.flow->set_players(s.players);
     // The loading picture stands in the window while the shared pictures load, instead of an
     // empty window; whether it shows does not matter (the scene reports a file that fails).
     const int loading = platform::load_image(view::kLoadingPicture);
@@ -130,7 +139,14 @@ void apply_settings(const ProgramOptions& options) {
     s.settings_file = settings_path();
     const SettingsRead read = read_settings(s.settings_file);
     if (!read.problem.empty()) fail(read.problem + " (settings ignored)");
+    if (!read.ignored.empty()) fail(read.ignored);
     s.saved = read.settings;
+    // The command line's strength is for this run; the screen's choice is remembered.
+    const int opponents = options.opponents.value_or(s.saved.opponents);
+    for (std::size_t seat = 1; seat < s.players.size(); ++seat) s.players[seat] = opponents;
+    s.players[0] = options.autoplay ? options.autopilot.value_or(match::kStrongPlayer)
+                                    : match::kNormalPlayer;
+    if (s.flow) s.flow->set_players(s.players);
     s.settings_writable = !s.settings_file.empty() && read.problem.empty();
     platform::set_music_volume(options.music_volume.value_or(s.saved.music_volume));
     platform::set_effects_volume(options.effects_volume.value_or(s.saved.effects_volume));
@@ -146,6 +162,14 @@ void save_settings() {
         fail("cannot save the settings: " + error);
         s.settings_writable = false;  // said once
     }
+}
+
+void remember_opponents(std::int32_t kind) {
+    Shell& s = shell();
+    for (std::size_t seat = 1; seat < s.players.size(); ++seat) s.players[seat] = kind;
+    if (s.driven || s.saved.opponents == kind) return;
+    s.saved.opponents = kind;
+    save_settings();
 }
 
 void take_screenshot() {
@@ -267,6 +291,8 @@ void tell_record_failure() {
 int run_game(const ProgramOptions& options, const char* argv0) {
     Shell& s = shell();
     s.windowed = options.windowed;
+    s.players = {};
+    s.driven = options.autoplay || options.monkey;
     input::reset_input_state();
     const std::uint32_t seed = options.seed ? *options.seed : std::random_device{}();
 

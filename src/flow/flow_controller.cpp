@@ -97,13 +97,17 @@ bool FlowController::step(const input::FrameInput& input) {
             if (!stage_) {
                 stage_ = std::make_unique<StageSelectController>();
                 if (!stage_->init()) return false;
+                stage_->set_opponents(players_[1]);
             }
             return update_stage_select(input);
         case kModeDeckAssignment:
             return assign_decks();
         case kModeMatch:
             if (!match_) {
-                match_ = std::make_unique<match::MatchController>(settings_, battle_screen_, observer_);
+                match::MatchSources sources;
+                sources.players = players_;
+                match_ = std::make_unique<match::MatchController>(settings_, battle_screen_,
+                                                                  observer_, sources);
                 if (!match_->reset_hand_state()) return false;
             }
             return update_match(input);
@@ -175,6 +179,10 @@ bool FlowController::update_stage_select(const input::FrameInput& input) {
             return true;
         case StageSelectController::kStatusChosen: {
             settings_.stage = stage_->result();
+            if (const std::int32_t kind = stage_->opponents(); kind != players_[1]) {
+                for (std::size_t seat = 1; seat < players_.size(); ++seat) players_[seat] = kind;
+                if (host_ != nullptr) host_->opponents_chosen(kind);
+            }
             stage_.reset();
             mode_ = kModeDeckAssignment;
             return audio::MusicManager{}.stop(audio::kMusicTitle);

@@ -30,6 +30,9 @@ public:
     virtual ~FlowHost() = default;
     // Switches window / full screen after this frame; the host then builds a new flow.
     virtual void request_window_toggle() = 0;
+    // The player changed the opponents' strength on the stage screen (match::kNormalPlayer or
+    // kStrongPlayer), to be remembered; the flow already plays with it.
+    virtual void opponents_chosen(std::int32_t) {}
 };
 
 // The default deck of a character (1..10): copies per card id; false for any other character.
@@ -50,6 +53,10 @@ public:
     int mode() const { return mode_; }
 
     const match::MatchSettings& settings() const { return settings_; }
+    // Who plays each seat in the matches the flow builds: seats 1..3 as the stage screen
+    // shows and sets them (it reads seat 1), seat 0 for the autopilot, when there is one.
+    void set_players(const match::SeatPlayers& players) { players_ = players; }
+    const match::SeatPlayers& players() const { return players_; }
     // The running match, for drivers that play it; null outside mode 4.
     const match::MatchController* match() const { return match_.get(); }
     // True once the player chose quit on the title: the only way the flow ends without failing.
@@ -74,6 +81,7 @@ private:
 
     int mode_ = kModeTitle;
     match::MatchSettings settings_{};
+    match::SeatPlayers players_{};
     FlowHost* host_ = nullptr;
     match::MatchObserver* observer_ = nullptr;
     std::unique_ptr<TitleController> title_;

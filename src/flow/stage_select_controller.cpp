@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "match/match_settings.h"
 #include "view/screen_rect.h"
 
 namespace flow {
@@ -26,6 +27,13 @@ bool in_area(int x, int y, int stage) {
 }
 
 }  // namespace
+
+int opponents_at(int x, int y) {
+    for (std::size_t k = 0; k < view::kOpponentButtons.size(); ++k) {
+        if (view::kOpponentButtons[k].contains(x, y)) return static_cast<int>(k);
+    }
+    return -1;
+}
 
 int stage_at(int x, int y) {
     for (int s = 0; s < view::kStageCount; ++s) {
@@ -62,6 +70,10 @@ int StageSelectController::update(input::CommandCode command, const input::Mouse
 
 int StageSelectController::result() const { return chosen_; }
 
+void StageSelectController::set_opponents(std::int32_t kind) {
+    opponents_ = kind == match::kStrongPlayer ? match::kStrongPlayer : match::kNormalPlayer;
+}
+
 int StageSelectController::enter() {
     if (!view_) {
         auto fresh = std::make_unique<view::StageSelectView>();
@@ -94,12 +106,26 @@ int StageSelectController::handle_key(input::CommandCode command) {
     case input::CommandCode::kDown:
         cursor_ = cursor_ <= 0 ? kLastStage : cursor_ - 1;
         return redraw(cursor_) ? kStepNothing : kStepError;
+    case input::CommandCode::kLeft:
+    case input::CommandCode::kRight: {
+        // The two buttons lie side by side: each arrow goes to its own side.
+        const std::int32_t kind = command == input::CommandCode::kLeft ? match::kNormalPlayer
+                                                                      : match::kStrongPlayer;
+        if (kind == opponents_) return kStepNothing;
+        opponents_ = kind;
+        return redraw(cursor_) ? kStepNothing : kStepError;
+    }
     default:
         return kStepNothing;
     }
 }
 
 int StageSelectController::handle_mouse(int x, int y, int click) {
+    if (const int kind = opponents_at(x, y); kind >= 0 && click == input::kClickLeft) {
+        if (kind == opponents_) return kStepNothing;
+        opponents_ = kind;
+        return redraw(cursor_) ? kStepNothing : kStepError;
+    }
     const int stage = stage_at(x, y);
     if (stage >= 0) {
         cursor_ = stage;
@@ -125,8 +151,8 @@ void StageSelectController::set_chosen(int stage) { chosen_ = stage; }
 
 bool StageSelectController::redraw(int stage) {
     if (!view_) return false;
-    return view_->before_stage() && view_->draw_stage(stage) && view_->after_stage() &&
-           view_->present();
+    return view_->before_stage() && view_->draw_stage(stage) &&
+           view_->draw_opponents(opponents_) && view_->after_stage() && view_->present();
 }
 
 bool StageSelectController::idle() { return true; }

@@ -1,6 +1,8 @@
-// The stage screen's rules: the cursor over the four stages and the stage chosen.
+// The stage screen's rules: the cursor over the four stages, the stage chosen, and the
+// opponents' strength the match is played at.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "input/frame_input.h"
@@ -31,6 +33,10 @@ public:
     virtual int update(input::CommandCode command, const input::MouseRecord& mouse);
     // The chosen stage, 0..3.
     virtual int result() const;
+    // The strength shown and chosen for the computer seats: match::kNormalPlayer ("ふつう") or
+    // kStrongPlayer ("つよい"). Left and right, or a click on one, choose it.
+    void set_opponents(std::int32_t kind);
+    std::int32_t opponents() const { return opponents_; }
 
     // Loads the view on first use, blacks the screen and draws the stage under the cursor.
     virtual int enter();
@@ -54,10 +60,13 @@ private:
     int state_ = kNotEntered;
     int cursor_ = 0;
     int chosen_ = 0;
+    std::int32_t opponents_ = 0;
     std::unique_ptr<view::StageSelectView> view_;
 };
 
 // The stage whose map area holds the point (borders included), -1 for none.
 int stage_at(int x, int y);
+// The strength whose button holds the point (borders included), -1 for none.
+int opponents_at(int x, int y);
 
 }  // namespace flow

@@ -60,7 +60,7 @@ TEST(CommandLine, MistakesGoToStderrWithAFailingStatus) {
         {"mosaiq-data", {"--helpme"}, 2, "unknown command '--helpme'"},
         {"mosaiq-data", {"cards", "--help"}, 2, "usage: mosaiq-data"},
         {"mosaiq-selfplay", {"--versions"}, 2, "unknown option '--versions'"},
-        {"mosaiq", {"--versions"}, 255, "unknown option '--versions'"},
+        {"mosaiq", {"--versions"}, 2, "unknown option '--versions'"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> argv{program(c.program)};

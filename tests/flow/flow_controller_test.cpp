@@ -1,8 +1,9 @@
 // The flow through the real screens with scripted input: title, characters, stage, decks and
-// the match, and the music of each mode.
+// the match, the music of each mode, and the opponents' strength chosen on the stage screen.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "input/frame_input.h"
 #include "app/input_drivers.h"
@@ -16,6 +17,7 @@
 #include "view/scene_tables.h"
 #include "view/scene_view.h"
 #include "view/screens/character_select_view.h"
+#include "view/screens/stage_select_view.h"
 
 namespace {
 
@@ -56,6 +58,14 @@ FrameInput mouse(int x, int y, int click = input::kClickNone) {
     in.mouse.click = click;
     return in;
 }
+
+// Hears what the flow tells the program around it.
+class RecordingHost final : public flow::FlowHost {
+public:
+    void request_window_toggle() override {}
+    void opponents_chosen(std::int32_t kind) override { chosen.push_back(kind); }
+    std::vector<std::int32_t> chosen;
+};
 
 class FlowTest : public ::testing::Test {
 protected:
@@ -107,8 +117,84 @@ protected:
         return false;
     }
 
+    // Title to the stage screen, entered: characters 2, 7, 8 and 6.
+    void reach_stage_screen() {
+        choose_free_battle();
+        ASSERT_TRUE(click_character(2));
+        ASSERT_TRUE(click_character(7));
+        for (CommandCode c : {CommandCode::kUp, CommandCode::kConfirm, CommandCode::kRight,
+                              CommandCode::kConfirm, CommandCode::kUp, CommandCode::kRight,
+                              CommandCode::kConfirm, CommandCode::kConfirm}) {
+            ASSERT_TRUE(step(key(c)));
+        }
+        ASSERT_EQ(flow->mode(), flow::kModeStageSelect);
+        ASSERT_TRUE(step());
+    }
+
+    // From the stage screen into the built match.
+    void start_match(const FrameInput& choose_stage) {
+        ASSERT_TRUE(step(choose_stage));
+        ASSERT_EQ(flow->mode(), flow::kModeDeckAssignment);
+        ASSERT_TRUE(step());
+        ASSERT_TRUE(step());
+        ASSERT_NE(flow->match(), nullptr);
+    }
+
     std::unique_ptr<flow::FlowController> flow;
 };
+
+// The strength picked with the keys or the mouse is who plays seats 1 to 3; seat 0 stays the
+// person's, and the host hears of a change once, to remember it.
+TEST_F(FlowTest, TheStrengthChosenOnTheStageScreenPlaysTheComputerSeats) {
+    const view::ScreenRect strong = view::kOpponentButtons[1];
+    const view::ScreenRect normal = view::kOpponentButtons[0];
+    struct Case {
+        const char* name;
+        match::SeatPlayers before;
+        std::vector<FrameInput> input;
+        std::int32_t after;
+        std::vector<std::int32_t> told;
+    };
+    const std::vector<Case> cases = {
+        {"nothing chosen", {}, {}, match::kNormalPlayer, {}},
+        {"right arrow", {}, {key(CommandCode::kRight)}, match::kStrongPlayer, {match::kStrongPlayer}},
+        {"click on つよい", {}, {mouse(strong.x + 20, strong.y + 10), mouse(strong.x + 20, strong.y + 10, input::kClickLeft)},
+         match::kStrongPlayer, {match::kStrongPlayer}},
+        {"there and back", {}, {key(CommandCode::kRight), key(CommandCode::kLeft)}, match::kNormalPlayer, {}},
+        {"shown as set, kept", {0, 1, 1, 1}, {}, match::kStrongPlayer, {}},
+        {"left arrow from つよい", {0, 1, 1, 1}, {key(CommandCode::kLeft)}, match::kNormalPlayer, {match::kNormalPlayer}},
+        {"click on ふつう", {0, 1, 1, 1}, {mouse(normal.x + 5, normal.y + 5, input::kClickLeft)},
+         match::kNormalPlayer, {match::kNormalPlayer}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingHost host;
+        flow = std::make_unique<flow::FlowController>(&host);
+        ASSERT_TRUE(flow->init());
+        flow->set_players(c.before);
+        flow::TitleController{}.set_cursor(flow::TitleController::kFreeBattle);
+        audio::MusicManager{}.stop_all();
+        reach_stage_screen();
+        for (const FrameInput& in : c.input) ASSERT_TRUE(step(in));
+        start_match(key(CommandCode::kConfirm));
+        EXPECT_EQ(host.chosen, c.told);
+        EXPECT_FALSE(flow->match()->strong(0)) << "seat 0 is the person's";
+        for (int seat = 1; seat < 4; ++seat) {
+            EXPECT_EQ(flow->match()->strong(seat), c.after == match::kStrongPlayer) << seat;
+            EXPECT_EQ(flow->players()[static_cast<std::size_t>(seat)], c.after) << seat;
+        }
+        flow.reset();
+    }
+}
+
+// A player for seat 0 set by the program (the autopilot) goes into the match as it is.
+TEST_F(FlowTest, SeatZerosPlayerGoesIntoTheMatchUntouchedByTheScreen) {
+    flow->set_players({match::kStrongPlayer, 0, 0, 0});
+    reach_stage_screen();
+    ASSERT_TRUE(step(key(CommandCode::kRight)));
+    start_match(key(CommandCode::kConfirm));
+    for (int seat = 0; seat < 4; ++seat) EXPECT_TRUE(flow->match()->strong(seat)) << seat;
+}
 
 TEST_F(FlowTest, TitleCharactersStageAndDecksLeadIntoTheMatch) {
     choose_free_battle();

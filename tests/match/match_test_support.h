@@ -183,9 +183,11 @@ public:  // case tables reach the helpers through the fixture
         platform::testing::script_random(nullptr);
     }
 
-    void start(const match::MatchSettings& settings, match::MatchObserver* observer = nullptr) {
+    void start(const match::MatchSettings& settings, match::MatchObserver* observer = nullptr,
+               const match::SeatPlayers& players = {}) {
         match::MatchSources sources;
         sources.sounds = sounds_for_match;
+        sources.players = players;
         controller = std::make_unique<match::MatchController>(settings, screen, observer, sources);
     }
 

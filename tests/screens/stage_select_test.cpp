@@ -1,6 +1,6 @@
 // The stage screen headless over the built data set: the cursor by keys and by the map's
-// mouse areas, choice and cancel, the stage picture with its fitted name, and the pictures'
-// highlights under the areas.
+// mouse areas, choice and cancel, the stage picture with its fitted name, the pictures'
+// highlights under the areas, and the opponents' strength by keys and by its two buttons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,9 +98,10 @@ protected:
     }
     static const std::vector<pt::DrawCall>& draws() { return pt::draws(); }
 
-    // One redraw: the stage's picture over the screen, its name in black, the present.
-    static void expect_stage_drawn(int stage) {
-        ASSERT_EQ(draws().size(), 3u);
+    // One redraw: the stage's picture over the screen, its name in black, the two strength
+    // buttons in their places (the chosen one lit), the present.
+    static void expect_stage_drawn(int stage, int opponents = 0) {
+        ASSERT_EQ(draws().size(), 5u);
         EXPECT_EQ(draws()[0].op, "image");
         EXPECT_EQ(draws()[0].image, stage_file(stage));
         EXPECT_EQ(draws()[0].x, 0);
@@ -108,7 +109,17 @@ protected:
         EXPECT_EQ(draws()[1].op, "text");
         EXPECT_EQ(draws()[1].text, stage_name(stage));
         EXPECT_EQ(draws()[1].r + draws()[1].g + draws()[1].b, 0);
-        EXPECT_EQ(draws()[2].op, "present");
+        for (std::size_t k = 0; k < 2; ++k) {
+            const pt::DrawCall& b = draws()[2 + k];
+            SCOPED_TRACE("button " + std::to_string(k));
+            EXPECT_EQ(b.op, "image");
+            EXPECT_EQ(b.image, std::string(static_cast<int>(k) == opponents
+                                               ? view::kOpponentLitFiles[k]
+                                               : view::kOpponentFiles[k]));
+            EXPECT_EQ(b.x, view::kOpponentButtons[k].x);
+            EXPECT_EQ(b.y, view::kOpponentButtons[k].y);
+        }
+        EXPECT_EQ(draws()[4].op, "present");
     }
 
     std::unique_ptr<StageSelectController> screen;
@@ -120,7 +131,7 @@ TEST_F(StageScreen, EnteringBlacksTheScreenAndShowsTheFirstStage) {
     ASSERT_EQ(fresh.update(CommandCode::kConfirm, {}), StageSelectController::kStatusRunning);
     ASSERT_NE(fresh.view(), nullptr);
     EXPECT_EQ(fresh.state(), StageSelectController::kWaitingForInput);
-    ASSERT_EQ(draws().size(), 4u);
+    ASSERT_EQ(draws().size(), 6u);
     EXPECT_EQ(draws()[0].op, "box");
     EXPECT_TRUE(draws()[0].filled);
     EXPECT_EQ(draws()[0].x, 0);
@@ -175,12 +186,117 @@ TEST_F(StageScreen, CancelIsReportedAndTheScreenStaysAsItWas) {
 }
 
 TEST_F(StageScreen, OtherKeysAndIdleFramesDrawNothing) {
+    // Left is the strength already chosen.
     for (const CommandCode k : {CommandCode::kNone, CommandCode::kTab, CommandCode::kShiftTab,
-                                CommandCode::kLeft, CommandCode::kRight}) {
+                                CommandCode::kLeft}) {
         EXPECT_EQ(key(k), StageSelectController::kStatusRunning);
     }
     EXPECT_EQ(screen->cursor(), 0);
+    EXPECT_EQ(screen->opponents(), 0);
     EXPECT_TRUE(draws().empty());
+}
+
+// Left is "ふつう", right "つよい", as the buttons lie; the stage cursor stays where it was.
+TEST_F(StageScreen, LeftAndRightChooseTheOpponentsStrength) {
+    struct Case {
+        int start;
+        CommandCode key;
+        int chosen;
+        bool redrawn;
+    };
+    for (const Case c : {Case{0, CommandCode::kRight, 1, true}, Case{1, CommandCode::kRight, 1, false},
+                         Case{1, CommandCode::kLeft, 0, true}, Case{0, CommandCode::kLeft, 0, false},
+                         Case{1, CommandCode::kUp, 1, true}}) {
+        SCOPED_TRACE(std::to_string(c.start) + " -> " + std::to_string(c.chosen));
+        screen->set_cursor(2);
+        screen->set_opponents(c.start);
+        pt::clear_draws();
+        EXPECT_EQ(key(c.key), StageSelectController::kStatusRunning);
+        EXPECT_EQ(screen->opponents(), c.chosen);
+        if (c.redrawn) {
+            expect_stage_drawn(screen->cursor(), c.chosen);
+        } else {
+            EXPECT_TRUE(draws().empty());
+        }
+    }
+    // The choice stands when the stage is chosen.
+    screen->set_opponents(0);
+    EXPECT_EQ(key(CommandCode::kRight), StageSelectController::kStatusRunning);
+    EXPECT_EQ(key(CommandCode::kConfirm), StageSelectController::kStatusChosen);
+    EXPECT_EQ(screen->opponents(), 1);
+    EXPECT_EQ(screen->result(), 3);
+    // Anything but the two kinds counts as the game's own players.
+    for (const int odd : {-1, 2, 1 << 20}) {
+        screen->set_opponents(odd);
+        EXPECT_EQ(screen->opponents(), 0) << odd;
+    }
+}
+
+TEST_F(StageScreen, AClickOnAStrengthButtonChoosesItAndTheRightButtonStillCancels) {
+    for (std::size_t k = 0; k < view::kOpponentButtons.size(); ++k) {
+        const view::ScreenRect& b = view::kOpponentButtons[k];
+        SCOPED_TRACE(k);
+        // The picture is the click area: its corners count, the pixel beyond does not.
+        EXPECT_EQ(flow::opponents_at(b.x, b.y), static_cast<int>(k));
+        EXPECT_EQ(flow::opponents_at(b.x + b.w - 1, b.y + b.h - 1), static_cast<int>(k));
+        EXPECT_EQ(flow::opponents_at(b.x - 1, b.y), -1);
+        EXPECT_EQ(flow::opponents_at(b.x, b.y + b.h), -1);
+        EXPECT_EQ(flow::opponents_at(b.x + b.w, b.y + b.h - 1), -1);
+        for (int y = b.y; y < b.y + b.h; ++y) {
+            for (int x = b.x; x < b.x + b.w; ++x) ASSERT_EQ(flow::stage_at(x, y), -1) << x << "," << y;
+        }
+    }
+    const view::ScreenRect& strong = view::kOpponentButtons[1];
+    const view::ScreenRect& normal = view::kOpponentButtons[0];
+    screen->set_cursor(1);
+    // Resting on a button chooses nothing; a click does, and redraws.
+    EXPECT_EQ(mouse(strong.x + 10, strong.y + 10), StageSelectController::kStatusRunning);
+    EXPECT_EQ(screen->opponents(), 0);
+    EXPECT_TRUE(draws().empty());
+    EXPECT_EQ(mouse(strong.x + 10, strong.y + 10, input::kClickLeft), StageSelectController::kStatusRunning);
+    EXPECT_EQ(screen->opponents(), 1);
+    EXPECT_EQ(screen->cursor(), 1);
+    expect_stage_drawn(1, 1);
+    pt::clear_draws();
+    EXPECT_EQ(mouse(strong.x + 10, strong.y + 10, input::kClickLeft), StageSelectController::kStatusRunning);
+    EXPECT_TRUE(draws().empty()) << "the chosen one again changes nothing";
+    EXPECT_EQ(mouse(normal.x + 90, normal.y + 30, input::kClickLeft), StageSelectController::kStatusRunning);
+    EXPECT_EQ(screen->opponents(), 0);
+    expect_stage_drawn(1, 0);
+    EXPECT_EQ(mouse(strong.x + 10, strong.y + 10, input::kClickRight), StageSelectController::kStatusCancel);
+    EXPECT_EQ(screen->opponents(), 0);
+    EXPECT_EQ(screen->state(), StageSelectController::kWaitingForInput);
+}
+
+// The buttons show over the map's light panel beside its label: the lit one in its colour,
+// the plain one light, and neither touches the name box.
+TEST_F(StageScreen, TheLitStrengthButtonStandsOutOnTheMap) {
+    for (const int kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        screen->set_opponents(kind);
+        ASSERT_TRUE(screen->redraw(0));
+        const auto at = [](const view::ScreenRect& b) { return pt::pixel(b.x + 12, b.y + b.h - 8); };
+        const std::uint32_t lit = at(view::kOpponentButtons[static_cast<std::size_t>(kind)]);
+        const std::uint32_t plain = at(view::kOpponentButtons[static_cast<std::size_t>(1 - kind)]);
+        const auto sum = [](std::uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF); };
+        EXPECT_LT(sum(lit) + 200, sum(plain)) << std::hex << lit << " " << plain;
+        EXPECT_GT(sum(plain), 3 * 230u) << "the plain one is as light as the panel";
+        if (kind == 1) {
+            EXPECT_GT((lit >> 16) & 0xFF, 2 * (lit & 0xFF)) << "つよい is lit red";
+        }
+        // The keyed corners show the panel, not the key colour.
+        const view::ScreenRect& b = view::kOpponentButtons[static_cast<std::size_t>(kind)];
+        EXPECT_NE(pt::pixel(b.x, b.y) & 0x00FF00, 0x00FF00u);
+        EXPECT_EQ(pt::pixel(b.x, b.y), pt::pixel(b.x - 4, b.y));
+    }
+    for (const view::ScreenRect& b : view::kOpponentButtons) {
+        EXPECT_LE(b.y + b.h, kNameBox.y);
+        EXPECT_GE(b.x, kNameBox.x);
+        EXPECT_LE(b.x + b.w, kNameBox.x + kNameBox.w);
+    }
+    expect_name_inked_in_box();
+    const auto shot = std::filesystem::path(MOSAIQ_BINARY_DIR) / "screen_stage_strong.png";
+    ASSERT_TRUE(platform::save_screenshot(shot.string()));
 }
 
 TEST_F(StageScreen, MouseAreasIncludeTheirBordersOnly) {
@@ -262,7 +378,7 @@ TEST_F(StageScreen, NamesAreFittedAndCentredInTheNameBox) {
         SCOPED_TRACE(stage_name(s));
         pt::clear_draws();
         ASSERT_TRUE(screen->redraw(s));
-        ASSERT_EQ(draws().size(), 3u);
+        ASSERT_EQ(draws().size(), 5u);
         const pt::DrawCall& t = draws()[1];
         const int bytes = static_cast<int>(platform::cp932_length(stage_name(s)));
         const int start = std::min(kNameBox.h, kNameBox.w / (bytes / 2));

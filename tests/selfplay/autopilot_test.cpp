@@ -8,6 +8,7 @@
 #include "selfplay/autopilot.h"
 #include "match/hit_areas.h"
 #include "match/match_test_support.h"
+#include "players/strong_player.h"
 
 namespace {
 
@@ -166,6 +167,85 @@ TEST_F(AutopilotTest, TheSameSeedPlaysTheSameMatch) {
     EXPECT_FALSE(runs[0].log.empty());
     EXPECT_EQ(runs[0].log, runs[1].log);
     EXPECT_EQ(points[0], points[1]);
+}
+
+// Played as strong (seat 0's player says so), the pilot throws what the strong player names,
+// against either kind of opponent, through the same hover-and-click or keys, to the end.
+TEST_F(AutopilotTest, PlayedStrongItDiscardsAsTheStrongPlayerAndPlaysMatchesToTheEnd) {
+    struct Case {
+        std::uint32_t seed;
+        std::int32_t opponents;
+    };
+    long checked = 0;
+    std::set<int> states;
+    for (const Case c : {Case{3, match::kNormalPlayer}, Case{4, match::kStrongPlayer},
+                         Case{5, match::kNormalPlayer}, Case{6, match::kStrongPlayer}}) {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed << ", opponents " << c.opponents);
+        platform::seed_random(c.seed);
+        screen.record = false;
+        match::MatchSettings settings = match_test::free_battle(8, 2, 6, 7);
+        for (auto& seat : settings.seats) {
+            for (CardId k : {card::kKourinShuu, card::kFateCall, card::kDoubleHorn,
+                             card::kMelancholia, card::kSilentTax})
+                seat.card_count[static_cast<std::size_t>(k)] = 1;
+        }
+        start(settings, nullptr, {match::kStrongPlayer, c.opponents, c.opponents, c.opponents});
+        ASSERT_TRUE(controller->strong(0));
+        Autopilot::Options options;
+        options.keyboard_percent = 30;
+        Autopilot pilot(options);
+        int result = match::kUpdateContinue;
+        mosaiq::TileId expected = mosaiq::kNoTile;   // the strong player's discard of this turn
+        int discards = 0;
+        for (int i = 0; i < 400000 && result == match::kUpdateContinue; ++i) {
+            const Snapshot before = snapshot();
+            const players::SeatRecord& me = controller->record(0);
+            if (before.state == match::kHumanTurn && me.reach_state == players::kNoReach &&
+                !controller->can_tsumo() && !controller->in_force(0, card::kStringDance)) {
+                const int p = players::StrongPlayer(controller->table(), 0).choose_discard();
+                expected = p >= 0 && p < me.hand_count ? me.hand[static_cast<std::size_t>(p)].tile
+                                                       : mosaiq::kNoTile;
+            } else if (before.state != match::kHumanTurn) {
+                expected = mosaiq::kNoTile;
+            }
+            const input::FrameInput in = pilot.next(*controller);
+            ASSERT_TRUE(snapshot() == before) << "the pilot changed the match in state " << before.state;
+            const int river_before = me.river_count;
+            result = frame(in);
+            states.insert(controller->state());
+            if (me.river_count > river_before && expected != mosaiq::kNoTile &&
+                me.reach_state == players::kNoReach && before.state == match::kHumanTurn) {
+                ++discards;
+                EXPECT_EQ(me.river[static_cast<std::size_t>(me.river_count - 1)].tile, expected)
+                    << "discard " << discards;
+            }
+        }
+        EXPECT_EQ(result, match::kUpdateMatchOver);
+        EXPECT_GT(discards, 0);
+        checked += discards;
+        controller.reset();
+    }
+    EXPECT_GT(checked, 20);
+    for (int s : {match::kHumanTurn, match::kHumanCallCheck, match::kFinalStandings})
+        EXPECT_TRUE(states.count(s)) << "never in state " << s;
+}
+
+// The same seed played by the normal and the strong pilot: the strong one chooses otherwise.
+TEST_F(AutopilotTest, TheStrongPilotPlaysAnotherGameThanTheNormalOne) {
+    std::array<DiscardLog, 2> runs;
+    for (std::size_t run = 0; run < 2; ++run) {
+        platform::seed_random(7);
+        screen.record = false;
+        start(match_test::free_battle(4, 5, 6, 7), &runs[run],
+              {run == 0 ? match::kNormalPlayer : match::kStrongPlayer, 0, 0, 0});
+        Autopilot pilot;
+        int result = match::kUpdateContinue;
+        for (int i = 0; i < 400000 && result == match::kUpdateContinue; ++i)
+            result = frame(pilot.next(*controller));
+        ASSERT_EQ(result, match::kUpdateMatchOver);
+        controller.reset();
+    }
+    EXPECT_NE(runs[0].log, runs[1].log);
 }
 
 }  // namespace

@@ -45,12 +45,14 @@ TEST(DesktopSettings, WhatIsWrittenIsReadBack) {
     testutil::TempDir dir;
     const std::string path = dir.str() + "/config/mosaiq/settings.ini";
     for (const DesktopSettings& s : {DesktopSettings{}, DesktopSettings{0, 100, true, false},
-                                     DesktopSettings{37, 5, false, true}}) {
+                                     DesktopSettings{37, 5, false, true, 1},
+                                     DesktopSettings{37, 5, false, true, 0}}) {
         std::string error;
         ASSERT_TRUE(app::write_settings(path, s, error)) << error;
         const app::SettingsRead read = app::read_settings(path);
         EXPECT_TRUE(read.found);
         EXPECT_TRUE(read.problem.empty()) << read.problem;
+        EXPECT_TRUE(read.ignored.empty()) << read.ignored;
         EXPECT_EQ(read.settings, s);
     }
     EXPECT_EQ(fs::status(dir.path() / "config" / "mosaiq").permissions() & fs::perms::all,
@@ -108,6 +110,49 @@ TEST(DesktopSettings, ADamagedFileIsIgnoredNamingItsLine) {
         EXPECT_EQ(read.settings, DesktopSettings{})
             << "nothing of a damaged file is used: " << c.problem;
     }
+}
+
+// The opponents' strength alone may be wrong without costing the rest of the file: its
+// default is a fair answer, and the player chooses again on the stage screen.
+TEST(DesktopSettings, ABadOpponentsValueAloneIsIgnoredNamingItsLine) {
+    struct Case {
+        std::string text;
+        int opponents;
+        const char* ignored;  // "" when nothing is ignored
+    };
+    const std::vector<Case> cases = {
+        {"music_volume = 40\nopponents = strong\nmute = true\n", 1, ""},
+        {"opponents=normal\r\nmusic_volume = 40\nmute = true\n", 0, ""},
+        {"music_volume = 40\nopponents = hard\nmute = true\n", 0,
+         "s.ini:2: opponents needs normal or strong, not 'hard' (ignored)"},
+        {"opponents = Strong\nmusic_volume = 40\nmute = true\n", 0,
+         "s.ini:1: opponents needs normal or strong, not 'Strong'"},
+        {"opponents =\nmusic_volume = 40\nmute = true\n", 0, "s.ini:1: opponents needs normal or strong, not ''"},
+        {"opponents = strong\nopponents = 2\nmusic_volume = 40\nmute = true\n", 0, "s.ini:2:"},
+        {"music_volume = 40\nmute = true\nopponents = " + std::string(500, 's') + "\n", 0,
+         "s.ini:3: opponents needs normal or strong, not 'ssss"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        const app::SettingsRead read = app::parse_settings(c.text, "s.ini");
+        EXPECT_TRUE(read.problem.empty()) << read.problem;
+        EXPECT_EQ(read.settings.music_volume, 40) << "the other settings stand";
+        EXPECT_TRUE(read.settings.mute);
+        EXPECT_EQ(read.settings.opponents, c.opponents);
+        if (*c.ignored == '\0') {
+            EXPECT_TRUE(read.ignored.empty()) << read.ignored;
+        } else {
+            EXPECT_NE(read.ignored.find(c.ignored), std::string::npos) << read.ignored;
+            EXPECT_EQ(read.ignored.find('\n'), std::string::npos) << "one line";
+            EXPECT_LT(read.ignored.size(), 120u) << "a long value is cut";
+        }
+    }
+    // A damaged line elsewhere still throws the whole file away, and says only that.
+    const app::SettingsRead damaged =
+        app::parse_settings("opponents = hard\nmute = maybe\n", "s.ini");
+    EXPECT_NE(damaged.problem.find("s.ini:2: mute"), std::string::npos) << damaged.problem;
+    EXPECT_TRUE(damaged.ignored.empty()) << damaged.ignored;
+    EXPECT_EQ(damaged.settings, DesktopSettings{});
 }
 
 TEST(DesktopSettings, AFolderInPlaceOfTheFileIsAProblemNotACrash) {

@@ -1,6 +1,7 @@
 // The command line: accepted forms and the one-line errors.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,18 @@ TEST(ProgramOptions, OutcomesAndErrors) {
         {{"--effects-volume", "50%"}, ParseOutcome::kError, "--effects-volume needs a number"},
         {{"--effects-volume", ""}, ParseOutcome::kError, "--effects-volume needs a number"},
         {{"--mute=yes"}, ParseOutcome::kError, "unknown option '--mute=yes'"},
+        {{"--opponents", "normal"}, ParseOutcome::kRun, ""},
+        {{"--opponents", "strong", "--autoplay", "--autopilot", "normal"}, ParseOutcome::kRun, ""},
+        {{"--opponents"}, ParseOutcome::kError, "needs a value"},
+        {{"--opponents", ""}, ParseOutcome::kError, "--opponents needs normal or strong, not ''"},
+        {{"--opponents", "Strong"}, ParseOutcome::kError, "--opponents needs normal or strong, not 'Strong'"},
+        {{"--opponents", "つよい"}, ParseOutcome::kError, "--opponents needs normal or strong"},
+        {{"--opponents", "1"}, ParseOutcome::kError, "--opponents needs normal or strong, not '1'"},
+        {{"--opponents=strong"}, ParseOutcome::kError, "unknown option '--opponents=strong'"},
+        {{"--autoplay", "--autopilot"}, ParseOutcome::kError, "needs a value"},
+        {{"--autoplay", "--autopilot", "hard"}, ParseOutcome::kError, "--autopilot needs normal or strong, not 'hard'"},
+        {{"--autopilot", "strong"}, ParseOutcome::kError, "--autopilot is for --autoplay"},
+        {{"--monkey", "--autopilot", "normal"}, ParseOutcome::kError, "--autopilot is for --autoplay"},
     };
     for (const auto& c : cases) {
         app::ProgramOptions o;
@@ -84,6 +97,29 @@ TEST(ProgramOptions, ValuesLand) {
     EXPECT_TRUE(o.no_focus_mute);
     ASSERT_EQ(app::parse_command_line({"--windowed"}, o, error), ParseOutcome::kRun);
     EXPECT_TRUE(o.windowed) << "the last of --windowed / --fullscreen wins";
+}
+
+TEST(ProgramOptions, PlayerKindsLandAndAreUnsetUnlessGiven) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<int> opponents;
+        std::optional<int> autopilot;
+    };
+    const std::vector<Case> cases = {
+        {{}, std::nullopt, std::nullopt},
+        {{"--autoplay"}, std::nullopt, std::nullopt},
+        {{"--opponents", "strong"}, 1, std::nullopt},
+        {{"--opponents", "strong", "--opponents", "normal"}, 0, std::nullopt},
+        {{"--autoplay", "--autopilot", "normal"}, std::nullopt, 0},
+        {{"--autopilot", "strong", "--autoplay", "--opponents", "normal"}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        app::ProgramOptions o;
+        std::string error;
+        ASSERT_EQ(app::parse_command_line(c.args, o, error), ParseOutcome::kRun) << error;
+        EXPECT_EQ(o.opponents, c.opponents) << c.args.size();
+        EXPECT_EQ(o.autopilot, c.autopilot) << c.args.size();
+    }
 }
 
 }  // namespace

@@ -55,12 +55,31 @@ TEST(Program, StartUpFailuresExitWith255AndOneLine) {
         {"--headless --data /nonexistent --frames 1", "/nonexistent"},
         {"--headless --data " + foreign.str() + " --frames 1", "does not begin with"},
         {"--headless --data " + empty.str() + " --frames 1", "cannot open other/dummy.dat"},
-        {"--headless --no-such-flag", "unknown option"},
-        {"--frames", "needs a value"},
     };
     for (const auto& c : cases) {
         const ProcessResult r = run_game(c.args);
         EXPECT_EQ(r.status, 255) << c.args;
+        EXPECT_EQ(line_count(r.err), 1) << c.args << ": " << r.err;
+        EXPECT_NE(r.err.find(c.part), std::string::npos) << r.err;
+    }
+}
+
+TEST(Program, CommandLineMistakesExitWith2AndOneLine) {
+    struct Case {
+        std::string args;
+        const char* part;
+    };
+    const std::vector<Case> cases = {
+        {"--headless --no-such-flag", "unknown option"},
+        {"--frames", "needs a value"},
+        {"--headless --opponents hard", "--opponents needs normal or strong, not 'hard'"},
+        {"--headless --opponents", "needs a value"},
+        {"--headless --autoplay --autopilot Strong", "--autopilot needs normal or strong"},
+        {"--headless --autopilot normal", "--autopilot is for --autoplay"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult r = run_game(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
         EXPECT_EQ(line_count(r.err), 1) << c.args << ": " << r.err;
         EXPECT_NE(r.err.find(c.part), std::string::npos) << r.err;
     }

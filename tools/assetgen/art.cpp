@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <tuple>
 
 namespace assetgen {
 
@@ -384,6 +385,14 @@ bool picture_list(const std::string& assets, std::vector<Picture>& out) {
         Layer scene = tpl("stage_scene.svg");
         scene.dst = Rect{32, 290, 320, 270};
         out.push_back(pic("stage_select_" + stages[s].key + ".png", 800, 600, Finish::kOpaque, {tpl("stage_map.svg"), scene}, lit(s)));
+    }
+    // The opponents' strength beside the map's label: plain like the name box, lit in the
+    // gate's purple (ふつう) or a camellia red (つよい), gold-ringed like the other lit buttons.
+    for (const auto& [name, text, lit_fill] : {std::tuple{"normal", "ふつう", "#5a4f8a"}, std::tuple{"strong", "つよい", "#c8405a"}}) {
+        out.push_back(pic(std::string("stage_select_opponents_") + name + ".png", 96, 36, Finish::kKeyed, {tpl("opponent_button.svg")},
+                          {{"TEXT", text}, {"FILL", "#fffdf6"}, {"RING", "#c8b88a"}, {"INK", "#7a5aa8"}, {"GLOW", "0"}}));
+        out.push_back(pic(std::string("stage_select_opponents_") + name + "_f.png", 96, 36, Finish::kKeyed, {tpl("opponent_button.svg")},
+                          {{"TEXT", text}, {"FILL", lit_fill}, {"RING", "#ffd04a"}, {"INK", "#ffffff"}, {"GLOW", "1"}}));
     }
 
     // ---- character select ----

@@ -14,6 +14,7 @@
 #include "screen_files.h"
 #include "view/battle/battle_assets.h"
 #include "view/scene_view.h"
+#include "view/screens/stage_select_view.h"
 
 namespace mosaiq::datatool {
 
@@ -118,6 +119,8 @@ void add_selection_screens(Builder& b) {
     b.add(screens::kTitleBackground, FileKind::kPicture);
     b.add_all(screens::kTitleItems, FileKind::kPicture);
     b.add_all(screens::kStagePictures, FileKind::kPicture);
+    b.add_all(view::kOpponentFiles, FileKind::kPicture);
+    b.add_all(view::kOpponentLitFiles, FileKind::kPicture);
     b.add(screens::kCharacterBackground, FileKind::kPicture);
     b.add_all(screens::kSeatLabels, FileKind::kPicture);
     b.add_all(screens::kCharacterNames, FileKind::kPicture);

@@ -1,4 +1,5 @@
-// The stage screen's drawing: the map with one stage highlighted and the stage's name.
+// The stage screen's drawing: the map with one stage highlighted, the stage's name, and the
+// two buttons of the opponents' strength.
 #pragma once
 
 #include <array>
@@ -6,6 +7,7 @@
 #include <string_view>
 
 #include "view/scene_view.h"
+#include "view/screen_rect.h"
 
 namespace view {
 
@@ -25,6 +27,22 @@ inline constexpr int kStageNameY = 180;
 inline constexpr int kStageNameW = 320;
 inline constexpr int kStageNameH = 80;
 
+// The opponents' strength beside the map's "相手の強さ" label, by kind (0 "ふつう", 1 "つよい"):
+// each button plain, and lit when it is the choice. The pictures are the buttons' click areas.
+inline constexpr int kOpponentKinds = 2;
+inline constexpr std::array<ScreenRect, kOpponentKinds> kOpponentButtons{{
+    {152, 128, 96, 36},
+    {256, 128, 96, 36},
+}};
+inline constexpr std::array<std::string_view, kOpponentKinds> kOpponentFiles{
+    "graphic\\stage_select_opponents_normal.png",
+    "graphic\\stage_select_opponents_strong.png",
+};
+inline constexpr std::array<std::string_view, kOpponentKinds> kOpponentLitFiles{
+    "graphic\\stage_select_opponents_normal_f.png",
+    "graphic\\stage_select_opponents_strong_f.png",
+};
+
 class StageSelectView : public SceneView {
 public:
     StageSelectView();
@@ -37,6 +55,8 @@ public:
     virtual bool before_stage();
     // The stage's picture over the whole screen, then its name in the name box.
     virtual bool draw_stage(int stage);
+    // Both strength buttons over the map, `kind`'s lit; false for a kind outside 0..1.
+    virtual bool draw_opponents(int kind);
     virtual bool after_stage();
     virtual bool present();
 
@@ -52,6 +72,8 @@ public:
 
 private:
     std::array<Handle, kStageCount> stage_image_;
+    std::array<Handle, kOpponentKinds> opponent_image_;
+    std::array<Handle, kOpponentKinds> opponent_lit_image_;
     std::array<std::string_view, kStageCount> stage_name_{};
 };
 
