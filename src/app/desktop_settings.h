@@ -13,6 +13,7 @@ struct DesktopSettings {
     int effects_volume = 100;  // 0..100
     bool mute = false;
     bool focus_mute = true;  // the music is silent while the window has no focus
+    bool keep_records = true;  // every match played is kept under $XDG_DATA_HOME/mosaiq/records
 
     friend bool operator==(const DesktopSettings&, const DesktopSettings&) = default;
 };

@@ -26,6 +26,9 @@ struct ProgramOptions {
     std::optional<int> effects_volume;  // --effects-volume 0..100
     bool mute = false;                  // --mute
     bool no_focus_mute = false;         // --no-focus-mute: music plays on without the focus
+    std::string replay;                 // --replay: a record file, or "last" (newest kept)
+    int replay_match = -1;              // --match: 1-based match of the replay; -1 all
+    bool no_keep_records = false;       // --no-keep-records
 };
 
 enum class ParseOutcome { kRun, kHelp, kVersion, kError };
