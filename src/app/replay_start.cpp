@@ -27,6 +27,8 @@ int print_replay_points(const match::ReplayRecord& record, int only, std::ostrea
     }
     for (std::size_t m = 0; m < points.size(); ++m) {
         if (only > 0 && static_cast<int>(m) + 1 != only) continue;
+        // A match cut short by the damage has no points to give.
+        if (!record.ok() && m + 1 == points.size() && !record.matches[m].ended) continue;
         const std::array<int, 4>& p = points[m];
         out << "match " << m + 1 << ": points " << p[0] << ' ' << p[1] << ' ' << p[2] << ' '
             << p[3] << '\n';

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/score_settlement.h"
@@ -43,7 +44,15 @@ struct ReplayWin {
     bool settled = false;
     mosaiq::SettlementResult result;
     int dealer = 0;
-    bool operator==(const ReplayWin&) const = default;
+    bool operator==(const ReplayWin& o) const {
+        const auto paid = [](const mosaiq::SettlementResult& r) {
+            return std::tie(r.hand_points, r.tsumo_surplus, r.chip_points, r.double_reach_points,
+                            r.one_shot_points, r.first_turn_points, r.seat_delta);
+        };
+        return std::tie(seat, from, held, yaku, value, settled, dealer) ==
+                   std::tie(o.seat, o.from, o.held, o.yaku, o.value, o.settled, o.dealer) &&
+               paid(result) == paid(o.result);
+    }
 };
 
 struct ReplayTable {

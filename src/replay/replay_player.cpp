@@ -170,20 +170,27 @@ void ReplayPlayer::make_status() {
     status_ = std::move(s);
 }
 
-bool ReplayPlayer::draw_seat(int s) {
-    const match::ReplayTable& t = cursor_.table();
-    const match::ReplaySeat& seat = t.seats[at(s)];
-    const bool open = face_up_ || s == 0 || seat.revealed;
+std::array<players::TileSlot, players::kHandSlots> hand_slots(const match::ReplaySeat& seat,
+                                                              int s, bool face_up) {
+    const bool open = face_up || s == 0 || seat.revealed;
     std::array<players::TileSlot, players::kHandSlots> hand{};
-    const int hand_n = static_cast<int>(std::min(seat.hand.size(), hand.size()));
-    for (int i = 0; i < hand_n; ++i) {
-        players::TileSlot& slot = hand[at(i)];
-        slot.tile = seat.hand[at(i)];
+    const std::size_t n = std::min(seat.hand.size(), hand.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        players::TileSlot& slot = hand[i];
+        slot.tile = seat.hand[i];
         slot.face = open ? players::kFaceUp : players::hand_face_default(s);
         // Seat 0's own hand stands upright; an opponent's open hand lies on the table.
         slot.orient = open && s != 0 ? players::table_orient_default(s)
                                      : players::hand_orient_default(s);
     }
+    return hand;
+}
+
+bool ReplayPlayer::draw_seat(int s) {
+    const match::ReplayTable& t = cursor_.table();
+    const match::ReplaySeat& seat = t.seats[at(s)];
+    const std::array<players::TileSlot, players::kHandSlots> hand = hand_slots(seat, s, face_up_);
+    const int hand_n = static_cast<int>(std::min(seat.hand.size(), hand.size()));
     std::array<players::TileSlot, players::kMeldSlots> melds{};
     const int meld_n = static_cast<int>(std::min(seat.melds.size(), melds.size()));
     for (int i = 0; i < meld_n; ++i)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "record/replay_cursor.h"
+#include "players/seat_record.h"
 #include "record/replay_record.h"
 #include "replay/replay_keys.h"
 #include "view/battle/match_screen.h"
@@ -17,6 +18,11 @@ namespace replay {
 // Speeds in quarters of the live pace: ¼× … 8×.
 inline constexpr std::array<int, 6> kSpeedQuarters{1, 2, 4, 8, 16, 32};
 inline constexpr int kLiveSpeed = 2;   // index of 1×
+
+// A seat's hand as the table shows it: face up when `face_up` (every hand open), for seat 0,
+// or once the hand was laid open; otherwise as its seat sees it from seat 0.
+std::array<players::TileSlot, players::kHandSlots> hand_slots(const match::ReplaySeat& seat,
+                                                              int seat_index, bool face_up);
 
 // How long the table rests on an event at 1×, in ms on the platform clock.
 int dwell_ms(const match::ReplayEvent* e);
