@@ -1,17 +1,17 @@
-// The title's plate offering the last kept match: a dark lacquer plate edged in gold, as the
-// battle table's panels are, with its key.
+// The title's plate offering the last kept match: white with the menu's purple edge, beside
+// the menu, with its key.
 #include "view/screens/title_view.h"
 
 namespace view {
 
 bool TitleView::draw_replay_hint() {
     const auto [x, y, w, h] = kTitleReplayHint;
-    const std::uint32_t gold = platform::colour(214, 178, 92);
-    const std::uint32_t lacquer = platform::colour(46, 20, 28);
-    if (platform::draw_box(x, y, x + w - 1, y + h - 1, lacquer, true) != 0) return false;
-    if (platform::draw_box(x, y, x + w - 1, y + h - 1, gold, false) != 0) return false;
-    if (platform::draw_box(x + 2, y + 2, x + w - 3, y + h - 3, gold, false) != 0) return false;
-    return draw_text_centred(x, y, w, h, "Ｒ　前回の対局をふりかえる", platform::colour(255, 240, 200));
+    const std::uint32_t edge = platform::colour(122, 90, 168);
+    if (platform::draw_box(x, y, x + w, y + h, platform::colour(251, 251, 252), true) != 0 ||
+        platform::draw_box(x, y, x + w, y + h, edge, false) != 0 ||
+        platform::draw_box(x + 1, y + 1, x + w - 1, y + h - 1, edge, false) != 0)
+        return false;
+    return draw_text_centred(x, y, w, h, "Ｒ　前回の対局を見る", platform::colour(84, 56, 128));
 }
 
 }  // namespace view
