@@ -165,7 +165,7 @@ void ReplayPlayer::make_status() {
     if (stopped_at_damage()) {
         s += "\n記録が壊れています\n（" + std::to_string(record_->damaged_line) + "行目）";
     } else if (paused_) {
-        s += "\n←→手順 ↑↓局\n＋－速さ Ｖ視点";
+        s += "\n←→手順 ↑↓局\n+/-速さ V視点";
     }
     status_ = std::move(s);
 }

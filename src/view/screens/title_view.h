@@ -19,7 +19,7 @@ inline constexpr std::array<std::string_view, kTitleItemCount> kTitleItemFiles{
 };
 
 // The plate offering the last kept match: x, y, w, h on the title.
-inline constexpr std::array<int, 4> kTitleReplayHint{12, 548, 170, 36};
+inline constexpr std::array<int, 4> kTitleReplayHint{12, 544, 172, 40};
 
 class TitleView : public SceneView {
 public:
