@@ -65,7 +65,12 @@ int FlowController::title_replay_chosen(const input::FrameInput& input) {
 bool FlowController::update_replay() {
     if (!replay_) return false;
     audio::MusicManager music;
-    if (!music.is_playing(audio::kMusicBattle) && !play_music(audio::kMusicBattle)) return false;
+    // The stage's own music, as in a live match: the last stage plays the final battle's.
+    const match::ReplayMatch* m = replay_->cursor().current_match();
+    const int track = m != nullptr && m->stage == 3 ? audio::kMusicBattleFinal : audio::kMusicBattle;
+    if (!music.is_playing(track)) {
+        if (!music.stop_all() || !play_music(track)) return false;
+    }
     const std::vector<replay::ReplayCommand> commands = replay_keys_.read_platform();
     const int status = replay_->update(commands, platform::now_ms());
     if (status == replay::ReplayPlayer::kRunning) return true;

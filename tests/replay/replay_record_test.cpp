@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -305,6 +306,35 @@ TEST_F(ReplayRecordTest, EveryWayToAPositionGivesTheSameTable) {
         EXPECT_EQ(hands.position(), 0);
         EXPECT_TRUE(hands.table() == seen[0]);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The record's documentation is kept in step with the writer: every event kind the writer
+// wrote has its row in docs/record-format.md, naming every field it wrote.
+TEST_F(ReplayRecordTest, TheFormatPageNamesEveryFieldWritten) {
+    const std::string doc = read_file(std::string(MOSAIQ_SOURCE_DIR) + "/docs/record-format.md");
+    ASSERT_FALSE(doc.empty());
+    const std::regex key_re("\"([a-z_]+)\":");
+    std::set<std::string> checked;
+    for (const std::string& line : *lines_) {
+        std::smatch ev;
+        ASSERT_TRUE(std::regex_search(line, ev, std::regex("^\\{\"ev\":\"([a-z]+)\"")));
+        const std::string row_start = "| `" + ev[1].str() + "` |";
+        const std::size_t row = doc.find(row_start);
+        ASSERT_NE(row, std::string::npos) << "no row for " << ev[1];
+        const std::string text = doc.substr(row, doc.find('\n', row) - row);
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), key_re);
+             it != std::sregex_iterator(); ++it) {
+            const std::string key = (*it)[1].str();
+            if (key == "ev" || !checked.insert(ev[1].str() + "." + key).second) continue;
+            EXPECT_NE(text.find("`" + key + "`"), std::string::npos)
+                << "docs/record-format.md: the " << ev[1] << " row does not name " << key;
+        }
+    }
+    EXPECT_GT(checked.size(), 40u);
 }
 
 }  // namespace
