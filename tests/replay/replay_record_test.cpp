@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../platform/temp_dir.h"
+#include "record_text.h"
 #include "record/replay_cursor.h"
 #include "record/replay_record.h"
 #include "record/replay_table.h"
@@ -25,16 +25,6 @@ std::string read_file(const std::string& path) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
-}
-
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
-        out.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
 }
 
 std::string join_lines(const std::vector<std::string>& lines) {
@@ -55,7 +45,7 @@ protected:
         const int rc = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0);
         text_ = new std::string(read_file(path));
-        lines_ = new std::vector<std::string>(split_lines(*text_));
+        lines_ = new std::vector<std::string>(record_text::split_lines(*text_));
     }
     static void TearDownTestSuite() {
         delete lines_;
@@ -79,15 +69,8 @@ testutil::TempDir* ReplayRecordTest::dir_ = nullptr;
 std::string* ReplayRecordTest::text_ = nullptr;
 std::vector<std::string>* ReplayRecordTest::lines_ = nullptr;
 
-// The first number of a field's list on the line, as text: "points":[N
-std::string bump_first(const std::string& line, const std::string& field, int by) {
-    const std::regex re("\"" + field + "\":\\[(-?[0-9]+)");
-    std::smatch m;
-    if (!std::regex_search(line, m, re)) return line;
-    const int n = std::stoi(m[1].str());
-    return line.substr(0, static_cast<std::size_t>(m.position(1))) + std::to_string(n + by) +
-           line.substr(static_cast<std::size_t>(m.position(1) + m.length(1)));
-}
+using record_text::bump_first;
+using record_text::split_lines;
 
 TEST_F(ReplayRecordTest, EveryMatchEndsOnItsOwnEndLine) {
     const match::ReplayRecord r = match::read_replay_record(*text_, "r.jsonl");
@@ -95,12 +78,10 @@ TEST_F(ReplayRecordTest, EveryMatchEndsOnItsOwnEndLine) {
     ASSERT_EQ(r.matches.size(), 40u);
     const std::vector<std::array<int, 4>> points = match::final_points(r);
     std::size_t m = 0;
-    const std::regex end_re("^\\{\"ev\":\"end\",\"points\":\\[(-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+)\\]");
     for (const std::string& l : *lines_) {
-        std::smatch sm;
-        if (!std::regex_search(l, sm, end_re)) continue;
+        if (record_text::ev_of(l) != "end") continue;
         ASSERT_LT(m, points.size());
-        for (std::size_t s = 0; s < 4; ++s) EXPECT_EQ(points[m][s], std::stoi(sm[s + 1].str())) << "match " << m + 1;
+        EXPECT_EQ(points[m], record_text::four(l, "points")) << "match " << m + 1;
         EXPECT_TRUE(r.matches[m].ended);
         ++m;
     }
@@ -159,7 +140,7 @@ TEST_F(ReplayRecordTest, DamagedRecordsAreRefusedAtTheirLine) {
         {"a discard by a seat not at the table (the contract broken)",
          [discard](std::vector<std::string> l) {
              std::string& d = l[static_cast<std::size_t>(discard - 1)];
-             d = std::regex_replace(d, std::regex("\"seat\":[0-9]"), "\"seat\":7");
+             d.replace(d.find("\"seat\":") + 7, 1, "7");
              return join_lines(l);
          },
          discard, "seat"},
@@ -317,21 +298,17 @@ namespace {
 TEST_F(ReplayRecordTest, TheFormatPageNamesEveryFieldWritten) {
     const std::string doc = read_file(std::string(MOSAIQ_SOURCE_DIR) + "/docs/record-format.md");
     ASSERT_FALSE(doc.empty());
-    const std::regex key_re("\"([a-z_]+)\":");
     std::set<std::string> checked;
     for (const std::string& line : *lines_) {
-        std::smatch ev;
-        ASSERT_TRUE(std::regex_search(line, ev, std::regex("^\\{\"ev\":\"([a-z]+)\"")));
-        const std::string row_start = "| `" + ev[1].str() + "` |";
-        const std::size_t row = doc.find(row_start);
-        ASSERT_NE(row, std::string::npos) << "no row for " << ev[1];
+        const std::string ev = record_text::ev_of(line);
+        ASSERT_FALSE(ev.empty()) << line;
+        const std::size_t row = doc.find("| `" + ev + "` |");
+        ASSERT_NE(row, std::string::npos) << "no row for " << ev;
         const std::string text = doc.substr(row, doc.find('\n', row) - row);
-        for (auto it = std::sregex_iterator(line.begin(), line.end(), key_re);
-             it != std::sregex_iterator(); ++it) {
-            const std::string key = (*it)[1].str();
-            if (key == "ev" || !checked.insert(ev[1].str() + "." + key).second) continue;
+        for (const std::string& key : record_text::keys_of(line)) {
+            if (key == "ev" || !checked.insert(ev + "." + key).second) continue;
             EXPECT_NE(text.find("`" + key + "`"), std::string::npos)
-                << "docs/record-format.md: the " << ev[1] << " row does not name " << key;
+                << "docs/record-format.md: the " << ev << " row does not name " << key;
         }
     }
     EXPECT_GT(checked.size(), 40u);

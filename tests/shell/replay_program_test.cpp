@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
 #include "../platform/temp_dir.h"
+#include "../replay/record_text.h"
 
 namespace {
 
@@ -47,17 +47,8 @@ int lines_of(const std::string& s) {
     return n;
 }
 
-// "match N: points ..." for every end line of the record.
 std::string expected_listing(const std::string& record) {
-    const std::regex end_re("\\{\"ev\":\"end\",\"points\":\\[(-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+)\\]");
-    std::string out;
-    int n = 0;
-    for (auto it = std::sregex_iterator(record.begin(), record.end(), end_re);
-         it != std::sregex_iterator(); ++it) {
-        out += "match " + std::to_string(++n) + ": points " + (*it)[1].str() + " " +
-               (*it)[2].str() + " " + (*it)[3].str() + " " + (*it)[4].str() + "\n";
-    }
-    return out;
+    return record_text::listing(record_text::split_lines(record));
 }
 
 class ReplayProgram : public ::testing::Test {
