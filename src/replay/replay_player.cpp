@@ -88,24 +88,22 @@ void ReplayPlayer::schedule(int now_ms) {
 }
 
 bool ReplayPlayer::apply(ReplayCommand c, int now_ms) {
-    bool moved = false;
     switch (c) {
         case ReplayCommand::kPause:
             paused_ = !paused_;
             break;
+        // Forward past a match's end goes on to the next match, when the replay plays them all.
         case ReplayCommand::kNextEvent:
-            moved = cursor_.next_event();
-            if (!moved && !last_match() && select(cursor_.match_index() + 1)) moved = true;
+            if (!cursor_.next_event() && !last_match()) select(cursor_.match_index() + 1);
             break;
         case ReplayCommand::kPrevEvent:
-            moved = cursor_.previous_event();
+            cursor_.previous_event();
             break;
         case ReplayCommand::kNextHand:
-            moved = cursor_.next_hand();
-            if (!moved && !last_match() && select(cursor_.match_index() + 1)) moved = true;
+            if (!cursor_.next_hand() && !last_match()) select(cursor_.match_index() + 1);
             break;
         case ReplayCommand::kPrevHand:
-            moved = cursor_.previous_hand();
+            cursor_.previous_hand();
             break;
         case ReplayCommand::kFaster:
             speed_ = std::min(speed_ + 1, static_cast<int>(kSpeedQuarters.size()) - 1);
@@ -115,7 +113,6 @@ bool ReplayPlayer::apply(ReplayCommand c, int now_ms) {
             break;
         case ReplayCommand::kHome:
             cursor_.home();
-            moved = true;
             break;
         case ReplayCommand::kToggleView:
             face_up_ = !face_up_;
@@ -123,7 +120,6 @@ bool ReplayPlayer::apply(ReplayCommand c, int now_ms) {
         case ReplayCommand::kLeave:
             return false;
     }
-    (void)moved;
     schedule(now_ms);
     return true;
 }
@@ -140,7 +136,7 @@ int ReplayPlayer::update(std::span<const ReplayCommand> commands, int now_ms) {
         } else if (!last_match()) {
             if (!select(cursor_.match_index() + 1)) return kFailed;
             changed = true;
-        } else if (!paused_) {
+        } else {
             // The end of the record (or the line it is damaged at): the table stays.
             paused_ = true;
             changed = true;
