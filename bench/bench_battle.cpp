@@ -3,13 +3,18 @@
 // generated stand-in with the same picture sizes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../tests/battle/fake_battle_data.h"
 #include "data/tile_character_table.h"
 #include "platform/platform.h"
+#include "record/replay_record.h"
+#include "replay/replay_player.h"
 #include "view/battle/battle_preview.h"
 #include "view/battle/battle_view.h"
 
@@ -81,3 +86,78 @@ void BM_BattleSingleTile(benchmark::State& state) {
 BENCHMARK(BM_BattleSingleTile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// A replay's steps at 8x: each is the whole table drawn again through the battle view, with
+// the step's panel or cut-in, and presented. The record is MOSAIQ_REPLAY_RECORD (a self-play
+// record). Counters, once every picture was decoded (after the first pass through the match):
+// `slowest_kind_ms` the mean step of the slowest kind of event (the busiest table), `p99_ms`
+// the 99th percentile of all steps; `first_pass_ms` the slowest step of the first pass.
+double thread_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+void BM_ReplayStepAt8x(benchmark::State& state) {
+    auto& b = bench();
+    const char* path = std::getenv("MOSAIQ_REPLAY_RECORD");
+    if (!b.ready || path == nullptr) {
+        state.SkipWithError("needs the data set and MOSAIQ_REPLAY_RECORD");
+        return;
+    }
+    const auto record = std::make_shared<match::ReplayRecord>(match::load_replay_record(path));
+    if (record->matches.empty()) {
+        state.SkipWithError(record->damage.c_str());
+        return;
+    }
+    replay::ReplayPlayer player(record, *b.view, 0);
+    if (!player.start(0)) {
+        state.SkipWithError("replay did not start");
+        return;
+    }
+    const std::array<replay::ReplayCommand, 3> faster{
+        replay::ReplayCommand::kFaster, replay::ReplayCommand::kFaster,
+        replay::ReplayCommand::kFaster};
+    player.update(faster, 0);
+    const std::array<replay::ReplayCommand, 1> next{replay::ReplayCommand::kNextEvent};
+    const std::array<replay::ReplayCommand, 1> home{replay::ReplayCommand::kHome};
+    std::vector<double> warm_steps;
+    std::array<double, 16> kind_ms{};
+    std::array<int, 16> kind_n{};
+    double first_pass = 0;
+    bool warm = false;
+    int now = 0;
+    for (auto _ : state) {
+        if (player.cursor().at_end()) {
+            warm = true;
+            state.PauseTiming();
+            player.update(home, now);
+            state.ResumeTiming();
+        }
+        // The thread's own time: on a shared machine the wall clock counts other programs' turns.
+        const double t0 = thread_ms();
+        const int status = player.update(next, now += 16);
+        const double ms = thread_ms() - t0;
+        if (warm) {
+            warm_steps.push_back(ms);
+            const auto kind = static_cast<std::size_t>(player.cursor().last_event()->ev);
+            kind_ms[kind] += ms;
+            ++kind_n[kind];
+        } else {
+            first_pass = std::max(first_pass, ms);
+        }
+        if (status != replay::ReplayPlayer::kRunning) {
+            state.SkipWithError("drawing failed");
+            return;
+        }
+    }
+    double slowest_kind = 0;
+    for (std::size_t k = 0; k < kind_ms.size(); ++k) {
+        if (kind_n[k] > 0) slowest_kind = std::max(slowest_kind, kind_ms[k] / kind_n[k]);
+    }
+    std::sort(warm_steps.begin(), warm_steps.end());
+    state.counters["slowest_kind_ms"] = slowest_kind;
+    state.counters["p99_ms"] = warm_steps.empty() ? 0 : warm_steps[warm_steps.size() * 99 / 100];
+    state.counters["first_pass_ms"] = first_pass;
+}
+BENCHMARK(BM_ReplayStepAt8x)->Unit(benchmark::kMillisecond)->Iterations(2000);

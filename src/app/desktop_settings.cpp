@@ -85,8 +85,8 @@ std::string apply_line(std::string_view line, DesktopSettings& s, std::string& i
         }
         return {};
     }
-    if (key == "mute" || key == "focus_mute") {
-        bool& slot = key == "mute" ? s.mute : s.focus_mute;
+    if (key == "mute" || key == "focus_mute" || key == "keep_records") {
+        bool& slot = key == "mute" ? s.mute : key == "focus_mute" ? s.focus_mute : s.keep_records;
         if (!parse_flag(value, slot))
             return std::string(key) + " needs true or false, not " + quoted;
         return {};
@@ -176,7 +176,8 @@ std::string format_settings(const DesktopSettings& s) {
            "effects_volume = " + std::to_string(s.effects_volume) + "\n" +
            "mute = " + (s.mute ? "true" : "false") + "\n" +
            "focus_mute = " + (s.focus_mute ? "true" : "false") + "\n" +
-           "opponents = " + (s.opponents == 1 ? "strong" : "normal") + "\n";
+           "opponents = " + (s.opponents == 1 ? "strong" : "normal") + "\n" +
+           (s.keep_records ? "" : "keep_records = false\n");
 }
 
 bool write_settings(const std::string& path, const DesktopSettings& settings, std::string& error) {

@@ -14,6 +14,7 @@ struct DesktopSettings {
     bool mute = false;
     bool focus_mute = true;  // the music is silent while the window has no focus
     int opponents = 0;       // the computer seats: 0 normal (ふつう), 1 strong (つよい)
+    bool keep_records = true;  // every match played is kept under $XDG_DATA_HOME/mosaiq/records
 
     friend bool operator==(const DesktopSettings&, const DesktopSettings&) = default;
 };

@@ -48,6 +48,10 @@ const char* usage_text() {
            "  --effects-volume N  sound-effect volume for this run (0..100)\n"
            "  --mute              start muted (M switches during play)\n"
            "  --no-focus-mute     keep the music playing when the window loses the focus\n"
+           "  --replay FILE|last  play a match record back on the battle table (last: the newest\n"
+           "                      kept record); headless it prints each match's points\n"
+           "  --match N           with --replay: only match N of the file\n"
+           "  --no-keep-records   do not keep this run's matches under $XDG_DATA_HOME/mosaiq\n"
            "  --help              show this help\n"
            "  --version           show the version\n";
 }
@@ -157,6 +161,23 @@ ParseOutcome parse_command_line(const std::vector<std::string>& args, ProgramOpt
                 return ParseOutcome::kError;
             }
             out.screenshot = v;
+        } else if (a == "--replay") {
+            if (!value(v)) return ParseOutcome::kError;
+            if (v.empty()) {
+                error = "option --replay needs a record file or 'last'";
+                return ParseOutcome::kError;
+            }
+            out.replay = v;
+        } else if (a == "--match") {
+            long long n = 0;
+            if (!value(v)) return ParseOutcome::kError;
+            if (!parse_number(v, 1, 1000000LL, n)) {
+                error = "option --match needs a number from 1 to 1000000, not '" + v + "'";
+                return ParseOutcome::kError;
+            }
+            out.replay_match = static_cast<int>(n);
+        } else if (a == "--no-keep-records") {
+            out.no_keep_records = true;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return ParseOutcome::kError;
@@ -168,6 +189,14 @@ ParseOutcome parse_command_line(const std::vector<std::string>& args, ProgramOpt
     }
     if (out.autopilot && !out.autoplay) {
         error = "--autopilot is for --autoplay";
+        return ParseOutcome::kError;
+    }
+    if (out.replay_match > 0 && out.replay.empty()) {
+        error = "--match is for --replay";
+        return ParseOutcome::kError;
+    }
+    if (!out.replay.empty() && (out.autoplay || out.monkey)) {
+        error = "--replay cannot be used with --autoplay or --monkey";
         return ParseOutcome::kError;
     }
     if (out.autoplay && out.monkey) {

@@ -29,6 +29,9 @@ struct ProgramOptions {
     // Who plays: 0 the game's own computer players, 1 the strong ones (match::kStrongPlayer).
     std::optional<int> opponents;       // --opponents: seats 1..3 for this run, not saved
     std::optional<int> autopilot;       // --autopilot: seat 0 under --autoplay; strong unless told
+    std::string replay;                 // --replay: a record file, or "last" (newest kept)
+    int replay_match = -1;              // --match: 1-based match of the replay; -1 all
+    bool no_keep_records = false;       // --no-keep-records
 };
 
 // "normal" 0, "strong" 1; false for anything else.

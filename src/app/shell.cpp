@@ -8,6 +8,8 @@
 
 #include "app/desktop_settings.h"
 #include "app/input_drivers.h"
+#include "app/kept_records.h"
+#include "app/replay_start.h"
 #include "audio/music_manager.h"
 #include "audio/sound_effect_manager.h"
 #include "data/tile_character_table.h"
@@ -15,6 +17,7 @@
 #include "input/frame_input.h"
 #include "input/timer_table.h"
 #include "record/match_record.h"
+#include "record/replay_record.h"
 #include "selfplay/self_play.h"
 #include "platform/data_root.h"
 #include "platform/platform.h"
@@ -39,6 +42,7 @@ class ShellHost final : public flow::FlowHost {
 public:
     void request_window_toggle() override { requested = true; }
     void opponents_chosen(std::int32_t kind) override { remember_opponents(kind); }
+    std::string last_record_path() override { return newest_kept_record(records_folder()); }
     bool requested = false;
 };
 
@@ -53,6 +57,11 @@ struct Shell {
     std::unique_ptr<match::MatchSeeder> seeder;
     std::unique_ptr<match::ObserverList> observers;
     bool record_failure_told = false;
+    // This run's kept record; null when records are not kept (autoplay, a replay, turned off).
+    std::unique_ptr<KeptRecord> kept;
+    bool kept_failure_told = false;
+    // The record `--replay` plays, read before the window opens.
+    std::shared_ptr<const match::ReplayRecord> replay;
     // What kept the shared pictures from loading; a screen that draws them stops the game
     // later, and its line names the file again.
     std::string shared_pictures_failure;
@@ -286,6 +295,28 @@ void tell_record_failure() {
     }
 }
 
+// A kept record that cannot be written is told once; the game goes on.
+void tell_kept_failure() {
+    Shell& s = shell();
+    if (!s.kept || s.kept_failure_told) return;
+    const std::string why = s.kept->failure();
+    if (why.empty()) return;
+    s.kept_failure_told = true;
+    fail(why);
+}
+
+// Every run a person plays is kept, unless the settings or the command line say otherwise.
+void open_kept_record(const ProgramOptions& options, std::uint32_t seed) {
+    Shell& s = shell();
+    s.kept.reset();
+    s.kept_failure_told = false;
+    if (options.autoplay || options.monkey || !options.replay.empty() || options.no_keep_records ||
+        !s.saved.keep_records)
+        return;
+    s.kept = std::make_unique<KeptRecord>(records_folder(), std::time(nullptr), seed);
+    s.observers->add(s.kept.get());
+}
+
 }  // namespace
 
 int run_game(const ProgramOptions& options, const char* argv0) {
@@ -295,6 +326,29 @@ int run_game(const ProgramOptions& options, const char* argv0) {
     s.driven = options.autoplay || options.monkey;
     input::reset_input_state();
     const std::uint32_t seed = options.seed ? *options.seed : std::random_device{}();
+
+    // A replay reads its whole record first: a damaged one is told before the window opens,
+    // and headless without a frame count there is nothing more to do than list its points.
+    s.replay.reset();
+    if (!options.replay.empty()) {
+        std::string error;
+        const std::string path = replay_path(options.replay, error);
+        if (path.empty()) {
+            fail(error);
+            return kExitRecordFailed;
+        }
+        auto record = std::make_shared<match::ReplayRecord>(match::load_replay_record(path));
+        if (options.headless && options.frames < 0)
+            return print_replay_points(*record, options.replay_match, std::cout, std::cerr);
+        if (!record->ok()) fail(record->damage);
+        if (record->matches.empty()) return kExitRecordFailed;
+        if (options.replay_match > static_cast<int>(record->matches.size())) {
+            fail(path + " holds " + std::to_string(record->matches.size()) + " matches, not " +
+                 std::to_string(options.replay_match));
+            return kExitRecordFailed;
+        }
+        s.replay = std::move(record);
+    }
 
     // The record is opened first, so a file that cannot be written ends the start-up before
     // anything else happens.
@@ -340,6 +394,7 @@ int run_game(const ProgramOptions& options, const char* argv0) {
     platform::on_display_lost([](const std::string& why) {
         fail(why);
         if (shell().record) shell().record->flush();
+        if (shell().kept) shell().kept->flush();
     });
 
     platform::set_window_caption(kWindowCaption);
@@ -368,6 +423,7 @@ int run_game(const ProgramOptions& options, const char* argv0) {
                     mosaiq::describe_load_failure(mosaiq::TileCharacterTable::kFilePath, report));
     }
     apply_settings(options);
+    open_kept_record(options, seed);
     if (!platform::sound_device_open() || platform::sound_fallback_used()) {
         fail("no sound device: playing silently");
     }
@@ -390,6 +446,12 @@ int run_game(const ProgramOptions& options, const char* argv0) {
         const bool ok = write_battle_preview(options.battle_preview);
         shut_down(options);
         return ok ? kExitNormal : kExitStartupFailed;
+    }
+
+    if (s.replay && !s.flow->start_replay(s.replay, options.replay_match > 0 ? options.replay_match - 1 : -1, false)) {
+        fail("cannot start the replay: " + s.flow->failure_reason());
+        shut_down(options);
+        return kExitStartupFailed;
     }
 
     std::unique_ptr<InputDriver> driver;
@@ -423,9 +485,17 @@ int run_game(const ProgramOptions& options, const char* argv0) {
         timer_table().poll();
         view::poll_scene_tables();
         tell_record_failure();
+        tell_kept_failure();
     }
 
     shut_down(options);
+    if (s.kept) {
+        s.kept->flush();
+        tell_kept_failure();
+        s.kept.reset();
+    }
+    const bool replay_damaged = s.replay && !s.replay->ok();
+    s.replay.reset();
     s.observer = nullptr;
     if (s.record) {
         s.record->flush();
@@ -435,7 +505,7 @@ int run_game(const ProgramOptions& options, const char* argv0) {
         s.record.reset();
         if (!written) return kExitRecordFailed;
     }
-    return kExitNormal;
+    return replay_damaged ? kExitRecordFailed : kExitNormal;
 }
 
 }  // namespace app

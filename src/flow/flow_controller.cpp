@@ -6,6 +6,8 @@
 #include "flow/stage_select_controller.h"
 #include "flow/title_controller.h"
 #include "platform/platform.h"
+#include "record/replay_record.h"
+#include "replay/replay_player.h"
 
 namespace flow {
 namespace {
@@ -46,8 +48,9 @@ FlowController::FlowController(FlowHost* host, match::MatchObserver* observer)
     : host_(host), observer_(observer) {}
 
 FlowController::~FlowController() {
-    // The match goes before the screen it draws on.
+    // The match and the replay go before the screen they draw on.
     match_.reset();
+    replay_.reset();
 }
 
 bool FlowController::init() { return true; }
@@ -85,7 +88,10 @@ bool FlowController::step(const input::FrameInput& input) {
             if (!title_) {
                 title_ = std::make_unique<TitleController>();
                 if (!title_->init()) return false;
+                offered_record_ = host_ != nullptr ? host_->last_record_path() : std::string();
+                title_->set_replay_offered(!offered_record_.empty());
             }
+            if (const int chosen = title_replay_chosen(input); chosen != 0) return chosen > 0;
             return update_title(input);
         case kModeCharacterSelect:
             if (!characters_) {
@@ -111,6 +117,8 @@ bool FlowController::step(const input::FrameInput& input) {
                 if (!match_->reset_hand_state()) return false;
             }
             return update_match(input);
+        case kModeReplay:
+            return update_replay();
         default:
             return false;
     }
@@ -142,9 +150,9 @@ bool FlowController::update_title(const input::FrameInput& input) {
 
 std::string FlowController::failure_text() const {
     static constexpr const char* kModeNames[] = {"title", "character select", "stage select",
-                                                 "deck assignment", "match"};
+                                                 "deck assignment", "match", "replay"};
     std::string text = "mode " + std::to_string(mode_);
-    if (mode_ >= 0 && mode_ <= kModeMatch) text += std::string(" (") + kModeNames[mode_] + ")";
+    if (mode_ >= 0 && mode_ <= kModeReplay) text += std::string(" (") + kModeNames[mode_] + ")";
     if (failed_match_state_ >= 0) text += ", match state " + std::to_string(failed_match_state_);
     if (!failure_reason_.empty()) text += ": " + failure_reason_;
     return text;

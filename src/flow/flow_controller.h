@@ -8,7 +8,15 @@
 #include "match/match_controller.h"
 #include "match/match_events.h"
 #include "match/match_settings.h"
+#include "replay/replay_keys.h"
 #include "view/battle/battle_view.h"
+
+namespace match {
+struct ReplayRecord;
+}
+namespace replay {
+class ReplayPlayer;
+}
 
 namespace flow {
 
@@ -22,6 +30,7 @@ enum Mode : int {
     kModeStageSelect = 2,
     kModeDeckAssignment = 3,
     kModeMatch = 4,
+    kModeReplay = 5,   // a record played back on the battle table
 };
 
 // What the flow asks of the program around it.
@@ -33,6 +42,10 @@ public:
     // The player changed the opponents' strength on the stage screen (match::kNormalPlayer or
     // kStrongPlayer), to be remembered; the flow already plays with it.
     virtual void opponents_chosen(std::int32_t) {}
+    // The newest kept record, which the title offers to watch again; "" for none.
+    virtual std::string last_record_path() { return {}; }
+    // One line for the player on stderr (a damaged record).
+    virtual void tell(const std::string& line);
 };
 
 // The default deck of a character (1..10): copies per card id; false for any other character.
@@ -70,6 +83,13 @@ public:
     bool last_quota_met() const { return last_quota_met_; }
     int matches_finished() const { return matches_finished_; }
 
+    // Plays `record` back (only match `only_match`, 0-based, or -1 for all). From the title,
+    // leaving goes back to it; otherwise leaving ends the flow as quitting does.
+    bool start_replay(std::shared_ptr<const match::ReplayRecord> record, int only_match,
+                      bool from_title);
+    // The running replay; null outside mode 5.
+    const replay::ReplayPlayer* replay() const { return replay_.get(); }
+
 private:
     bool step(const input::FrameInput& input);
     bool play_music(int track);
@@ -78,6 +98,10 @@ private:
     bool update_stage_select(const input::FrameInput& input);
     bool assign_decks();
     bool update_match(const input::FrameInput& input);
+    bool update_replay();
+    // The title's offer of the last kept record: its key, or a click on its plate. 1 when the
+    // replay started, 0 when not chosen (or nothing to show), -1 when it could not start.
+    int title_replay_chosen(const input::FrameInput& input);
 
     int mode_ = kModeTitle;
     match::MatchSettings settings_{};
@@ -95,6 +119,11 @@ private:
     int failed_match_state_ = -1;
     std::string failure_reason_;
     int matches_finished_ = 0;
+    std::unique_ptr<replay::ReplayPlayer> replay_;
+    replay::ReplayKeys replay_keys_;
+    bool replay_from_title_ = false;
+    std::string offered_record_;   // the kept record the title offers; "" none
+    bool replay_key_was_down_ = true;
 };
 
 }  // namespace flow

@@ -120,6 +120,7 @@ bool TitleController::redraw_menu() {
     for (int item = 0; item < view::kTitleItemCount; ++item) {
         if (!view_->draw_item(item, item == g_title_cursor)) return false;
     }
+    if (replay_offered_ && !view_->draw_replay_hint()) return false;
     return view_->finish_menu() && view_->present();
 }
 

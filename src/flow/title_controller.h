@@ -46,8 +46,13 @@ public:
     // Null until the screen is entered.
     view::TitleView* view() const { return view_.get(); }
 
+    // Whether the title offers the last kept match (its plate is drawn with the menu).
+    void set_replay_offered(bool offered) { replay_offered_ = offered; }
+    bool replay_offered() const { return replay_offered_; }
+
 private:
     int state_ = kNotEntered;
+    bool replay_offered_ = false;
     std::unique_ptr<view::TitleView> view_;
 };
 
@@ -58,5 +63,8 @@ int title_cursor();
 // Item of the menu area under the point, -1 for none. The inactive button above free battle
 // reports -1 too.
 int title_item_at(int x, int y);
+
+// Whether the point is on the plate offering the last match.
+bool title_replay_hint_at(int x, int y);
 
 }  // namespace flow

@@ -56,6 +56,8 @@ int game_key_of(SDL_Scancode sc) {
         case SDL_SCANCODE_SLASH: return 53;
         case SDL_SCANCODE_RSHIFT: return 54;
         case SDL_SCANCODE_KP_MULTIPLY: return 55;
+        case SDL_SCANCODE_KP_MINUS: return 74;
+        case SDL_SCANCODE_KP_PLUS: return 78;
         case SDL_SCANCODE_LALT: return 56;
         case SDL_SCANCODE_SPACE: return 57;
         case SDL_SCANCODE_CAPSLOCK: return 58;

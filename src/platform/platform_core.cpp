@@ -287,6 +287,14 @@ int game_key_of_button(Uint8 button) {
             return kKeyTab;
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
             return kKeyTab;  // with shift, below
+        // Keys only the replay and the title's offer of it read: X the view, Y the last
+        // match, Back the match's start.
+        case SDL_CONTROLLER_BUTTON_X:
+            return 47;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return 19;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return 199;
         default:
             return -1;
     }

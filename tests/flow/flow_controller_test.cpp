@@ -2,8 +2,12 @@
 // the match, the music of each mode, and the opponents' strength chosen on the stage screen.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
+#include <string>
+
+#include "../platform/temp_dir.h"
 
 #include "input/frame_input.h"
 #include "app/input_drivers.h"
@@ -14,10 +18,13 @@
 #include "flow/flow_controller.h"
 #include "flow/title_controller.h"
 #include "platform/platform.h"
+#include "record/replay_cursor.h"
+#include "replay/replay_player.h"
 #include "view/scene_tables.h"
 #include "view/scene_view.h"
 #include "view/screens/character_select_view.h"
 #include "view/screens/stage_select_view.h"
+#include "view/screens/title_view.h"
 
 namespace {
 
@@ -298,6 +305,77 @@ TEST(DefaultDecks, EveryCharacterHasSixCardsAndOthersNone) {
     EXPECT_EQ(trio[18], 2);
     EXPECT_EQ(trio[19], 2);
     EXPECT_EQ(trio[20], 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Hands the flow a kept record, as the program's shell does.
+class OfferingHost final : public flow::FlowHost {
+public:
+    void request_window_toggle() override {}
+    std::string last_record_path() override { return path; }
+    std::string path;
+};
+
+bool plate_drawn() {
+    for (const platform::testing::DrawCall& d : platform::testing::draws()) {
+        if (d.op == "text" && d.text.find("前回の対局を見る") != std::string::npos) return true;
+    }
+    return false;
+}
+
+constexpr int kKeyR = 19;
+
+TEST_F(FlowTest, TheTitleOffersTheLastMatchAndLeavingComesBack) {
+    testutil::TempDir dir;
+    const std::string record = dir.str() + "/r.jsonl";
+    const std::string cmd = std::string("env -u MOSAIQ_DATA ") + MOSAIQ_BINARY_DIR +
+                            "/mosaiq-selfplay --jobs 1 --matches 1 --seed 5 --data " +
+                            MOSAIQ_TEST_DATA_DIR + " --record " + record + " > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+
+    // No record: no plate, and R is only a key.
+    pt::record_draws(true);
+    ASSERT_TRUE(step());
+    EXPECT_FALSE(plate_drawn());
+    pt::set_key(kKeyR, true);
+    ASSERT_TRUE(step());
+    pt::set_key(kKeyR, false);
+    EXPECT_EQ(flow->mode(), flow::kModeTitle);
+
+    OfferingHost host;
+    host.path = record;
+    flow = std::make_unique<flow::FlowController>(&host);
+    pt::record_draws(true);
+    ASSERT_TRUE(step());
+    EXPECT_TRUE(plate_drawn());
+    pt::set_key(kKeyR, true);
+    ASSERT_TRUE(step());
+    pt::set_key(kKeyR, false);
+    ASSERT_EQ(flow->mode(), flow::kModeReplay);
+    ASSERT_NE(flow->replay(), nullptr);
+    ASSERT_TRUE(step());
+    EXPECT_FALSE(audio::MusicManager{}.is_playing(audio::kMusicTitle));
+    EXPECT_TRUE(audio::MusicManager{}.is_playing(audio::kMusicBattle) ||
+                audio::MusicManager{}.is_playing(audio::kMusicBattleFinal));
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(step());
+    EXPECT_GT(flow->replay()->cursor().position(), 0) << "the match plays on by itself";
+    pt::set_key(platform::kKeyEscape, true);
+    ASSERT_TRUE(step()) << "leaving a replay begun on the title is no end of the game";
+    pt::set_key(platform::kKeyEscape, false);
+    EXPECT_EQ(flow->mode(), flow::kModeTitle);
+    EXPECT_FALSE(flow->quit_chosen());
+    ASSERT_TRUE(step());
+    ASSERT_TRUE(step());
+    EXPECT_TRUE(audio::MusicManager{}.is_playing(audio::kMusicTitle));
+
+    // A click on the plate does the same.
+    ASSERT_TRUE(step(mouse(view::kTitleReplayHint[0] + 20, view::kTitleReplayHint[1] + 20,
+                           input::kClickLeft)));
+    EXPECT_EQ(flow->mode(), flow::kModeReplay);
+    flow.reset();   // before the host it points at
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "input/timer_table.h"
 #include "headless_input.h"
 #include "platform/platform.h"
+#include "replay/replay_keys.h"
 
 namespace {
 
@@ -85,6 +86,40 @@ TEST_F(GamepadInput, TheDpadRepeatsLikeTheArrows) {
     EXPECT_GE(downs, 5);
     EXPECT_LE(downs, 7);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(frame(), CommandCode::kNone);
+}
+
+// The replay reads the controller as documented: A pauses, B leaves, the d-pad steps, the
+// shoulders change the speed, X turns the view, Back goes home; Y is the title's key for it.
+TEST_F(GamepadInput, TheReplaysButtons) {
+    using replay::ReplayCommand;
+    struct Case {
+        SDL_GameControllerButton button;
+        ReplayCommand command;
+    };
+    const std::vector<Case> cases = {
+        {SDL_CONTROLLER_BUTTON_A, ReplayCommand::kPause},
+        {SDL_CONTROLLER_BUTTON_B, ReplayCommand::kLeave},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, ReplayCommand::kNextEvent},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, ReplayCommand::kPrevEvent},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, ReplayCommand::kNextHand},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, ReplayCommand::kPrevHand},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, ReplayCommand::kFaster},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, ReplayCommand::kSlower},
+        {SDL_CONTROLLER_BUTTON_X, ReplayCommand::kToggleView},
+        {SDL_CONTROLLER_BUTTON_BACK, ReplayCommand::kHome},
+    };
+    replay::ReplayKeys keys;
+    keys.read_platform();
+    for (const auto& c : cases) {
+        set(c.button, true);
+        EXPECT_EQ(keys.read_platform(), std::vector{c.command}) << c.button;
+        set(c.button, false);
+        EXPECT_TRUE(keys.read_platform().empty()) << c.button;
+    }
+    set(SDL_CONTROLLER_BUTTON_Y, true);
+    EXPECT_TRUE(platform::key_down(19)) << "Y is R, the title's key for the last match";
+    set(SDL_CONTROLLER_BUTTON_Y, false);
+    EXPECT_FALSE(platform::key_down(19));
 }
 
 }  // namespace

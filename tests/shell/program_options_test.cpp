@@ -55,6 +55,13 @@ TEST(ProgramOptions, OutcomesAndErrors) {
         {{"--autoplay", "--autopilot", "hard"}, ParseOutcome::kError, "--autopilot needs normal or strong, not 'hard'"},
         {{"--autopilot", "strong"}, ParseOutcome::kError, "--autopilot is for --autoplay"},
         {{"--monkey", "--autopilot", "normal"}, ParseOutcome::kError, "--autopilot is for --autoplay"},
+        {{"--replay", "last", "--match", "3"}, ParseOutcome::kRun, ""},
+        {{"--replay"}, ParseOutcome::kError, "needs a value"},
+        {{"--replay", ""}, ParseOutcome::kError, "--replay needs a record file or 'last'"},
+        {{"--match", "2"}, ParseOutcome::kError, "--match is for --replay"},
+        {{"--replay", "r.jsonl", "--match", "0"}, ParseOutcome::kError, "--match needs a number"},
+        {{"--replay", "r.jsonl", "--autoplay"}, ParseOutcome::kError, "cannot be used with --autoplay"},
+        {{"--no-keep-records"}, ParseOutcome::kRun, ""},
     };
     for (const auto& c : cases) {
         app::ProgramOptions o;
@@ -95,6 +102,15 @@ TEST(ProgramOptions, ValuesLand) {
     EXPECT_EQ(o.effects_volume, 100);
     EXPECT_TRUE(o.mute);
     EXPECT_TRUE(o.no_focus_mute);
+    EXPECT_TRUE(o.replay.empty());
+    EXPECT_EQ(o.replay_match, -1);
+    EXPECT_FALSE(o.no_keep_records);
+    ASSERT_EQ(app::parse_command_line({"--replay", "r.jsonl", "--match", "4", "--no-keep-records"},
+                                      o, error),
+              ParseOutcome::kRun);
+    EXPECT_EQ(o.replay, "r.jsonl");
+    EXPECT_EQ(o.replay_match, 4);
+    EXPECT_TRUE(o.no_keep_records);
     ASSERT_EQ(app::parse_command_line({"--windowed"}, o, error), ParseOutcome::kRun);
     EXPECT_TRUE(o.windowed) << "the last of --windowed / --fullscreen wins";
 }

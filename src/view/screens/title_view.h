@@ -18,6 +18,9 @@ inline constexpr std::array<std::string_view, kTitleItemCount> kTitleItemFiles{
     "graphic\\title_quit___.png",
 };
 
+// The plate offering the last kept match: x, y, w, h on the title.
+inline constexpr std::array<int, 4> kTitleReplayHint{12, 544, 172, 40};
+
 class TitleView : public SceneView {
 public:
     TitleView();
@@ -29,6 +32,8 @@ public:
     virtual bool draw_background();
     // Only a highlighted item draws anything: its picture covers the whole screen.
     virtual bool draw_item(int item, bool highlighted);
+    // The plate offering the last kept match, over the picture (title_replay_hint.cpp).
+    virtual bool draw_replay_hint();
     // Room for drawing between the items and the present; nothing to do yet.
     virtual bool finish_menu();
     virtual bool present();
