@@ -5,6 +5,7 @@
 
 #include "flow/flow_controller.h"
 #include "flow/stage_select_controller.h"
+#include "flow/story_flow.h"
 #include "flow/title_controller.h"
 #include "match/match_controller.h"
 #include "platform/platform.h"
@@ -65,8 +66,23 @@ bool stage_point(int stage, int& x, int& y) {
     return point_of(points, stage, x, y);
 }
 
-AutoplayDriver::AutoplayDriver(int matches, bool paced, int stage)
-    : matches_(matches), paced_(paced), stage_(stage) {}
+AutoplayDriver::AutoplayDriver(int matches, bool paced, int stage, bool story)
+    : matches_(matches), paced_(paced), stage_(stage), story_(story) {}
+
+// Through the scenes with confirm; the staff roll runs its course, then confirm closes it.
+FrameInput AutoplayDriver::story_step(const flow::FlowController& flow) {
+    if (wait_ > 0) {
+        --wait_;
+        return point_at(last_x_, last_y_, false);
+    }
+    wait_ = paced_ ? kPacedMenuFrames * 3 : 0;
+    const flow::StoryFlow* story = flow.story();
+    if (story != nullptr && story->step() == flow::StoryFlow::kStaffRoll && !story->roll_at_end()) {
+        wait_ = 0;
+        return point_at(last_x_, last_y_, false);
+    }
+    return command_input(CommandCode::kConfirm, last_x_, last_y_);
+}
 
 FrameInput AutoplayDriver::point_at(int x, int y, bool click) {
     FrameInput in;
@@ -129,19 +145,37 @@ FrameInput AutoplayDriver::menu_step(int mode) {
 
 FrameInput AutoplayDriver::next(long, const flow::FlowController& flow) {
     const match::MatchController* m = flow.match();
+    if (flow.mode() == flow::kModeStory) {
+        last_match_state_ = -1;
+        return story_step(flow);
+    }
     if (flow.mode() != flow::kModeMatch || m == nullptr) {
         last_match_state_ = -1;
+        // After the story, the title: quit.
+        if (story_ && flow.mode() == flow::kModeTitle) matches_played_ = matches_;
         return menu_step(flow.mode());
     }
     const int state = m->state();
+    const int chapter = m->battle_kind();
+    const bool story_match = story_ && flow.story() != nullptr && chapter >= 0 && chapter < 5;
     if (state == match::kSetup && last_match_state_ != match::kSetup) {
         // Each match starts with a fresh pilot, as self-play's matches do: with its own seed
         // (on its match line) a match of the run then plays the same alone.
         pilot_ = match::Autopilot{};
+        if (story_match) ++tries_[static_cast<std::size_t>(chapter)];
     }
     if (state == match::kRetryPrompt && last_match_state_ != match::kRetryPrompt) {
         ++matches_played_;
-        pilot_.set_retry(matches_played_ < matches_);
+        if (story_match) {
+            const int tries = tries_[static_cast<std::size_t>(chapter)];
+            pilot_.set_retry(tries < kStoryTriesPerChapter);
+            if (tries >= kStoryTriesPerChapter) {
+                failure_ = "autoplay gave up on chapter " + std::to_string(chapter) +
+                           ": its quota was not met in " + std::to_string(tries) + " tries";
+            }
+        } else {
+            pilot_.set_retry(matches_played_ < matches_);
+        }
     }
     last_match_state_ = state;
     if (paced_) {

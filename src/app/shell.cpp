@@ -342,6 +342,7 @@ int run_game(const ProgramOptions& options, const char* argv0) {
                     mosaiq::describe_load_failure(mosaiq::TileCharacterTable::kFilePath, report));
     }
     apply_settings(options);
+    if (options.story) s.flow->start_story(options.chapter);
     if (!platform::sound_device_open() || platform::sound_fallback_used()) {
         fail("no sound device: playing silently");
     }
@@ -367,13 +368,24 @@ int run_game(const ProgramOptions& options, const char* argv0) {
     }
 
     std::unique_ptr<InputDriver> driver;
-    if (options.autoplay) driver = std::make_unique<AutoplayDriver>(options.matches, !options.headless, options.stage);
+    if (options.autoplay) {
+        driver = std::make_unique<AutoplayDriver>(options.matches, !options.headless, options.stage,
+                                                  options.story);
+    }
     if (options.monkey) driver = std::make_unique<MonkeyDriver>();
 
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (s.frame_hook) s.frame_hook(frame);
         FrameInput input = read_frame_input();
         if (driver) input = driver->next(frame, *s.flow);
+        if (driver && !driver->failure().empty()) {
+            fail(driver->failure());
+            shut_down(options);
+            if (s.record) s.record->flush();
+            s.record.reset();
+            s.observer = nullptr;
+            return kExitAutoplayGaveUp;
+        }
         const bool go_on = s.flow->update(input);
         if (!apply_pending_toggle()) {
             shut_down(options);

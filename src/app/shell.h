@@ -19,6 +19,8 @@ inline constexpr int kExitNormal = 0;
 inline constexpr int kExitStartupFailed = -1;
 // The match record named on the command line cannot be opened or written.
 inline constexpr int kExitRecordFailed = 2;
+// Autoplay could not meet a story chapter's quota in the tries it has.
+inline constexpr int kExitAutoplayGaveUp = 1;
 
 // First line "other\dummy.dat" must carry for the data set to belong to this program.
 inline constexpr const char* kDataSetMarker = "MOSAIQ DATA 1.04";

@@ -15,6 +15,7 @@ namespace flow {
 class TitleController;
 class CharacterSelectController;
 class StageSelectController;
+class StoryFlow;
 
 enum Mode : int {
     kModeTitle = 0,
@@ -22,6 +23,7 @@ enum Mode : int {
     kModeStageSelect = 2,
     kModeDeckAssignment = 3,
     kModeMatch = 4,
+    kModeStory = 5,   // story mode's scenes, chapter list and ending; its matches run in mode 4
 };
 
 // What the flow asks of the program around it.
@@ -63,6 +65,13 @@ public:
     bool last_quota_met() const { return last_quota_met_; }
     int matches_finished() const { return matches_finished_; }
 
+    // Story mode from chapter `chapter` (0..4), or as the title's story item starts it (-1).
+    void start_story(int chapter);
+    // The story under way; null outside story mode.
+    const StoryFlow* story() const { return story_.get(); }
+    // Times the story's ending was reached in this flow.
+    int endings_reached() const { return endings_reached_; }
+
 private:
     bool step(const input::FrameInput& input);
     bool play_music(int track);
@@ -71,6 +80,7 @@ private:
     bool update_stage_select(const input::FrameInput& input);
     bool assign_decks();
     bool update_match(const input::FrameInput& input);
+    bool update_story(const input::FrameInput& input);
 
     int mode_ = kModeTitle;
     match::MatchSettings settings_{};
@@ -87,6 +97,8 @@ private:
     int failed_match_state_ = -1;
     std::string failure_reason_;
     int matches_finished_ = 0;
+    std::unique_ptr<StoryFlow> story_;
+    int endings_reached_ = 0;
 };
 
 }  // namespace flow
