@@ -84,8 +84,8 @@ std::string apply_line(std::string_view line, DesktopSettings& s) {
         }
         return {};
     }
-    if (key == "mute" || key == "focus_mute") {
-        bool& slot = key == "mute" ? s.mute : s.focus_mute;
+    if (key == "mute" || key == "focus_mute" || key == "waits_hint") {
+        bool& slot = key == "mute" ? s.mute : key == "focus_mute" ? s.focus_mute : s.waits_hint;
         if (!parse_flag(value, slot))
             return std::string(key) + " needs true or false, not " + quoted;
         return {};
@@ -156,7 +156,8 @@ std::string format_settings(const DesktopSettings& s) {
            std::to_string(s.music_volume) + "\n" +
            "effects_volume = " + std::to_string(s.effects_volume) + "\n" +
            "mute = " + (s.mute ? "true" : "false") + "\n" +
-           "focus_mute = " + (s.focus_mute ? "true" : "false") + "\n";
+           "focus_mute = " + (s.focus_mute ? "true" : "false") + "\n" +
+           "waits_hint = " + (s.waits_hint ? "true" : "false") + "\n";
 }
 
 bool write_settings(const std::string& path, const DesktopSettings& settings, std::string& error) {

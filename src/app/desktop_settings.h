@@ -13,6 +13,7 @@ struct DesktopSettings {
     int effects_volume = 100;  // 0..100
     bool mute = false;
     bool focus_mute = true;  // the music is silent while the window has no focus
+    bool waits_hint = true;  // the waits hint on the battle table (H)
 
     friend bool operator==(const DesktopSettings&, const DesktopSettings&) = default;
 };

@@ -12,6 +12,7 @@
 #include "audio/sound_effect_manager.h"
 #include "data/tile_character_table.h"
 #include "flow/flow_controller.h"
+#include "flow/waits_hint_presenter.h"
 #include "input/frame_input.h"
 #include "input/timer_table.h"
 #include "record/match_record.h"
@@ -136,6 +137,7 @@ void apply_settings(const ProgramOptions& options) {
     platform::set_effects_volume(options.effects_volume.value_or(s.saved.effects_volume));
     platform::set_muted(options.mute || s.saved.mute);
     platform::set_focus_mute(!options.no_focus_mute && s.saved.focus_mute);
+    flow::set_waits_hint_enabled(s.saved.waits_hint);
 }
 
 void save_settings() {
@@ -179,6 +181,11 @@ void apply_desktop_requests() {
     if (r.toggle_mute) {
         platform::set_muted(!platform::muted());
         s.saved.mute = platform::muted();
+        save_settings();
+    }
+    if (r.toggle_hint) {
+        s.saved.waits_hint = !s.saved.waits_hint;
+        flow::set_waits_hint_enabled(s.saved.waits_hint);
         save_settings();
     }
     if (r.screenshot) take_screenshot();

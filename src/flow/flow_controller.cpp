@@ -210,8 +210,13 @@ bool FlowController::update_match(const input::FrameInput& input) {
     audio::MusicManager music;
     const int track = settings_.stage == 3 ? audio::kMusicBattleFinal : audio::kMusicBattle;
     if (!music.is_playing(track) && !play_music(track)) return false;
-    if (status == match::kUpdateContinue || status == 2) return true;
+    if (status == match::kUpdateContinue || status == 2) {
+        // The hint only draws: a picture it cannot draw leaves the match as it is.
+        hint_.update(*match_, battle_screen_);
+        return true;
+    }
     if (status != match::kUpdateMatchOver) return false;
+    hint_.forget();
     last_quota_met_ = match_->quota_met();
     ++matches_finished_;
     match_.reset();

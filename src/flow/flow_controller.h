@@ -8,6 +8,7 @@
 #include "match/match_controller.h"
 #include "match/match_events.h"
 #include "match/match_settings.h"
+#include "flow/waits_hint_presenter.h"
 #include "view/battle/battle_view.h"
 
 namespace flow {
@@ -97,6 +98,7 @@ private:
     int failed_match_state_ = -1;
     std::string failure_reason_;
     int matches_finished_ = 0;
+    WaitsHintPresenter hint_;
     std::unique_ptr<StoryFlow> story_;
     int endings_reached_ = 0;
 };

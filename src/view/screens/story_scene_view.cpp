@@ -26,6 +26,18 @@ constexpr std::array<CastColour, 11> kCast{{
     {"主人公", 0x22, 0x3b, 0x66},
 }};
 
+struct StageColour {
+    int r, g, b;      // main
+    int dr, dg, db;   // dark
+};
+// As the stages' frames are coloured.
+constexpr std::array<StageColour, kStageCount> kStageColours{{
+    {0x3f, 0x8f, 0x5a, 0x1f, 0x4a, 0x2e},
+    {0x5b, 0x4f, 0x8c, 0x2a, 0x23, 0x47},
+    {0x7e, 0x2f, 0x4a, 0x3a, 0x12, 0x21},
+    {0xb9, 0x78, 0x3a, 0x5d, 0x38, 0x15},
+}};
+
 bool cast_member(int c) { return c >= 1 && c < static_cast<int>(kCast.size()); }
 
 // The standing pictures stand behind the text box: only the rows above it are drawn.
@@ -33,7 +45,7 @@ constexpr int kStandTop = 70;
 constexpr int kStandWidth = 300;
 constexpr int kLeftStandX = 50;
 constexpr int kRightStandX = 450;
-constexpr int kDimmed = 150;
+constexpr int kDimmed = 170;
 
 bool draw_stand(int character, int x, bool lit) {
     if (!cast_member(character)) return true;
@@ -66,9 +78,13 @@ bool StorySceneView::draw_page(int stage, const StoryLine& line, const StoryCast
     const std::uint32_t white = platform::colour(255, 255, 255);
     const std::uint32_t ink = platform::colour(0x3a, 0x2a, 0x30);
     if (!title.empty()) {
-        // Under the stage's name plate, in the frame's own white-on-dark lettering.
+        // On a plate under the stage's name, in the stage's colour.
+        const StageColour& sc = kStageColours[static_cast<std::size_t>(stage)];
         if (platform::set_font_size(26) != 0) return false;
-        platform::draw_text(36, 90, title, white, platform::colour(0x3a, 0x2a, 0x30));
+        const int w = platform::text_width(title);
+        platform::draw_box(24, 84, 24 + w + 32, 126, platform::colour(sc.dr, sc.dg, sc.db), true);
+        platform::draw_box(27, 87, 24 + w + 29, 123, platform::colour(sc.r, sc.g, sc.b), true);
+        platform::draw_text(40, 91, title, white, platform::colour(sc.dr, sc.dg, sc.db));
         platform::set_font_size(10);
     }
     int text_y = kStoryBoxY + 22;
