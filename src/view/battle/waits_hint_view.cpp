@@ -53,7 +53,11 @@ bool draw_kind(int kind, int unseen, int x, int y) {
 }
 
 bool draw_panel(const WaitsHintPicture& p) {
-    const ScreenRect r = kWaitsPanel;
+    int kinds = 0;
+    for (int kind = 1; kind <= 9; ++kind) kinds += (p.waits >> kind & 1u) != 0 ? 1 : 0;
+    // As tall as its rows: one or two.
+    const int rows = kinds > kWaitsPerRow ? 2 : 1;
+    const ScreenRect r{kWaitsPanel.x, kWaitsPanel.y, kWaitsPanel.w, 19 + kCellH * rows};
     if (platform::draw_box(r.x, r.y, r.x + r.w, r.y + r.h, kPanelEdge, true) != 0) return false;
     if (platform::draw_box(r.x + 1, r.y + 1, r.x + r.w - 1, r.y + r.h - 1, kPanelLine, false) != 0) return false;
     if (platform::draw_box(r.x + 2, r.y + 2, r.x + r.w - 2, r.y + r.h - 2, kPanelFill, true) != 0) return false;
