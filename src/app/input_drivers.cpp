@@ -66,8 +66,8 @@ bool stage_point(int stage, int& x, int& y) {
     return point_of(points, stage, x, y);
 }
 
-AutoplayDriver::AutoplayDriver(int matches, bool paced, int stage, bool story)
-    : matches_(matches), paced_(paced), stage_(stage), story_(story) {}
+AutoplayDriver::AutoplayDriver(int matches, bool paced, int stage, bool story, int tries_per_chapter)
+    : matches_(matches), paced_(paced), stage_(stage), story_(story), tries_per_chapter_(tries_per_chapter) {}
 
 // Through the scenes with confirm; the staff roll runs its course, then confirm closes it.
 FrameInput AutoplayDriver::story_step(const flow::FlowController& flow) {
@@ -162,14 +162,17 @@ FrameInput AutoplayDriver::next(long, const flow::FlowController& flow) {
         // Each match starts with a fresh pilot, as self-play's matches do: with its own seed
         // (on its match line) a match of the run then plays the same alone.
         pilot_ = match::Autopilot{};
-        if (story_match) ++tries_[static_cast<std::size_t>(chapter)];
     }
+    // A match is first seen after its set-up has run; one played again is seen at its set-up.
+    const bool new_match = (state == match::kSetup && last_match_state_ != match::kSetup) ||
+                           last_match_state_ == -1;
+    if (story_match && new_match) ++tries_[static_cast<std::size_t>(chapter)];
     if (state == match::kRetryPrompt && last_match_state_ != match::kRetryPrompt) {
         ++matches_played_;
         if (story_match) {
             const int tries = tries_[static_cast<std::size_t>(chapter)];
-            pilot_.set_retry(tries < kStoryTriesPerChapter);
-            if (tries >= kStoryTriesPerChapter) {
+            pilot_.set_retry(tries < tries_per_chapter_);
+            if (tries >= tries_per_chapter_) {
                 failure_ = "autoplay gave up on chapter " + std::to_string(chapter) +
                            ": its quota was not met in " + std::to_string(tries) + " tries";
             }

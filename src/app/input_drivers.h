@@ -44,7 +44,8 @@ public:
     // `stage` 0..3 is always chosen; any other value picks one at random. With `story` it
     // plays story mode to the ending instead (the flow is started in it), each chapter's
     // match again after a missed quota, up to kStoryTriesPerChapter times.
-    AutoplayDriver(int matches, bool paced, int stage = -1, bool story = false);
+    AutoplayDriver(int matches, bool paced, int stage = -1, bool story = false,
+                   int tries_per_chapter = kStoryTriesPerChapter);
     FrameInput next(long frame, const flow::FlowController& flow) override;
     int matches_played() const { return matches_played_; }
     const std::string& failure() const override { return failure_; }
@@ -67,6 +68,7 @@ private:
     int last_y_ = 0;
     match::Autopilot pilot_;
     bool story_ = false;
+    int tries_per_chapter_ = kStoryTriesPerChapter;
     std::array<int, 5> tries_{};
     std::string failure_;
 };

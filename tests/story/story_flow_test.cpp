@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "../platform/temp_dir.h"
+#include "app/input_drivers.h"
 #include "audio/music_manager.h"
 #include "flow/chapter_list_controller.h"
 #include "flow/flow_controller.h"
@@ -244,6 +245,51 @@ TEST_F(StoryMatchTest, TheTitlesStoryItemStartsTheFirstChapter) {
         EXPECT_TRUE(audio::MusicManager{}.is_playing(audio::kMusicTitle));
     }
     flow::TitleController{}.set_cursor(flow::TitleController::kFreeBattle);
+}
+
+}  // namespace
+
+namespace {
+
+// Autoplay through the story: every chapter's match is retried after a missed quota, and a
+// chapter that keeps missing ends the run with a line naming it.
+class StoryAutoplay : public StoryMatchTest {
+protected:
+    // Frames of the driver until it gives up or the story is over; the tries it took.
+    std::string play(app::AutoplayDriver& driver, int frames = 400000) {
+        for (long f = 0; f < frames; ++f) {
+            const input::FrameInput in = driver.next(f, *flow_);
+            if (!driver.failure().empty()) return driver.failure();
+            if (!step(in)) return "flow failed: " + flow_->failure_text();
+            if (flow_->endings_reached() > 0) return "";
+        }
+        return "out of frames";
+    }
+};
+
+TEST_F(StoryAutoplay, ChaptersAreRetriedAndOneThatKeepsMissingIsNamed) {
+    // One try only: find a seed whose chapter-4 match misses, which then gives up at once.
+    std::string failure;
+    for (std::uint32_t seed = 1; seed < 40 && failure.empty(); ++seed) {
+        flow_ = std::make_unique<flow::FlowController>();
+        platform::seed_random(seed);
+        flow_->start_story(4);
+        app::AutoplayDriver driver(1, false, -1, true, 1);
+        failure = play(driver);
+        if (failure.empty()) {
+            EXPECT_EQ(driver.chapter_tries()[4], 1);
+        }
+    }
+    EXPECT_EQ(failure, "autoplay gave up on chapter 4: its quota was not met in 1 tries");
+    // With the game's tries, the same chapter is played again until it is met.
+    flow_ = std::make_unique<flow::FlowController>();
+    platform::seed_random(1);
+    flow_->start_story(3);
+    app::AutoplayDriver driver(1, false, -1, true);
+    EXPECT_EQ(play(driver), "");
+    EXPECT_GE(driver.chapter_tries()[3], 1);
+    EXPECT_GE(driver.chapter_tries()[4], 1);
+    EXPECT_LE(driver.chapter_tries()[4], app::kStoryTriesPerChapter);
 }
 
 }  // namespace
