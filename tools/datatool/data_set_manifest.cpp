@@ -14,6 +14,8 @@
 #include "screen_files.h"
 #include "view/battle/battle_assets.h"
 #include "view/scene_view.h"
+#include "view/screens/chapter_list_view.h"
+#include "view/screens/staff_roll_view.h"
 
 namespace mosaiq::datatool {
 
@@ -122,6 +124,9 @@ void add_selection_screens(Builder& b) {
     b.add_all(screens::kSeatLabels, FileKind::kPicture);
     b.add_all(screens::kCharacterNames, FileKind::kPicture);
     b.add_all(screens::kCursorFrames, FileKind::kPicture);
+    b.add(view::kChapterListBackground, FileKind::kPicture);
+    b.add_all(view::kChapterPlaqueFiles, FileKind::kPicture);
+    b.add(view::kStaffRollBackground, FileKind::kPicture);
 }
 
 }  // namespace
