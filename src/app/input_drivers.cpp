@@ -242,12 +242,14 @@ FrameInput MonkeyDriver::next(long, const flow::FlowController& flow) {
         if (in.mouse.click == kClickRight) in.mouse.click = kClickNone;
     }
     if (flow.mode() == flow::kModeTitle) {
-        // Only free battle may be chosen on the title: the run must go on.
-        const int item = flow::title_item_at(x, y);
-        if (item != flow::TitleController::kFreeBattle && in.mouse.click == kClickLeft) {
+        // Only free battle and the story may be chosen on the title: the run must go on.
+        const auto playable = [](int item) {
+            return item == flow::TitleController::kFreeBattle || item == flow::TitleController::kStory;
+        };
+        if (!playable(flow::title_item_at(x, y)) && in.mouse.click == kClickLeft) {
             in.mouse.click = kClickNone;
         }
-        if (in.command == CommandCode::kConfirm && flow::title_cursor() != flow::TitleController::kFreeBattle) {
+        if (in.command == CommandCode::kConfirm && !playable(flow::title_cursor())) {
             in.command = CommandCode::kUp;
         }
     }
