@@ -18,7 +18,7 @@ struct DesktopSettings {
     friend bool operator==(const DesktopSettings&, const DesktopSettings&) = default;
 };
 
-// Larger settings files are not read: this one holds four lines.
+// Larger settings files are not read: this one holds five lines.
 inline constexpr std::size_t kSettingsFileLimit = 64 * 1024;
 
 struct SettingsRead {
