@@ -85,8 +85,11 @@ std::string apply_line(std::string_view line, DesktopSettings& s, std::string& i
         }
         return {};
     }
-    if (key == "mute" || key == "focus_mute" || key == "keep_records") {
-        bool& slot = key == "mute" ? s.mute : key == "focus_mute" ? s.focus_mute : s.keep_records;
+    if (key == "mute" || key == "focus_mute" || key == "keep_records" || key == "waits_hint") {
+        bool& slot = key == "mute"           ? s.mute
+                     : key == "focus_mute"   ? s.focus_mute
+                     : key == "keep_records" ? s.keep_records
+                                             : s.waits_hint;
         if (!parse_flag(value, slot))
             return std::string(key) + " needs true or false, not " + quoted;
         return {};
@@ -177,6 +180,7 @@ std::string format_settings(const DesktopSettings& s) {
            "mute = " + (s.mute ? "true" : "false") + "\n" +
            "focus_mute = " + (s.focus_mute ? "true" : "false") + "\n" +
            "opponents = " + (s.opponents == 1 ? "strong" : "normal") + "\n" +
+           "waits_hint = " + (s.waits_hint ? "true" : "false") + "\n" +
            (s.keep_records ? "" : "keep_records = false\n");
 }
 

@@ -15,6 +15,7 @@ struct DesktopSettings {
     bool focus_mute = true;  // the music is silent while the window has no focus
     int opponents = 0;       // the computer seats: 0 normal (ふつう), 1 strong (つよい)
     bool keep_records = true;  // every match played is kept under $XDG_DATA_HOME/mosaiq/records
+    bool waits_hint = true;  // the waits hint on the battle table (H)
 
     friend bool operator==(const DesktopSettings&, const DesktopSettings&) = default;
 };

@@ -5,6 +5,7 @@
 
 #include "flow/flow_controller.h"
 #include "flow/stage_select_controller.h"
+#include "flow/story_flow.h"
 #include "flow/title_controller.h"
 #include "match/match_controller.h"
 #include "platform/platform.h"
@@ -65,8 +66,23 @@ bool stage_point(int stage, int& x, int& y) {
     return point_of(points, stage, x, y);
 }
 
-AutoplayDriver::AutoplayDriver(int matches, bool paced, int stage)
-    : matches_(matches), paced_(paced), stage_(stage) {}
+AutoplayDriver::AutoplayDriver(int matches, bool paced, int stage, bool story, int tries_per_chapter)
+    : matches_(matches), paced_(paced), stage_(stage), story_(story), tries_per_chapter_(tries_per_chapter) {}
+
+// Through the scenes with confirm; the staff roll runs its course, then confirm closes it.
+FrameInput AutoplayDriver::story_step(const flow::FlowController& flow) {
+    if (wait_ > 0) {
+        --wait_;
+        return point_at(last_x_, last_y_, false);
+    }
+    wait_ = paced_ ? kPacedMenuFrames * 3 : 0;
+    const flow::StoryFlow* story = flow.story();
+    if (story != nullptr && story->step() == flow::StoryFlow::kStaffRoll && !story->roll_at_end()) {
+        wait_ = 0;
+        return point_at(last_x_, last_y_, false);
+    }
+    return command_input(CommandCode::kConfirm, last_x_, last_y_);
+}
 
 FrameInput AutoplayDriver::point_at(int x, int y, bool click) {
     FrameInput in;
@@ -129,19 +145,40 @@ FrameInput AutoplayDriver::menu_step(int mode) {
 
 FrameInput AutoplayDriver::next(long, const flow::FlowController& flow) {
     const match::MatchController* m = flow.match();
+    if (flow.mode() == flow::kModeStory) {
+        last_match_state_ = -1;
+        return story_step(flow);
+    }
     if (flow.mode() != flow::kModeMatch || m == nullptr) {
         last_match_state_ = -1;
+        // After the story, the title: quit.
+        if (story_ && flow.mode() == flow::kModeTitle) matches_played_ = matches_;
         return menu_step(flow.mode());
     }
     const int state = m->state();
+    const int chapter = m->battle_kind();
+    const bool story_match = story_ && flow.story() != nullptr && chapter >= 0 && chapter < 5;
     if (state == match::kSetup && last_match_state_ != match::kSetup) {
         // Each match starts with a fresh pilot, as self-play's matches do: with its own seed
         // (on its match line) a match of the run then plays the same alone.
         pilot_ = match::Autopilot{};
     }
+    // A match is first seen after its set-up has run; one played again is seen at its set-up.
+    const bool new_match = (state == match::kSetup && last_match_state_ != match::kSetup) ||
+                           last_match_state_ == -1;
+    if (story_match && new_match) ++tries_[static_cast<std::size_t>(chapter)];
     if (state == match::kRetryPrompt && last_match_state_ != match::kRetryPrompt) {
         ++matches_played_;
-        pilot_.set_retry(matches_played_ < matches_);
+        if (story_match) {
+            const int tries = tries_[static_cast<std::size_t>(chapter)];
+            pilot_.set_retry(tries < tries_per_chapter_);
+            if (tries >= tries_per_chapter_) {
+                failure_ = "autoplay gave up on chapter " + std::to_string(chapter) +
+                           ": its quota was not met in " + std::to_string(tries) + " tries";
+            }
+        } else {
+            pilot_.set_retry(matches_played_ < matches_);
+        }
     }
     last_match_state_ = state;
     if (paced_) {
@@ -205,12 +242,14 @@ FrameInput MonkeyDriver::next(long, const flow::FlowController& flow) {
         if (in.mouse.click == kClickRight) in.mouse.click = kClickNone;
     }
     if (flow.mode() == flow::kModeTitle) {
-        // Only free battle may be chosen on the title: the run must go on.
-        const int item = flow::title_item_at(x, y);
-        if (item != flow::TitleController::kFreeBattle && in.mouse.click == kClickLeft) {
+        // Only free battle and the story may be chosen on the title: the run must go on.
+        const auto playable = [](int item) {
+            return item == flow::TitleController::kFreeBattle || item == flow::TitleController::kStory;
+        };
+        if (!playable(flow::title_item_at(x, y)) && in.mouse.click == kClickLeft) {
             in.mouse.click = kClickNone;
         }
-        if (in.command == CommandCode::kConfirm && flow::title_cursor() != flow::TitleController::kFreeBattle) {
+        if (in.command == CommandCode::kConfirm && !playable(flow::title_cursor())) {
             in.command = CommandCode::kUp;
         }
     }

@@ -2,7 +2,9 @@
 // mouse, through the same FrameInput a person's keys and clicks become.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "input/frame_input.h"
 #include "selfplay/autopilot.h"
@@ -24,20 +26,35 @@ class InputDriver {
 public:
     virtual ~InputDriver() = default;
     virtual FrameInput next(long frame, const flow::FlowController& flow) = 0;
+    // Why the driver gave up, for the one line of a run that ends with status 1; "" while on.
+    virtual const std::string& failure() const { return no_failure_; }
+
+private:
+    std::string no_failure_;
 };
+
+// Tries a story chapter may take before autoplay gives up on it.
+inline constexpr int kStoryTriesPerChapter = 50;
 
 // Plays whole games: free battle, characters, a stage, the match by the seat-0 autopilot, yes
 // to "play again" until `matches` are played, then no, then quit on the title. Paced, it
 // leaves the game's own pauses alone and acts at a watchable speed.
 class AutoplayDriver final : public InputDriver {
 public:
-    // `stage` 0..3 is always chosen; any other value picks one at random.
-    AutoplayDriver(int matches, bool paced, int stage = -1);
+    // `stage` 0..3 is always chosen; any other value picks one at random. With `story` it
+    // plays story mode to the ending instead (the flow is started in it), each chapter's
+    // match again after a missed quota, up to kStoryTriesPerChapter times.
+    AutoplayDriver(int matches, bool paced, int stage = -1, bool story = false,
+                   int tries_per_chapter = kStoryTriesPerChapter);
     FrameInput next(long frame, const flow::FlowController& flow) override;
     int matches_played() const { return matches_played_; }
+    const std::string& failure() const override { return failure_; }
+    // Matches played per chapter so far.
+    const std::array<int, 5>& chapter_tries() const { return tries_; }
 
 private:
     FrameInput menu_step(int mode);
+    FrameInput story_step(const flow::FlowController& flow);
     FrameInput point_at(int x, int y, bool click);
 
     int matches_ = 1;
@@ -50,6 +67,10 @@ private:
     int last_x_ = 0;
     int last_y_ = 0;
     match::Autopilot pilot_;
+    bool story_ = false;
+    int tries_per_chapter_ = kStoryTriesPerChapter;
+    std::array<int, 5> tries_{};
+    std::string failure_;
 };
 
 // Random keys and clicks on every screen, aimed at the places that do something as well as

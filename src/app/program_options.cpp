@@ -44,6 +44,8 @@ const char* usage_text() {
            "  --autopilot KIND    how autoplay plays seat 0: normal or strong (default)\n"
            "  --monkey            random keys and clicks on every screen (with --frames)\n"
            "  --opponents KIND    the computer players for this run: normal or strong\n"
+           "  --story             start story mode at its first chapter\n"
+           "  --chapter N         start story mode at chapter N (0..4)\n"
            "  --music-volume N    music volume for this run (0..100)\n"
            "  --effects-volume N  sound-effect volume for this run (0..100)\n"
            "  --mute              start muted (M switches during play)\n"
@@ -104,6 +106,17 @@ ParseOutcome parse_command_line(const std::vector<std::string>& args, ProgramOpt
             out.autoplay = true;
         } else if (a == "--monkey") {
             out.monkey = true;
+        } else if (a == "--story") {
+            out.story = true;
+        } else if (a == "--chapter") {
+            long long n = 0;
+            if (!value(v)) return ParseOutcome::kError;
+            if (!parse_number(v, 0, 4, n)) {
+                error = "option --chapter needs a chapter from 0 to 4, not '" + v + "'";
+                return ParseOutcome::kError;
+            }
+            out.story = true;
+            out.chapter = static_cast<int>(n);
         } else if (a == "--matches") {
             long long n = 0;
             if (!value(v)) return ParseOutcome::kError;
@@ -197,6 +210,10 @@ ParseOutcome parse_command_line(const std::vector<std::string>& args, ProgramOpt
     }
     if (!out.replay.empty() && (out.autoplay || out.monkey)) {
         error = "--replay cannot be used with --autoplay or --monkey";
+        return ParseOutcome::kError;
+    }
+    if (out.story && out.stage >= 0) {
+        error = "--stage cannot be used with story mode: each chapter has its own stage";
         return ParseOutcome::kError;
     }
     if (out.autoplay && out.monkey) {

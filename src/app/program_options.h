@@ -21,6 +21,8 @@ struct ProgramOptions {
     int matches = 1;                   // --matches: how many matches autoplay plays
     int stage = -1;                    // --stage: the stage autoplay chooses; -1 any
     bool monkey = false;               // --monkey: random input on every screen
+    bool story = false;                // --story or --chapter: story mode from the start
+    int chapter = 0;                   // --chapter: the chapter story mode starts with, 0..4
     // For this run only; the settings file keeps the player's own choices.
     std::optional<int> music_volume;    // --music-volume 0..100
     std::optional<int> effects_volume;  // --effects-volume 0..100

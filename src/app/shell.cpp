@@ -14,6 +14,7 @@
 #include "audio/sound_effect_manager.h"
 #include "data/tile_character_table.h"
 #include "flow/flow_controller.h"
+#include "flow/waits_hint_presenter.h"
 #include "input/frame_input.h"
 #include "input/timer_table.h"
 #include "record/match_record.h"
@@ -161,6 +162,7 @@ void apply_settings(const ProgramOptions& options) {
     platform::set_effects_volume(options.effects_volume.value_or(s.saved.effects_volume));
     platform::set_muted(options.mute || s.saved.mute);
     platform::set_focus_mute(!options.no_focus_mute && s.saved.focus_mute);
+    flow::set_waits_hint_enabled(s.saved.waits_hint);
 }
 
 void save_settings() {
@@ -212,6 +214,11 @@ void apply_desktop_requests() {
     if (r.toggle_mute) {
         platform::set_muted(!platform::muted());
         s.saved.mute = platform::muted();
+        save_settings();
+    }
+    if (r.toggle_hint) {
+        s.saved.waits_hint = !s.saved.waits_hint;
+        flow::set_waits_hint_enabled(s.saved.waits_hint);
         save_settings();
     }
     if (r.screenshot) take_screenshot();
@@ -424,6 +431,7 @@ int run_game(const ProgramOptions& options, const char* argv0) {
     }
     apply_settings(options);
     open_kept_record(options, seed);
+    if (options.story) s.flow->start_story(options.chapter);
     if (!platform::sound_device_open() || platform::sound_fallback_used()) {
         fail("no sound device: playing silently");
     }
@@ -455,13 +463,24 @@ int run_game(const ProgramOptions& options, const char* argv0) {
     }
 
     std::unique_ptr<InputDriver> driver;
-    if (options.autoplay) driver = std::make_unique<AutoplayDriver>(options.matches, !options.headless, options.stage);
+    if (options.autoplay) {
+        driver = std::make_unique<AutoplayDriver>(options.matches, !options.headless, options.stage,
+                                                  options.story);
+    }
     if (options.monkey) driver = std::make_unique<MonkeyDriver>();
 
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (s.frame_hook) s.frame_hook(frame);
         FrameInput input = read_frame_input();
         if (driver) input = driver->next(frame, *s.flow);
+        if (driver && !driver->failure().empty()) {
+            fail(driver->failure());
+            shut_down(options);
+            if (s.record) s.record->flush();
+            s.record.reset();
+            s.observer = nullptr;
+            return kExitAutoplayGaveUp;
+        }
         const bool go_on = s.flow->update(input);
         if (!apply_pending_toggle()) {
             shut_down(options);

@@ -21,6 +21,8 @@ inline constexpr int kExitStartupFailed = -1;
 inline constexpr int kExitRecordFailed = 2;
 // A mistake on the command line: an unknown option, a missing or bad value.
 inline constexpr int kExitBadCommandLine = 2;
+// Autoplay could not meet a story chapter's quota in the tries it has.
+inline constexpr int kExitAutoplayGaveUp = 1;
 
 // First line "other\dummy.dat" must carry for the data set to belong to this program.
 inline constexpr const char* kDataSetMarker = "MOSAIQ DATA 1.04";

@@ -4,6 +4,7 @@
 #include "audio/music_manager.h"
 #include "flow/character_select_controller.h"
 #include "flow/stage_select_controller.h"
+#include "flow/story_flow.h"
 #include "flow/title_controller.h"
 #include "platform/platform.h"
 #include "record/replay_record.h"
@@ -108,6 +109,9 @@ bool FlowController::step(const input::FrameInput& input) {
             return update_stage_select(input);
         case kModeDeckAssignment:
             return assign_decks();
+        case kModeStory:
+            if (!story_) return false;
+            return update_story(input);
         case kModeMatch:
             if (!match_) {
                 match::MatchSources sources;
@@ -136,6 +140,10 @@ bool FlowController::update_title(const input::FrameInput& input) {
             settings_.battle_kind = match::kFreeBattle;
             mode_ = kModeCharacterSelect;
             return true;
+        case TitleController::kStory:
+            title_.reset();
+            start_story(StoryFlow::kFromTitle);
+            return true;
         case TitleController::kWindowToggle:
             // The host builds a new flow after this frame; this one is left as it is.
             if (host_ == nullptr) return false;
@@ -150,9 +158,9 @@ bool FlowController::update_title(const input::FrameInput& input) {
 
 std::string FlowController::failure_text() const {
     static constexpr const char* kModeNames[] = {"title", "character select", "stage select",
-                                                 "deck assignment", "match", "replay"};
+                                                 "deck assignment", "match", "replay", "story"};
     std::string text = "mode " + std::to_string(mode_);
-    if (mode_ >= 0 && mode_ <= kModeReplay) text += std::string(" (") + kModeNames[mode_] + ")";
+    if (mode_ >= 0 && mode_ <= kModeStory) text += std::string(" (") + kModeNames[mode_] + ")";
     if (failed_match_state_ >= 0) text += ", match state " + std::to_string(failed_match_state_);
     if (!failure_reason_.empty()) text += ": " + failure_reason_;
     return text;
@@ -218,13 +226,55 @@ bool FlowController::update_match(const input::FrameInput& input) {
     audio::MusicManager music;
     const int track = settings_.stage == 3 ? audio::kMusicBattleFinal : audio::kMusicBattle;
     if (!music.is_playing(track) && !play_music(track)) return false;
-    if (status == match::kUpdateContinue || status == 2) return true;
+    if (status == match::kUpdateContinue || status == 2) {
+        // The hint only draws: a picture it cannot draw leaves the match as it is.
+        hint_.update(*match_, battle_screen_);
+        return true;
+    }
     if (status != match::kUpdateMatchOver) return false;
+    hint_.forget();
     last_quota_met_ = match_->quota_met();
     ++matches_finished_;
     match_.reset();
     mode_ = kModeTitle;
+    if (story_) {
+        story_->match_over(last_quota_met_);
+        mode_ = kModeStory;
+    }
     return music.stop_all();
+}
+
+void FlowController::start_story(int chapter) {
+    title_.reset();
+    story_ = std::make_unique<StoryFlow>(run_progress(), chapter);
+    mode_ = kModeStory;
+}
+
+bool FlowController::update_story(const input::FrameInput& input) {
+    audio::MusicManager music;
+    const int track = story_->music_track();
+    if (track >= 0 && !music.is_playing(track)) {
+        if (!music.stop_all() || !play_music(track)) return false;
+    } else if (track < 0 && !music.is_playing(audio::kMusicTitle) && !play_music(audio::kMusicTitle)) {
+        return false;
+    }
+    const bool ending_before = story_->reached_ending();
+    const int status = story_->update(input);
+    switch (status) {
+        case StoryFlow::kStatusRunning:
+            return true;
+        case StoryFlow::kStatusPlayMatch:
+            settings_ = story_->match_settings();
+            mode_ = kModeMatch;
+            return music.stop_all();
+        case StoryFlow::kStatusDone:
+            if (story_->reached_ending() || ending_before) ++endings_reached_;
+            story_.reset();
+            mode_ = kModeTitle;
+            return music.stop_all();
+        default:
+            return false;
+    }
 }
 
 }  // namespace flow

@@ -9,6 +9,7 @@
 #include "match/match_events.h"
 #include "match/match_settings.h"
 #include "replay/replay_keys.h"
+#include "flow/waits_hint_presenter.h"
 #include "view/battle/battle_view.h"
 
 namespace match {
@@ -23,6 +24,7 @@ namespace flow {
 class TitleController;
 class CharacterSelectController;
 class StageSelectController;
+class StoryFlow;
 
 enum Mode : int {
     kModeTitle = 0,
@@ -31,6 +33,7 @@ enum Mode : int {
     kModeDeckAssignment = 3,
     kModeMatch = 4,
     kModeReplay = 5,   // a record played back on the battle table
+    kModeStory = 6,   // story mode's scenes, chapter list and ending; its matches run in mode 4
 };
 
 // What the flow asks of the program around it.
@@ -89,6 +92,12 @@ public:
                       bool from_title);
     // The running replay; null outside mode 5.
     const replay::ReplayPlayer* replay() const { return replay_.get(); }
+    // Story mode from chapter `chapter` (0..4), or as the title's story item starts it (-1).
+    void start_story(int chapter);
+    // The story under way; null outside story mode.
+    const StoryFlow* story() const { return story_.get(); }
+    // Times the story's ending was reached in this flow.
+    int endings_reached() const { return endings_reached_; }
 
 private:
     bool step(const input::FrameInput& input);
@@ -102,6 +111,7 @@ private:
     // The title's offer of the last kept record: its key, or a click on its plate. 1 when the
     // replay started, 0 when not chosen (or nothing to show), -1 when it could not start.
     int title_replay_chosen(const input::FrameInput& input);
+    bool update_story(const input::FrameInput& input);
 
     int mode_ = kModeTitle;
     match::MatchSettings settings_{};
@@ -124,6 +134,9 @@ private:
     bool replay_from_title_ = false;
     std::string offered_record_;   // the kept record the title offers; "" none
     bool replay_key_was_down_ = true;
+    WaitsHintPresenter hint_;
+    std::unique_ptr<StoryFlow> story_;
+    int endings_reached_ = 0;
 };
 
 }  // namespace flow

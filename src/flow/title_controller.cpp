@@ -13,14 +13,27 @@ int g_title_cursor = TitleController::kFreeBattle;
 
 struct Quad {
     int x1, y1, x2, y2, x3, y3, x4, y4;   // clockwise from the top-left
-    int item;                             // -1: the inactive button
+    int item;
 };
 
 constexpr int kInactive = -1;
 
+// The items as they stand on screen, top to bottom: the arrows walk this order.
+constexpr std::array<int, 4> kScreenOrder{TitleController::kStory, TitleController::kFreeBattle,
+                                          TitleController::kWindowToggle, TitleController::kQuit};
+
+int step_cursor(int item, int step) {
+    int at = 0;
+    for (int i = 0; i < static_cast<int>(kScreenOrder.size()); ++i) {
+        if (kScreenOrder[static_cast<std::size_t>(i)] == item) at = i;
+    }
+    const int n = static_cast<int>(kScreenOrder.size());
+    return kScreenOrder[static_cast<std::size_t>((at + step + n) % n)];
+}
+
 // Tested in this order; they do not overlap.
 constexpr std::array<Quad, 5> kMenuAreas{{
-    {190, 402, 412, 380, 412, 422, 190, 444, kInactive},
+    {190, 402, 412, 380, 412, 422, 190, 444, TitleController::kStory},
     {190, 448, 412, 424, 412, 466, 190, 492, TitleController::kFreeBattle},
     {190, 495, 412, 470, 412, 510, 190, 538, TitleController::kWindowToggle},
     {413, 450, 448, 446, 448, 506, 413, 510, TitleController::kWindowToggle},
@@ -83,11 +96,11 @@ bool TitleController::handle_key(input::CommandCode command) {
         redraw_menu();
         return false;
     case input::CommandCode::kUp:
-        g_title_cursor = g_title_cursor <= kFreeBattle ? kQuit : g_title_cursor - 1;
+        g_title_cursor = step_cursor(g_title_cursor, -1);
         redraw_menu();
         return false;
     case input::CommandCode::kDown:
-        g_title_cursor = g_title_cursor >= kQuit ? kFreeBattle : g_title_cursor + 1;
+        g_title_cursor = step_cursor(g_title_cursor, 1);
         redraw_menu();
         return false;
     default:

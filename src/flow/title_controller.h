@@ -1,4 +1,4 @@
-// The title screen's rules: the three items, the cursor, and which item was chosen.
+// The title screen's rules: the four items, the cursor, and which item was chosen.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +18,8 @@ public:
         kStatusEnterFailed = -1,
     };
     enum State : int { kNotEntered = 0, kWaitingForInput = 1, kFinished = 2 };
-    // Menu items, also the values of result().
-    enum Item : int { kFreeBattle = 0, kWindowToggle = 1, kQuit = 2 };
+    // Menu items, also the values of result(). On screen the story item is the first.
+    enum Item : int { kFreeBattle = 0, kWindowToggle = 1, kQuit = 2, kStory = 3 };
 
     TitleController() = default;
     virtual ~TitleController();
@@ -60,8 +60,7 @@ private:
 // one left off.
 int title_cursor();
 
-// Item of the menu area under the point, -1 for none. The inactive button above free battle
-// reports -1 too.
+// Item of the menu area under the point, -1 for none.
 int title_item_at(int x, int y);
 
 // Whether the point is on the plate offering the last match.

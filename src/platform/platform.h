@@ -62,6 +62,7 @@ struct DesktopRequests {
     bool toggle_full_screen = false;  // Alt+Enter or F11
     bool toggle_mute = false;         // M
     bool screenshot = false;          // F12
+    bool toggle_hint = false;         // H: the waits hint on the battle table
 };
 DesktopRequests take_desktop_requests();
 // Exit status of a game whose display went away (the X server crashed or was shut down).

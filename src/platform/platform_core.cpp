@@ -257,12 +257,13 @@ bool desktop_key(const SDL_KeyboardEvent& key) {
         return true;
     }
     if (sc == SDL_SCANCODE_F11 || sc == SDL_SCANCODE_F12 ||
-        (sc == SDL_SCANCODE_M && !alt && !other_modifier)) {
+        ((sc == SDL_SCANCODE_M || sc == SDL_SCANCODE_H) && !alt && !other_modifier)) {
         swallow(game_key_of(sc));
         if (key.repeat != 0) return true;
         if (sc == SDL_SCANCODE_F11) s.requests.toggle_full_screen = true;
         if (sc == SDL_SCANCODE_F12) s.requests.screenshot = true;
         if (sc == SDL_SCANCODE_M) s.requests.toggle_mute = true;
+        if (sc == SDL_SCANCODE_H) s.requests.toggle_hint = true;
         return true;
     }
     return false;

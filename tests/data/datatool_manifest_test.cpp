@@ -59,13 +59,14 @@ TEST(DataSetManifest, ListsEveryFileTheGameLoads) {
     // Pictures counted by screen, shared names once: loading 1; common scene 4 x 12 faces and
     // figures + 24 cards + 8 frames; battle 5 panels + 8 bodies + 10 portraits + 3 cursors
     // (dummy included) + 12 cut-ins + 6 banners + 4 poppets + chip + dealer + 8 buttons +
-    // 2 centre frames + 4 retry + one icon per lasting card; title 4; stages 4 and the
-    // opponents' 2 buttons plain and lit; characters 1 + 4 + 11 + 5.
+    // 2 centre frames + 4 retry + one icon per lasting card; title 5; stages 4 and the
+    // opponents' 2 buttons plain and lit; characters 1 + 4 + 11 + 5; story: the chapter list
+    // and its 3 plaques, the staff roll.
     int lasting = 0;
     const SpellCardCatalogue cards;
     for (CardId c = 0; c < kCardCount; ++c) lasting += cards.lasting_by_id(c) ? 1 : 0;
     EXPECT_GT(lasting, 0);
-    EXPECT_EQ(per_kind[FileKind::kPicture], 1 + 80 + 64 + lasting + 4 + 4 + 4 + 21);
+    EXPECT_EQ(per_kind[FileKind::kPicture], 1 + 80 + 64 + lasting + 5 + 4 + 4 + 21 + 5);
 
     const struct {
         const char* path;
@@ -94,6 +95,9 @@ TEST(DataSetManifest, ListsEveryFileTheGameLoads) {
         {"graphic\\title_free_battle_mode___.png", FileKind::kPicture},
         {"graphic\\title_window_fullscreen___.png", FileKind::kPicture},
         {"graphic\\title_quit___.png", FileKind::kPicture},
+        {"graphic\\title_story_mode___.png", FileKind::kPicture},
+        {"graphic\\story_plaque_locked.png", FileKind::kPicture},
+        {"graphic\\story_staff_roll.png", FileKind::kPicture},
         {"graphic\\stage_select_kurosagikanmae.png", FileKind::kPicture},
         {"graphic\\stage_select_opponents_strong_f.png", FileKind::kPicture},
         {"graphic\\char_select_background.png", FileKind::kPicture},

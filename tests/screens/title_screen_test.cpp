@@ -84,19 +84,23 @@ TEST_F(TitleScreen, EnteringDrawsTheBackgroundThenTheHighlightedItemAndPresents)
     EXPECT_EQ(draws()[2].op, "present");
 }
 
-TEST_F(TitleScreen, KeysMoveTheCursorRoundTheThreeItems) {
+TEST_F(TitleScreen, KeysMoveTheCursorRoundTheFourItemsInScreenOrder) {
     struct Case {
         int start;
         std::vector<CommandCode> keys;
         int cursor;
     };
+    // Top to bottom: story, free battle, window, quit.
     const std::vector<Case> cases{
-        {TitleController::kFreeBattle, {CommandCode::kUp}, TitleController::kQuit},
-        {TitleController::kQuit, {CommandCode::kDown}, TitleController::kFreeBattle},
+        {TitleController::kFreeBattle, {CommandCode::kUp}, TitleController::kStory},
+        {TitleController::kStory, {CommandCode::kUp}, TitleController::kQuit},
+        {TitleController::kQuit, {CommandCode::kDown}, TitleController::kStory},
+        {TitleController::kStory, {CommandCode::kDown}, TitleController::kFreeBattle},
         {TitleController::kFreeBattle, {CommandCode::kDown}, TitleController::kWindowToggle},
         {TitleController::kFreeBattle, {CommandCode::kDown, CommandCode::kDown}, TitleController::kQuit},
         {TitleController::kQuit, {CommandCode::kUp, CommandCode::kUp}, TitleController::kFreeBattle},
         {TitleController::kFreeBattle, {CommandCode::kCancel}, TitleController::kQuit},
+        {TitleController::kStory, {CommandCode::kCancel}, TitleController::kQuit},
         {TitleController::kWindowToggle, {CommandCode::kCancel, CommandCode::kCancel}, TitleController::kQuit},
     };
     for (const Case& c : cases) {
@@ -128,6 +132,7 @@ TEST_F(TitleScreen, ConfirmChoosesTheItemUnderTheCursor) {
         int state_after;   // the window item leaves the screen waiting for the restart
     };
     for (const Case c : {Case{TitleController::kFreeBattle, TitleController::kFinished},
+                         Case{TitleController::kStory, TitleController::kFinished},
                          Case{TitleController::kWindowToggle, TitleController::kWaitingForInput},
                          Case{TitleController::kQuit, TitleController::kFinished}}) {
         SCOPED_TRACE(c.item);
@@ -158,11 +163,11 @@ TEST_F(TitleScreen, EscapeMovesToQuitAndOnlyAConfirmQuits) {
 // the top-left. Corners belong to their area; the pixel straight above a top corner or below
 // a bottom corner belongs to none (the buttons are stacked with a gap).
 struct MenuArea {
-    int item;   // -1: the inactive story button
+    int item;
     std::array<std::array<int, 2>, 4> corners;
 };
 constexpr std::array<MenuArea, 5> kMenuAreas{{
-    {-1, {{{190, 402}, {412, 380}, {412, 422}, {190, 444}}}},
+    {TitleController::kStory, {{{190, 402}, {412, 380}, {412, 422}, {190, 444}}}},
     {TitleController::kFreeBattle, {{{190, 448}, {412, 424}, {412, 466}, {190, 492}}}},
     {TitleController::kWindowToggle, {{{190, 495}, {412, 470}, {412, 510}, {190, 538}}}},
     {TitleController::kWindowToggle, {{{413, 450}, {448, 446}, {448, 506}, {413, 510}}}},
@@ -188,9 +193,10 @@ struct MenuPoint {
     int item;   // -1: no item
 };
 const std::vector<MenuPoint> kMenuPoints{
-    {300, 400, -1},                                   // inactive story button
-    {190, 402, -1}, {412, 422, -1},
-    {301, 433, -1}, {301, 434, -1},                   // its slanted bottom border, the gap
+    {300, 400, TitleController::kStory},              // the story button above free battle
+    {190, 402, TitleController::kStory}, {412, 422, TitleController::kStory},
+    {301, 433, TitleController::kStory}, {301, 434, -1},   // its slanted bottom border, the gap
+    {189, 420, -1}, {413, 400, -1}, {301, 388, -1},
     {300, 458, TitleController::kFreeBattle},
     {190, 448, TitleController::kFreeBattle}, {412, 424, TitleController::kFreeBattle},
     {190, 492, TitleController::kFreeBattle}, {412, 466, TitleController::kFreeBattle},
@@ -233,7 +239,7 @@ TEST_F(TitleScreen, PointingMovesTheCursorAndALeftClickChooses) {
             pt::clear_draws();
             EXPECT_EQ(mouse(p.x, p.y, button), TitleController::kStatusRunning);
             if (p.item < 0) {
-                // Not even the cursor moves over the inactive button or off the menu.
+                // Off the menu not even the cursor moves.
                 EXPECT_EQ(flow::title_cursor(), before);
                 EXPECT_TRUE(draws().empty());
             } else {
@@ -269,7 +275,7 @@ TEST_F(TitleScreen, AKeyFrameIgnoresTheMouse) {
     m.y = 503;
     m.click = input::kClickLeft;
     EXPECT_EQ(screen->update(CommandCode::kUp, m), TitleController::kStatusRunning);
-    EXPECT_EQ(flow::title_cursor(), TitleController::kQuit);
+    EXPECT_EQ(flow::title_cursor(), TitleController::kStory);
     EXPECT_EQ(screen->state(), TitleController::kWaitingForInput);
 }
 
@@ -287,14 +293,14 @@ TEST_F(TitleScreen, ANewTitleOpensWhereTheLastOneLeftTheCursor) {
 
 TEST_F(TitleScreen, AnItemOutsideTheMenuIsRefusedByTheView) {
     ASSERT_NE(screen->view(), nullptr);
-    EXPECT_FALSE(screen->view()->draw_item(3, true));
+    EXPECT_FALSE(screen->view()->draw_item(4, true));
     EXPECT_FALSE(screen->view()->draw_item(-1, true));
     EXPECT_TRUE(screen->view()->draw_item(2, false));
     EXPECT_TRUE(draws().empty());
     for (int item = 0; item < view::kTitleItemCount; ++item) {
         EXPECT_NE(screen->view()->item_image(item), platform::kInvalidHandle) << item;
     }
-    for (const int bad : {-1, 3, 1 << 30}) {
+    for (const int bad : {-1, 4, 1 << 30}) {
         EXPECT_EQ(screen->view()->item_image(bad), platform::kInvalidHandle) << bad;
     }
 }

@@ -21,6 +21,7 @@
 #include "audio/music_manager.h"
 #include "flow/flow_controller.h"
 #include "flow/title_controller.h"
+#include "flow/waits_hint_presenter.h"
 #include "input/frame_input.h"
 #include "match/match_controller.h"
 #include "platform/platform.h"
@@ -243,6 +244,36 @@ TEST_F(DesktopKeys, MTogglesMuteAndRemembersItInTheSettingsFile) {
     EXPECT_EQ(read.settings.music_volume, 100) << "the command line is not saved";
     EXPECT_EQ(fs::status(settings_file().parent_path()).permissions() & fs::perms::all,
               fs::perms::owner_all);
+}
+
+TEST_F(DesktopKeys, HSwitchesTheWaitsHintAndRemembersItInTheSettingsFile) {
+    std::vector<bool> on;
+    std::vector<bool> saved_off;
+    app::set_frame_hook([&](long frame) {
+        on.push_back(flow::waits_hint_enabled());
+        const app::SettingsRead read = app::read_settings(settings_file().string());
+        saved_off.push_back(read.found && !read.settings.waits_hint);
+        if (frame == 2 || frame == 6) push_key(SDL_SCANCODE_H, true);
+        if (frame == 3 || frame == 7) push_key(SDL_SCANCODE_H, false);
+    });
+    ASSERT_EQ(app::run_game(headless(10), nullptr), app::kExitNormal);
+    EXPECT_TRUE(on[1]) << "on by default";
+    EXPECT_FALSE(on[3]);
+    EXPECT_TRUE(saved_off[3]);
+    EXPECT_TRUE(on[7]) << "H again switches it back on";
+    EXPECT_FALSE(saved_off[7]);
+    // The next run starts with the player's choice.
+    std::string error;
+    app::DesktopSettings off;
+    off.waits_hint = false;
+    ASSERT_TRUE(app::write_settings(settings_file().string(), off, error)) << error;
+    bool first = true;
+    app::set_frame_hook([&](long frame) {
+        if (frame == 1) first = flow::waits_hint_enabled();
+    });
+    ASSERT_EQ(app::run_game(headless(3), nullptr), app::kExitNormal);
+    EXPECT_FALSE(first);
+    flow::set_waits_hint_enabled(true);
 }
 
 TEST_F(DesktopKeys, TheNextRunStartsFromTheSettingsFileAndADamagedOneIsIgnored) {

@@ -45,8 +45,8 @@ TEST(DesktopSettings, WhatIsWrittenIsReadBack) {
     testutil::TempDir dir;
     const std::string path = dir.str() + "/config/mosaiq/settings.ini";
     for (const DesktopSettings& s : {DesktopSettings{}, DesktopSettings{0, 100, true, false},
-                                     DesktopSettings{37, 5, false, true, 1},
-                                     DesktopSettings{37, 5, false, true, 0}}) {
+                                     DesktopSettings{37, 5, false, true, 1, true, false},
+                                     DesktopSettings{37, 5, false, true, 0, false, true}}) {
         std::string error;
         ASSERT_TRUE(app::write_settings(path, s, error)) << error;
         const app::SettingsRead read = app::read_settings(path);
@@ -77,10 +77,12 @@ TEST(DesktopSettings, AMissingFileIsTheDefaultsWithoutAComplaint) {
 TEST(DesktopSettings, ReadableVariationsAreAccepted) {
     const app::SettingsRead read = app::parse_settings(
         "# comment\r\n; another\r\n\r\n  music_volume\t=  7  \r\nmute=yes\nfocus_mute = off\n"
-        "effects_volume=100",
+        "effects_volume=100\nwaits_hint = no",
         "s.ini");
     EXPECT_TRUE(read.problem.empty()) << read.problem;
-    EXPECT_EQ(read.settings, (DesktopSettings{7, 100, true, false}));
+    DesktopSettings expected{7, 100, true, false};
+    expected.waits_hint = false;
+    EXPECT_EQ(read.settings, expected);
 }
 
 TEST(DesktopSettings, ADamagedFileIsIgnoredNamingItsLine) {
@@ -96,6 +98,7 @@ TEST(DesktopSettings, ADamagedFileIsIgnoredNamingItsLine) {
         {"music_volume = 0100\n", "s.ini:1: music_volume needs a number"},
         {"music_volume =\n", "s.ini:1: music_volume needs a number"},
         {"mute = maybe\n", "s.ini:1: mute needs true or false, not 'maybe'"},
+        {"waits_hint = 2\n", "s.ini:1: waits_hint needs true or false, not '2'"},
         {"\n\nmute\n", "s.ini:3: expected key = value"},
         {"[mosaiq]\n", "s.ini:1: expected key = value"},
         {std::string("mute = true\nfocus_mute = tr") + '\0' + "ue\n", "s.ini:2: unexpected byte"},

@@ -371,14 +371,34 @@ bool picture_list(const std::string& assets, std::vector<Picture>& out) {
     }
 
     // ---- title screen: the plain picture and one with each item highlighted ----
-    const std::array<std::pair<const char*, int>, 4> titles = {
-        {{"title_no_cursor", -1}, {"title_free_battle_mode___", 0}, {"title_window_fullscreen___", 1}, {"title_quit___", 2}}};
+    const std::array<std::pair<const char*, int>, 5> titles = {{{"title_no_cursor", -1},
+                                                                {"title_free_battle_mode___", 0},
+                                                                {"title_window_fullscreen___", 1},
+                                                                {"title_quit___", 2},
+                                                                {"title_story_mode___", 3}}};
     for (const auto& [name, item] : titles)
         out.push_back(pic(std::string(name) + ".png", 800, 600, Finish::kOpaque,
                           {tpl("title_bg.svg"), crop("elise", {0, 0, 400, 600}, {600, 170, 200, 300}),
                            crop("aoi", {0, 0, 400, 600}, {470, 230, 240, 360}), crop("tsubaki", {0, 0, 400, 600}, {610, 260, 220, 330}),
                            tpl("title.svg")},
-                          {{"HL0", item == 0 ? "1" : "0"}, {"HL1", item == 1 ? "1" : "0"}, {"HL2", item == 2 ? "1" : "0"}}));
+                          {{"HL0", item == 0 ? "1" : "0"}, {"HL1", item == 1 ? "1" : "0"}, {"HL2", item == 2 ? "1" : "0"},
+                           {"HL3", item == 3 ? "1" : "0"}}));
+
+    // ---- story mode: the chapter list's backdrop and its plaques ----
+    out.push_back(pic("story_chapters.png", 800, 600, Finish::kOpaque, {tpl("title_bg.svg"), tpl("story_chapters.svg")}));
+    for (const auto& [name, which] : {std::pair{"plain", 0}, std::pair{"lit", 1}, std::pair{"locked", 2}})
+        out.push_back(pic(std::string("story_plaque_") + name + ".png", 400, 64, Finish::kKeyed, {tpl("story_plaque.svg")},
+                          {{"PLAIN", which == 0 ? "1" : "0"}, {"LIT", which == 1 ? "1" : "0"}, {"LOCKED", which == 2 ? "1" : "0"}}));
+
+    {
+        // The staff roll's night with the cast's faces along the bottom, the protagonist first.
+        std::vector<Layer> layers = {tpl("staff_roll.svg")};
+        const std::array<const char*, 10> faces = {"player", "aoi", "kurumi", "tsubaki", "rosalie",
+                                                   "shiori", "nina", "honoka", "elise", "orchid"};
+        for (std::size_t i = 0; i < faces.size(); ++i)
+            layers.push_back(crop(faces[i], kIconCrop, {22 + 76 * static_cast<double>(i), 520, 64, 64}, Clip::kRound, 14));
+        out.push_back(pic("story_staff_roll.png", 800, 600, Finish::kOpaque, layers));
+    }
 
     // ---- stage select: the map with one stage highlighted ----
     for (std::size_t s = 0; s < stages.size(); ++s) {

@@ -15,6 +15,8 @@
 #include "view/battle/battle_assets.h"
 #include "view/scene_view.h"
 #include "view/screens/stage_select_view.h"
+#include "view/screens/chapter_list_view.h"
+#include "view/screens/staff_roll_view.h"
 
 namespace mosaiq::datatool {
 
@@ -125,6 +127,9 @@ void add_selection_screens(Builder& b) {
     b.add_all(screens::kSeatLabels, FileKind::kPicture);
     b.add_all(screens::kCharacterNames, FileKind::kPicture);
     b.add_all(screens::kCursorFrames, FileKind::kPicture);
+    b.add(view::kChapterListBackground, FileKind::kPicture);
+    b.add_all(view::kChapterPlaqueFiles, FileKind::kPicture);
+    b.add(view::kStaffRollBackground, FileKind::kPicture);
 }
 
 }  // namespace

@@ -8,10 +8,11 @@ namespace mosaiq::datatool::screen_files {
 
 inline constexpr std::string_view kTitleBackground = "graphic\\title_no_cursor.png";
 // One complete title picture per highlighted item; the names end in three underscores.
-inline constexpr std::array<std::string_view, 3> kTitleItems{
+inline constexpr std::array<std::string_view, 4> kTitleItems{
     "graphic\\title_free_battle_mode___.png",
     "graphic\\title_window_fullscreen___.png",
     "graphic\\title_quit___.png",
+    "graphic\\title_story_mode___.png",
 };
 
 // The map with one stage highlighted, by stage 0..3.

@@ -274,7 +274,14 @@ bool BattleView::draw_message_backdrop() {
     return platform::draw_image(650, 490, assets().current_message_backdrop(), true) == 0;
 }
 
+namespace {
+int g_table_resets = 0;
+}  // namespace
+
+int BattleView::table_resets() { return g_table_resets; }
+
 bool BattleView::reset_table() {
+    ++g_table_resets;
     bool ok = draw_stage_frame() && draw_table_background() && draw_human_backdrop() &&
               draw_message_backdrop();
     for (int s = 0; s < kBattleSeatCount && ok; ++s) ok = draw_status_panel(s);

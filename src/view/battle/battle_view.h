@@ -169,6 +169,8 @@ public:
 
     // The stage the images are chosen for.
     static int stage();
+    // How often the table has been drawn afresh (reset_table): what lay on it is gone.
+    static int table_resets();
     // The view's delayed-action table (polled at frame end); null when not loaded.
     static BattleActionTable* delayed_actions();
 

@@ -8,7 +8,7 @@
 
 namespace view {
 
-inline constexpr int kTitleItemCount = 3;   // free battle, window / full screen, quit
+inline constexpr int kTitleItemCount = 4;   // free battle, window / full screen, quit, story
 
 inline constexpr std::string_view kTitleBackgroundFile = "graphic\\title_no_cursor.png";
 // Each is a whole title picture with that item highlighted.
@@ -16,6 +16,7 @@ inline constexpr std::array<std::string_view, kTitleItemCount> kTitleItemFiles{
     "graphic\\title_free_battle_mode___.png",
     "graphic\\title_window_fullscreen___.png",
     "graphic\\title_quit___.png",
+    "graphic\\title_story_mode___.png",
 };
 
 // The plate offering the last kept match: x, y, w, h on the title.
