@@ -39,40 +39,38 @@ public:
     // Whether calling pon on `tile` (another seat's discard) raises what the hand is worth.
     bool wants_pon(TileId tile) const;
 
-    // Points the seat expects from keeping these tiles (hand and melds counted together;
-    // `free` the ones it may still throw), as a wait when they are one tile from winning,
-    // else over one draw ahead.
+    // Points the seat expects from keeping these eight tiles (hand and melds counted
+    // together; `free` the ones it may still throw) to the end of the hand: the first draw
+    // and the discards of the go-around from what it sees, the draws after it from the outlook.
     double keep_value(const TileCounts& held, const TileCounts& free, bool open) const;
     // Points the seat expects to lose by throwing `kind` now to the seats in reach.
     double deal_in_risk(TileId kind) const;
     // The unseen copies of the kinds in `waits`; the joker counts when the waits hold it.
     int live_count(mosaiq::TileMask waits) const;
-    // The chance that a wait on `live` unseen tiles wins over the draws left, when the hand
-    // ends at another seat's hands with `ends_per_turn` chance a go-around.
-    double win_chance(int live, int live_on_discards, double ends_per_turn) const;
-    // The chance that something with `per_turn` chance a go-around happens before the end.
-    double over_turns(double per_turn, double ends_per_turn) const;
     const TileCounts& unseen() const { return unseen_; }
 
 private:
-    double wait_value(const TileCounts& eight, mosaiq::TileMask waits, bool open) const;
-    double one_draw_value(const TileCounts& eight, const TileCounts& free, bool open) const;
-    double worth(const TileCounts& nine, bool open) const;   // a win's points to this seat
+    // The chance that a wait tied by a reach wins before the hand ends; `worth` gets the
+    // average points of its winning tiles.
+    double locked_chance(const TileCounts& eight, mosaiq::TileMask waits, double& worth) const;
+    double scale(bool open) const;   // dealer's and open hand's share of a hand's points
     // Discard value of kind, given the nine held: keep_value less the risk.
     double discard_value(TileId kind) const;
+    double keep_after(TileId kind) const;   // keep_value of the nine held less one `kind`
     int position_of(TileId kind) const;   // the hand position of a tile of the kind
 
     const Table& table_;
     int seat_;
     TileCounts unseen_{};
     int unseen_total_ = 0;
-    int draws_left_ = 0;    // the seat's own draws before the wall runs out
+    int draws_left_ = 0;    // the seat's own draws after this turn before the wall runs out
     TileCounts held_{};     // hand and melds
     TileCounts free_{};     // the hand alone: what may be thrown
     int held_total_ = 0;
     bool open_ = false;
     bool dealer_ = false;
-    std::array<bool, kSeatCount> reaching_{};
+    std::array<bool, kSeatCount> reaching_{};   // other seats in reach that can win on us
+    std::array<std::uint16_t, kSeatCount> safe_{};   // bit k: kind k cannot deal in to it
 };
 
 }  // namespace players
