@@ -305,6 +305,7 @@ int StrongPlayer::position_of(TileId kind) const {
 }
 
 int StrongPlayer::choose_discard() const {
+    if (valid_seat(seat_) && held_total_ == kHandSlots + 1) return choose_from_ten();
     if (!valid_seat(seat_) || held_total_ != kHandSlots) return kNoIndex;
     const SeatRecord& me = table_.seats[at(seat_)];
     TileId best = mosaiq::kNoTile;
@@ -326,6 +327,7 @@ int StrongPlayer::choose_discard() const {
 int StrongPlayer::reach_discard() const {
     if (!valid_seat(seat_) || held_total_ != kHandSlots) return kNoIndex;
     const std::uint16_t leaves = mosaiq::YakuTable{}.tenpai_discards(held_);
+    if (leaves != 0 && reach_card_ahead()) return card_reach_discard(leaves);
     TileId best = mosaiq::kNoTile;
     double best_value = 0.0;
     for (TileId k = 0; k < kTileKindCount; ++k) {

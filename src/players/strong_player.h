@@ -49,6 +49,25 @@ public:
     int live_count(mosaiq::TileMask waits) const;
     const TileCounts& unseen() const { return unseen_; }
 
+    // Card moves, each with what it gains over the turn played without it (points; 0 or
+    // less when it does not pay). Judged on the outlook alone, so the cards cost little.
+    struct Move {
+        double gain = 0.0;
+        int hand = kNoIndex;     // the hand position given up
+        int seat = kNoSeat;      // the river's seat
+        int river = kNoIndex;    // the river position taken
+    };
+    // A hand tile for a river tile of any seat whose river can be taken.
+    Move best_swap() const;
+    // A hand tile back to the wall for the next one.
+    Move best_redraw() const;
+    // The next two draws bring the kind just drawn.
+    Move harvest() const;
+    // A pon on a river tile of a kind held twice, then two discards.
+    Move best_steal() const;
+    // Points the nine tiles held are worth now on the outlook: the win when they win.
+    double outlook_of_nine(const TileCounts& nine, bool open) const;
+
 private:
     // The chance that a wait tied by a reach wins before the hand ends; `worth` gets the
     // average points of its winning tiles.
@@ -57,6 +76,11 @@ private:
     // Discard value of kind, given the nine held: keep_value less the risk.
     double discard_value(TileId kind) const;
     double keep_after(TileId kind) const;   // keep_value of the nine held less one `kind`
+    double nine_value(const TileCounts& nine, bool open, int draws) const;
+    int choose_from_ten() const;   // after a card's pon: the discard that leaves the best nine
+    // The reach discard when a card will make the next draws bring the lowest wait.
+    int card_reach_discard(std::uint16_t leaves) const;
+    bool reach_card_ahead() const;   // a card that wins on the lowest wait will be played
     int position_of(TileId kind) const;   // the hand position of a tile of the kind
 
     const Table& table_;
