@@ -193,18 +193,17 @@ void HandOutlook::build() {
     const mosaiq::YakuTable yaku;
     worth_.assign(kNine, -1.0f);
     for (int h = 0; h < kNine; ++h) {
+        const Counts8& small = n.nine_counts[static_cast<std::size_t>(h)];
+        if (small[kJoker] > 1) continue;   // one joker in the set: never held
+        TileCounts c{};
         std::array<mosaiq::TileId, 9> tiles{};
         std::size_t i = 0;
         for (int k = 0; k < kKinds; ++k) {
-            for (int c = 0; c < n.nine_counts[static_cast<std::size_t>(h)][static_cast<std::size_t>(k)]; ++c)
-                tiles[i++] = static_cast<mosaiq::TileId>(k);
+            c[static_cast<std::size_t>(k)] = small[static_cast<std::size_t>(k)];
+            for (int m = 0; m < small[static_cast<std::size_t>(k)]; ++m) tiles[i++] = static_cast<mosaiq::TileId>(k);
         }
-        if (yaku.wins(tiles)) {
-            TileCounts c{};
-            for (int k = 0; k < kKinds; ++k)
-                c[static_cast<std::size_t>(k)] = n.nine_counts[static_cast<std::size_t>(h)][static_cast<std::size_t>(k)];
-            worth_[static_cast<std::size_t>(h)] = static_cast<float>(yaku.value_of_counts(c)) + kWinBonus;
-        }
+        const std::int32_t value = yaku.value_of_counts(c);
+        if (value > 0 || yaku.wins(tiles)) worth_[static_cast<std::size_t>(h)] = static_cast<float>(value) + kWinBonus;
     }
 
     // What the other seats' discards bring while the hand waits: a win on a discard.
@@ -232,6 +231,7 @@ void HandOutlook::build() {
     for (int d = 0; d <= kMaxDraws; ++d) {
         float* eight = &eight_[static_cast<std::size_t>(d) * kEight];
         for (int h = 0; h < kEight; ++h) {
+            if (n.eight_counts[static_cast<std::size_t>(h)][kJoker] > 1) continue;
             float next = 0.0f;
             if (d > 0) {
                 const float* nine = &nine_[static_cast<std::size_t>(d - 1) * kNine];
@@ -243,6 +243,7 @@ void HandOutlook::build() {
         }
         float* nine = &nine_[static_cast<std::size_t>(d) * kNine];
         for (int h = 0; h < kNine; ++h) {
+            if (n.nine_counts[static_cast<std::size_t>(h)][kJoker] > 1) continue;
             if (worth_[static_cast<std::size_t>(h)] >= 0.0f) {
                 nine[h] = worth_[static_cast<std::size_t>(h)];
                 continue;

@@ -20,6 +20,10 @@ std::size_t at(int i) { return static_cast<std::size_t>(i); }
 constexpr int kCopiesPerKind = 9;
 // What a deal-in costs, before the dealer's share: a typical winning hand of the table.
 const double kDealInCost = tune().v[6];
+// Seats not in reach: how likely each is to be waiting already, per tile in its river.
+const double kSilentRisk = tune().v[10];
+constexpr double kSilentWaitingPerDiscard = 0.05;
+constexpr double kMostSilentWaiting = 0.5;
 // A kind nobody has left unseen can still be a wait only through a named pattern.
 constexpr double kDeadKindRisk = 0.25;
 // Kinds a seat in reach waits on, on average (a set-of-three wait often takes two kinds).
@@ -119,6 +123,8 @@ StrongPlayer::StrongPlayer(const Table& table, int seat) : table_(table), seat_(
         // A reaching seat whose wins are broken, or a river nobody may win on, deals no loss.
         reaching_[at(s)] = s != seat && reaching(r) && r.card_state[at(mosaiq::card::kRainbowSnap)] != 1 &&
                            me.card_state[at(mosaiq::card::kLockdown)] != 1;
+        silent_[at(s)] = s != seat && !reaching(r) && r.card_state[at(mosaiq::card::kRainbowSnap)] != 1 &&
+                         me.card_state[at(mosaiq::card::kLockdown)] != 1;
         if (!reaching_[at(s)]) continue;
         std::uint16_t safe = 1u << kJoker;
         for (TileId k = mosaiq::kFirstKind; k <= mosaiq::kLastKind; ++k) {
@@ -218,7 +224,15 @@ double StrongPlayer::locked_chance(const TileCounts& eight, TileMask waits, doub
 double StrongPlayer::deal_in_risk(TileId kind) const {
     double risk = 0.0;
     for (int s = 0; s < kSeatCount; ++s) {
-        if (!reaching_[at(s)]) continue;
+        if (!reaching_[at(s)]) {
+            // A seat that has not reached may be waiting all the same, more so the longer
+            // its river; on a kind the more of it is unseen.
+            if (!silent_[at(s)] || kind == kJoker) continue;
+            const double waiting = std::min(kMostSilentWaiting, kSilentWaitingPerDiscard * table_.seats[at(s)].river_count);
+            risk += kSilentRisk * waiting * kWaitsPerReach * unseen_[at(kind)] / unseen_total_ * kDealInCost *
+                    (table_.seats[at(s)].is_dealer != 0 ? kDealerShare : 1.0);
+            continue;
+        }
         const std::uint16_t safe = safe_[at(s)];
         if ((safe >> kind & 1u) != 0) continue;
         int open_kinds = 0;

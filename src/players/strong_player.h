@@ -94,6 +94,7 @@ private:
     bool open_ = false;
     bool dealer_ = false;
     std::array<bool, kSeatCount> reaching_{};   // other seats in reach that can win on us
+    std::array<bool, kSeatCount> silent_{};      // other seats not in reach that can win on us
     std::array<std::uint16_t, kSeatCount> safe_{};   // bit k: kind k cannot deal in to it
 };
 
