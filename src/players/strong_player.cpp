@@ -22,6 +22,9 @@ constexpr int kCopiesPerKind = 9;
 const double kDealInCost = tune().v[6];
 // Seats not in reach: how likely each is to be waiting already, per tile in its river.
 const double kSilentRisk = tune().v[10];
+// A lead is worth guarding: the further ahead, the dearer a deal-in (points per doubling).
+const double kLeadPerCaution = tune().v[11];
+const double kThrownBeforeShare = tune().v[12];
 constexpr double kSilentWaitingPerDiscard = 0.05;
 constexpr double kMostSilentWaiting = 0.5;
 // A kind nobody has left unseen can still be a wait only through a named pattern.
@@ -118,6 +121,12 @@ StrongPlayer::StrongPlayer(const Table& table, int seat) : table_(table), seat_(
     held_total_ = total(held_);
     open_ = me.meld_count > 0;
     dealer_ = me.is_dealer != 0;
+    int best_other = 0;
+    for (int s = 0; s < kSeatCount; ++s) {
+        if (s != seat) best_other = std::max(best_other, table.seats[at(s)].points);
+    }
+    if (kLeadPerCaution > 0.0)
+        caution_ = std::clamp(1.0 + (me.points - best_other) / kLeadPerCaution, 0.5, 3.0);
     for (int s = 0; s < kSeatCount; ++s) {
         const SeatRecord& r = table.seats[at(s)];
         // A reaching seat whose wins are broken, or a river nobody may win on, deals no loss.
@@ -131,6 +140,11 @@ StrongPlayer::StrongPlayer(const Table& table, int seat) : table_(table), seat_(
             if (passed_since_reach(table, s, k)) safe = static_cast<std::uint16_t>(safe | 1u << k);
         }
         safe_[at(s)] = safe;
+        std::uint16_t before = 0;
+        for (int i = 0; i < std::min(r.reach_discard_index + 1, std::clamp(r.river_count, 0, kRiverSlots)); ++i) {
+            if (valid_tile_kind(r.river[at(i)].tile)) before = static_cast<std::uint16_t>(before | 1u << r.river[at(i)].tile);
+        }
+        thrown_before_[at(s)] = before;
     }
 
 }
@@ -242,9 +256,10 @@ double StrongPlayer::deal_in_risk(TileId kind) const {
             ++open_kinds;
             open_unseen += unseen_[at(k)];
         }
-        // A wait is likelier on a kind of which many copies may lie in the reaching hand.
-        const double share = open_unseen > 0 ? static_cast<double>(unseen_[at(kind)]) * open_kinds / open_unseen
-                                             : 1.0;
+        // A wait is likelier on a kind of which many copies may lie in the reaching hand,
+        // and less likely on one the seat threw before its reach: a lone tile then.
+        double share = open_unseen > 0 ? static_cast<double>(unseen_[at(kind)]) * open_kinds / open_unseen : 1.0;
+        if ((thrown_before_[at(s)] >> kind & 1u) != 0) share *= kThrownBeforeShare;
         double p = std::min(0.6, kWaitsPerReach / std::max(1, open_kinds) * share);
         if (unseen_[at(kind)] == 0) p = kWaitsPerReach / std::max(1, open_kinds) * kDeadKindRisk;
         risk += p * kDealInCost * (table_.seats[at(s)].is_dealer != 0 ? kDealerShare : 1.0);
@@ -253,7 +268,7 @@ double StrongPlayer::deal_in_risk(TileId kind) const {
 }
 
 double StrongPlayer::discard_value(TileId kind) const {
-    return keep_after(kind) - deal_in_risk(kind);
+    return keep_after(kind) - caution_ * deal_in_risk(kind);
 }
 
 namespace {

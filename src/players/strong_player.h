@@ -93,9 +93,11 @@ private:
     int held_total_ = 0;
     bool open_ = false;
     bool dealer_ = false;
+    double caution_ = 1.0;   // weight of a deal-in's cost, by how far the seat leads
     std::array<bool, kSeatCount> reaching_{};   // other seats in reach that can win on us
     std::array<bool, kSeatCount> silent_{};      // other seats not in reach that can win on us
-    std::array<std::uint16_t, kSeatCount> safe_{};   // bit k: kind k cannot deal in to it
+    std::array<std::uint16_t, kSeatCount> safe_{};
+    std::array<std::uint16_t, kSeatCount> thrown_before_{};   // kinds a reaching seat threw up to its reach   // bit k: kind k cannot deal in to it
 };
 
 }  // namespace players
