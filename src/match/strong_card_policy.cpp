@@ -4,7 +4,6 @@
 #include <array>
 
 #include "data/spell_card_catalogue.h"
-#include "players/strong_outlook.h"
 #include "players/strong_player.h"
 
 namespace match {
@@ -19,8 +18,8 @@ bool in_reach(const players::SeatRecord& r) {
 
 // Tried in this order; the first that pays is played. Doubling a win comes before the reach
 // cards, since a seat in reach plays no more cards.
-constexpr std::array<CardId, 16> kWorthOrder{
-    card::kKourinShuu,  card::kMasterKey,  card::kTimePivot,   card::kDoubleHorn,
+constexpr std::array<CardId, 15> kWorthOrder{
+    card::kMasterKey,   card::kTimePivot,  card::kDoubleHorn,
     card::kFateCall,    card::kFutaiten,   card::kSiltDrift,   card::kTileHarvest,
     card::kSleeveTrick, card::kKourinSan,  card::kMelancholia, card::kLockdown,
     card::kRainbowSnap, card::kPuppetEye,  card::kSilentTax,   card::kCatastrophe,
@@ -29,9 +28,7 @@ constexpr std::array<CardId, 16> kWorthOrder{
 constexpr int kSilentTaxLatestRiver = 3;   // five points a discard pay only with many to come
 constexpr int kDoubleHornDraws = 3;        // own draws left for a wait to make use of it
 // What a card move must gain over the plain turn: the card itself is worth keeping.
-const double kMoveGain = players::tune().v[9];
-const int kNoPreDealStack = static_cast<int>(players::tune().v[7]);
-const int kNoCancel = static_cast<int>(players::tune().v[8]);
+constexpr double kMoveGain = 5.0;
 
 }  // namespace
 
@@ -72,8 +69,10 @@ bool StrongCardPolicy::wants(int seat, CardId k, CardAim& aim) const {
     const auto mine = [&](CardId c) { return match_.in_force(seat, c); };
 
     switch (k) {
-        case card::kKourinShuu:   // three of a kind before the deal: a set for nothing
-            return kNoPreDealStack == 0;
+        case card::kKourinShuu:
+            // Three of the cheapest kind before the deal tie a third of the hand to the
+            // plainest sets: self-play placed the seat better without it (44 % first, not 41 %).
+            return false;
         case card::kMasterKey:    // the drawn tile becomes the joker, which fits anywhere
             return true;
         case card::kTimePivot: {   // a hand tile for the river tile that helps most
@@ -108,7 +107,7 @@ bool StrongCardPolicy::wants(int seat, CardId k, CardAim& aim) const {
         case card::kFutaiten:     // every draw may win, more the longer the river
             return tenpai;
         case card::kKourinSan:
-            return kNoCancel == 0 && (match_.in_force_on_others(seat, card::kFateCall) ||
+            return (match_.in_force_on_others(seat, card::kFateCall) ||
                     match_.in_force_on_others(seat, card::kFutaiten) ||
                     match_.in_force_on_others(seat, card::kDoubleHorn)) &&
                    !mine(card::kDoubleHorn);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <span>
-#include <cstdlib>
 
 #include "data/rules_state.h"
 
@@ -127,24 +126,6 @@ std::array<float, kKinds> draw_chances(const Counts8& eight) {
 }
 
 }  // namespace
-
-Tune::Tune() {
-    const float d[16] = {0.10f, 1.8f, 0.0f, 0.5f, 1.0f, 0.0f, 60.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 16; ++i) v[i] = d[i];
-    if (const char* e = std::getenv("MOSAIQ_TUNE")) {
-        for (int i = 0; i < 16 && *e; ++i) {
-            char* end = nullptr;
-            const float x = std::strtof(e, &end);
-            if (end != e) v[i] = x;
-            e = end;
-            while (*e == ',') { ++e; break; }
-        }
-    }
-}
-const Tune& tune() { static const Tune t; return t; }
-float HandOutlook::kEndsPerGoAround = tune().v[0];
-float HandOutlook::kDiscardsToWin = tune().v[1];
-float HandOutlook::kWinBonus = tune().v[2];
 
 int HandOutlook::rank(const TileCounts& counts) {
     int total = 0;

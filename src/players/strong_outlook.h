@@ -8,10 +8,6 @@
 
 namespace players {
 
-// TUNING (temporary)
-struct Tune { float v[16]; Tune(); };
-const Tune& tune();
-
 // Hands of eight and nine tiles, numbered by their counts per kind (there are only 24,310
 // and 48,620 of them), and the points a seat can expect from each when it plays on to the
 // end of the hand: every draw it may make, the best discard after each, the wins it is
@@ -47,9 +43,13 @@ public:
 
     // How often the hand ends at another seat's win in one go-around, and how many of the
     // other seats' discards in a go-around a wait may take (the seat between may call first).
-    static float kEndsPerGoAround;
-    static float kDiscardsToWin;
-    static float kWinBonus;
+    // Against these opponents hands end fast, and a quick win also keeps the others from
+    // winning: self-play favoured a steep end and a bonus on every win over longer plans
+    // (first places 42 % with 0.1 and no bonus, 50 % with 0.4 and 30).
+    static constexpr float kEndsPerGoAround = 0.4f;
+    static constexpr float kDiscardsToWin = 1.8f;
+    // Points a win is worth beyond its own, for deciding only: what the others do not win.
+    static constexpr float kWinBonus = 30.0f;
 
 private:
     HandOutlook() = default;

@@ -2,7 +2,6 @@
 #include "players/strong_player.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "data/rules_state.h"
 #include "data/spell_card_catalogue.h"
@@ -18,28 +17,32 @@ using mosaiq::TileMask;
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 constexpr int kCopiesPerKind = 9;
-// What a deal-in costs, before the dealer's share: a typical winning hand of the table.
-const double kDealInCost = tune().v[6];
-// Seats not in reach: how likely each is to be waiting already, per tile in its river.
-const double kSilentRisk = tune().v[10];
-// A lead is worth guarding: the further ahead, the dearer a deal-in (points per doubling).
-const double kLeadPerCaution = tune().v[11];
-const double kThrownBeforeShare = tune().v[12];
+// What a deal-in costs, before the dealer's share: a reaching seat's win on us averages about
+// a hundred points in self-play.
+constexpr double kDealInCost = 100.0;
+// Seats not in reach: how likely each is to be waiting already, per tile in its river, and
+// how much that weighs against a reach.
+constexpr double kSilentRisk = 0.5;
 constexpr double kSilentWaitingPerDiscard = 0.05;
 constexpr double kMostSilentWaiting = 0.5;
+// A kind a seat threw before its reach (or at all, when it has not reached) was a lone tile
+// then: waiting on it now is far less likely (self-play: deal-ins 11 % to 8.5 %).
+constexpr double kThrownBeforeShare = 0.1;
 // A kind nobody has left unseen can still be a wait only through a named pattern.
 constexpr double kDeadKindRisk = 0.25;
 // Kinds a seat in reach waits on, on average (a set-of-three wait often takes two kinds).
 constexpr double kWaitsPerReach = 1.6;
 constexpr double kDealerShare = 1.5;
-const double kOpenShare = tune().v[3];
+// An open hand is paid half, but the call also wins a turn: self-play valued it at three
+// quarters of a closed one.
+constexpr double kOpenShare = 0.75;
 // Reach: the one-shot and the first-go-around bonuses, and what a reach must gain over
 // staying silent (it ties the hand and draws the other seats' cards).
 constexpr double kOneShotBonus = 10.0;
 constexpr double kDoubleReachBonus = 20.0;
-const double kReachMargin = tune().v[5];
-// Pon when the open hand is worth at least this share of the closed one.
-const double kPonMargin = tune().v[4];
+constexpr double kReachMargin = 10.0;
+// Pon when the open hand is worth at least as much as the closed one.
+constexpr double kPonMargin = 1.0;
 
 // The waits' bit of a kind, as the tile table numbers them.
 constexpr TileMask mask_of(TileId k) {
@@ -121,12 +124,6 @@ StrongPlayer::StrongPlayer(const Table& table, int seat) : table_(table), seat_(
     held_total_ = total(held_);
     open_ = me.meld_count > 0;
     dealer_ = me.is_dealer != 0;
-    int best_other = 0;
-    for (int s = 0; s < kSeatCount; ++s) {
-        if (s != seat) best_other = std::max(best_other, table.seats[at(s)].points);
-    }
-    if (kLeadPerCaution > 0.0)
-        caution_ = std::clamp(1.0 + (me.points - best_other) / kLeadPerCaution, 0.5, 3.0);
     for (int s = 0; s < kSeatCount; ++s) {
         const SeatRecord& r = table.seats[at(s)];
         // A reaching seat whose wins are broken, or a river nobody may win on, deals no loss.
@@ -134,6 +131,13 @@ StrongPlayer::StrongPlayer(const Table& table, int seat) : table_(table), seat_(
                            me.card_state[at(mosaiq::card::kLockdown)] != 1;
         silent_[at(s)] = s != seat && !reaching(r) && r.card_state[at(mosaiq::card::kRainbowSnap)] != 1 &&
                          me.card_state[at(mosaiq::card::kLockdown)] != 1;
+        if (silent_[at(s)]) {
+            std::uint16_t thrown = 0;
+            for (int i = 0; i < std::clamp(r.river_count, 0, kRiverSlots); ++i) {
+                if (valid_tile_kind(r.river[at(i)].tile)) thrown = static_cast<std::uint16_t>(thrown | 1u << r.river[at(i)].tile);
+            }
+            thrown_before_[at(s)] = thrown;
+        }
         if (!reaching_[at(s)]) continue;
         std::uint16_t safe = 1u << kJoker;
         for (TileId k = mosaiq::kFirstKind; k <= mosaiq::kLastKind; ++k) {
@@ -236,17 +240,25 @@ double StrongPlayer::locked_chance(const TileCounts& eight, TileMask waits, doub
 }
 
 double StrongPlayer::deal_in_risk(TileId kind) const {
+    double risk = reach_risk(kind);
+    if (kind == kJoker) return risk;
+    for (int s = 0; s < kSeatCount; ++s) {
+        if (!silent_[at(s)]) continue;
+        // A seat that has not reached may be waiting all the same, more so the longer its
+        // river; on a kind the more of it is unseen.
+        const SeatRecord& r = table_.seats[at(s)];
+        const double waiting = std::min(kMostSilentWaiting, kSilentWaitingPerDiscard * r.river_count);
+        const double thrown = (thrown_before_[at(s)] >> kind & 1u) != 0 ? kThrownBeforeShare : 1.0;
+        risk += kSilentRisk * waiting * thrown * kWaitsPerReach * unseen_[at(kind)] / unseen_total_ * kDealInCost *
+                (r.is_dealer != 0 ? kDealerShare : 1.0);
+    }
+    return risk;
+}
+
+double StrongPlayer::reach_risk(TileId kind) const {
     double risk = 0.0;
     for (int s = 0; s < kSeatCount; ++s) {
-        if (!reaching_[at(s)]) {
-            // A seat that has not reached may be waiting all the same, more so the longer
-            // its river; on a kind the more of it is unseen.
-            if (!silent_[at(s)] || kind == kJoker) continue;
-            const double waiting = std::min(kMostSilentWaiting, kSilentWaitingPerDiscard * table_.seats[at(s)].river_count);
-            risk += kSilentRisk * waiting * kWaitsPerReach * unseen_[at(kind)] / unseen_total_ * kDealInCost *
-                    (table_.seats[at(s)].is_dealer != 0 ? kDealerShare : 1.0);
-            continue;
-        }
+        if (!reaching_[at(s)]) continue;
         const std::uint16_t safe = safe_[at(s)];
         if ((safe >> kind & 1u) != 0) continue;
         int open_kinds = 0;
@@ -268,7 +280,7 @@ double StrongPlayer::deal_in_risk(TileId kind) const {
 }
 
 double StrongPlayer::discard_value(TileId kind) const {
-    return keep_after(kind) - caution_ * deal_in_risk(kind);
+    return keep_after(kind) - deal_in_risk(kind);
 }
 
 namespace {

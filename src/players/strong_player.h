@@ -43,8 +43,10 @@ public:
     // together; `free` the ones it may still throw) to the end of the hand: the first draw
     // and the discards of the go-around from what it sees, the draws after it from the outlook.
     double keep_value(const TileCounts& held, const TileCounts& free, bool open) const;
-    // Points the seat expects to lose by throwing `kind` now to the seats in reach.
+    // Points the seat expects to lose by throwing `kind` now: to the seats in reach, and
+    // less to those that may be waiting without a reach.
     double deal_in_risk(TileId kind) const;
+    double reach_risk(TileId kind) const;   // the part owed to the seats in reach
     // The unseen copies of the kinds in `waits`; the joker counts when the waits hold it.
     int live_count(mosaiq::TileMask waits) const;
     const TileCounts& unseen() const { return unseen_; }
@@ -93,7 +95,6 @@ private:
     int held_total_ = 0;
     bool open_ = false;
     bool dealer_ = false;
-    double caution_ = 1.0;   // weight of a deal-in's cost, by how far the seat leads
     std::array<bool, kSeatCount> reaching_{};   // other seats in reach that can win on us
     std::array<bool, kSeatCount> silent_{};      // other seats not in reach that can win on us
     std::array<std::uint16_t, kSeatCount> safe_{};
