@@ -2,6 +2,7 @@
 #include "players/strong_player.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/rules_state.h"
 #include "data/spell_card_catalogue.h"
@@ -405,11 +406,17 @@ bool StrongPlayer::wants_reach() const {
     const double reach = chance * (scale(false) * worth + kReachCost * (1 + pot) +
                                    (first_discard ? kDoubleReachBonus * dealer : 0.0)) +
                          one_shot * kOneShotBonus * dealer - kReachCost - deal_in_risk(thrown);
+    // In reach every later discard is the tile drawn: no folding against the others.
+    double blind = 0.0;
+    for (TileId k = mosaiq::kFirstKind; k <= mosaiq::kLastKind; ++k) blind += unseen_[at(k)] * deal_in_risk(k);
+    const double go_on = 1.0 - double{HandOutlook::kEndsPerGoAround};
+    const double later = go_on * (1.0 - std::pow(go_on, draws_left_)) / (1.0 - go_on);
+    const double reach_after = reach - later * blind / unseen_total_;
     double silent = discard_value(thrown);
     for (TileId k = 0; k < kTileKindCount; ++k) {
         if (free_[at(k)] > 0 && me.discard_locks[at(k)] != 1) silent = std::max(silent, discard_value(k));
     }
-    return reach > silent + kReachMargin;
+    return reach_after > silent + kReachMargin;
 }
 
 bool StrongPlayer::wants_pon(TileId tile) const {
