@@ -124,10 +124,10 @@ TEST_F(StrongTest, ReachWhenTheWaitHasTimeAndTilesLeft) {
         const char* melds;
         bool reach;
     };
-    // Seats 2 and 3 reached, and each threw a 5 since: their chips lie on the table for
-    // whoever wins next in reach, and the reach discard (the 5) is safe against both.
-    reach(2, "9 5");
-    reach(3, "9 5");
+    // Seats 2 and 3 reached, and between them threw every kind since: their chips lie on the
+    // table for whoever wins next in reach, and no discard of a reach can deal in to them.
+    reach(2, "9 1 2 3 4 5 6 7 8");
+    reach(3, "1 9 2 3 4 5 6 7 8");
     const Case cases[] = {
         {"early, a live wait, two chips to take", 32, kStartingPoints, "", true},
         {"no own draw left", 79, kStartingPoints, "", false},
@@ -145,6 +145,13 @@ TEST_F(StrongTest, ReachWhenTheWaitHasTimeAndTilesLeft) {
             give(1, "1 1 1 2 2 2 3 5 J", c.melds);
         EXPECT_EQ(StrongPlayer(table, 1).wants_reach(), c.reach);
     }
+    // Seat 3's reach is fresh, nothing thrown since: a reach would throw every later tile
+    // blind into it, so the seat stays silent and free to fold.
+    table.wall = mosaiq::WallState{};
+    use_up_wall(32);
+    give(1, "1 1 1 2 2 2 3 5 J");
+    reach(3, "1");
+    EXPECT_FALSE(StrongPlayer(table, 1).wants_reach());
     // No wait, no reach.
     give(1, "1 1 2 2 3 3 4 4 9");
     EXPECT_FALSE(StrongPlayer(table, 1).wants_reach());
