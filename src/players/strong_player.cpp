@@ -28,22 +28,22 @@ constexpr double kSilentWaitingPerDiscard = 0.05;
 constexpr double kMostSilentWaiting = 0.5;
 // A kind a seat threw before its reach (or at all, when it has not reached) was a lone tile
 // then: waiting on it now is far less likely (self-play: deal-ins 11 % to 8.5 %).
-constexpr double kThrownBeforeShare = 0.1;
+constexpr double kThrownBeforeShare = 0.3;
 // A kind nobody has left unseen can still be a wait only through a named pattern.
 constexpr double kDeadKindRisk = 0.25;
 // Kinds a seat in reach waits on, on average (a set-of-three wait often takes two kinds).
 constexpr double kWaitsPerReach = 1.6;
 constexpr double kDealerShare = 1.5;
-// An open hand is paid half, but the call also wins a turn: self-play valued it at three
-// quarters of a closed one.
-constexpr double kOpenShare = 0.75;
+constexpr double kOpenShare = 0.5;   // an open hand is paid half
 // Reach: the one-shot and the first-go-around bonuses, and what a reach must gain over
-// staying silent (it ties the hand and draws the other seats' cards).
+// staying silent. Its discards to come are weighed already, so self-play favoured a reach
+// even a little short of the silent hand (the chips the others pay it back in cards).
 constexpr double kOneShotBonus = 10.0;
 constexpr double kDoubleReachBonus = 20.0;
-constexpr double kReachMargin = 10.0;
-// Pon when the open hand is worth at least as much as the closed one.
-constexpr double kPonMargin = 1.0;
+constexpr double kReachMargin = -5.0;
+// Pon only when the open hand is clearly worth more: an open hand cannot reach, and pons
+// at parity placed the seat worse (pons in 28 % of hands, 50 % first; in 13 %, 51 %).
+constexpr double kPonMargin = 1.2;
 
 // The waits' bit of a kind, as the tile table numbers them.
 constexpr TileMask mask_of(TileId k) {
