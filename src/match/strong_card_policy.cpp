@@ -18,15 +18,19 @@ bool in_reach(const players::SeatRecord& r) {
 
 // Tried in this order; the first that pays is played. Doubling a win comes before the reach
 // cards, since a seat in reach plays no more cards.
-constexpr std::array<CardId, 15> kWorthOrder{
+constexpr std::array<CardId, 16> kWorthOrder{
     card::kMasterKey,   card::kTimePivot,  card::kDoubleHorn,
     card::kFateCall,    card::kFutaiten,   card::kSiltDrift,   card::kTileHarvest,
     card::kSleeveTrick, card::kKourinSan,  card::kMelancholia, card::kLockdown,
-    card::kRainbowSnap, card::kPuppetEye,  card::kSilentTax,   card::kCatastrophe,
+    card::kRainbowSnap, card::kPuppetEye,  card::kStringDance, card::kSilentTax,
+    card::kCatastrophe,
 };
 
 constexpr int kSilentTaxLatestRiver = 3;   // five points a discard pay only with many to come
 constexpr int kDoubleHornDraws = 3;        // own draws left for a wait to make use of it
+// The open reach wins 7 % a draw per river tile: too seldom for a short river to give up the
+// wins on discards that its locks cost (self-play: 38 % first with any river, 43 % from 3).
+constexpr int kFutaitenRiver = 3;
 // What a card move must gain over the plain turn: the card itself is worth keeping.
 constexpr double kMoveGain = 5.0;
 
@@ -101,11 +105,16 @@ bool StrongCardPolicy::wants(int seat, CardId k, CardAim& aim) const {
         }
         case card::kPuppetEye:   // the kinds a waiting seat would win on are locked for us
             return !mine(k) && others_in_reach > 0 && !tenpai;
+        case card::kStringDance:   // a seat in reach cannot win by its own draw next turn
+            if (match_.in_force_anywhere(k)) return false;
+            aim.seat = leader_other_than(seat, true);
+            return aim.seat != kNoSeat;
         case card::kDoubleHorn:
             return !mine(k) && tenpai && mine_draws >= kDoubleHornDraws;
         case card::kFateCall:     // the next draw wins
-        case card::kFutaiten:     // every draw may win, more the longer the river
             return tenpai;
+        case card::kFutaiten:     // every draw may win, more the longer the river
+            return tenpai && rec.river_count >= kFutaitenRiver;
         case card::kKourinSan:
             return (match_.in_force_on_others(seat, card::kFateCall) ||
                     match_.in_force_on_others(seat, card::kFutaiten) ||
