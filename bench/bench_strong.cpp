@@ -7,6 +7,7 @@
 #include <chrono>
 #include <vector>
 
+#include "data/rules_state.h"
 #include "data/tile_character_table.h"
 #include "flow/flow_controller.h"
 #include "match/com_card_policy.h"
@@ -15,6 +16,7 @@
 #include "match/strong_card_policy.h"
 #include "players/com_claim_decider.h"
 #include "players/com_discard_chooser.h"
+#include "players/strong_outlook.h"
 #include "players/strong_player.h"
 #include "platform/data_root.h"
 #include "platform/platform.h"
@@ -180,6 +182,19 @@ void card_choice(benchmark::State& state, bool strong) {
     state.counters["decisions"] = static_cast<double>(decisions);
 }
 void BM_StrongCard(benchmark::State& state) { card_choice(state, true); }
+
+// The outlook every strong seat's thread works out once, at its first decision (and again
+// only when a rules table is loaded anew).
+void BM_StrongOutlookBuild(benchmark::State& state) {
+    if (!moments().ready) {
+        state.SkipWithError("no data set");
+        return;
+    }
+    for (auto _ : state) {
+        mosaiq::bump_rules_generation();
+        benchmark::DoNotOptimize(&players::HandOutlook::current());
+    }
+}
 void BM_NormalCard(benchmark::State& state) { card_choice(state, false); }
 
 }  // namespace
@@ -192,3 +207,4 @@ BENCHMARK(BM_StrongPon);
 BENCHMARK(BM_NormalPon);
 BENCHMARK(BM_StrongCard)->UseManualTime()->Iterations(50);
 BENCHMARK(BM_NormalCard)->UseManualTime()->Iterations(50);
+BENCHMARK(BM_StrongOutlookBuild)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -18,14 +18,21 @@ bool in_reach(const players::SeatRecord& r) {
 
 // Tried in this order; the first that pays is played. Doubling a win comes before the reach
 // cards, since a seat in reach plays no more cards.
-constexpr std::array<CardId, 11> kWorthOrder{
-    card::kKourinShuu, card::kMasterKey,   card::kDoubleHorn, card::kFateCall,
-    card::kFutaiten,   card::kKourinSan,   card::kMelancholia, card::kLockdown,
-    card::kRainbowSnap, card::kSilentTax,  card::kCatastrophe,
+constexpr std::array<CardId, 16> kWorthOrder{
+    card::kMasterKey,   card::kTimePivot,  card::kDoubleHorn,
+    card::kFateCall,    card::kFutaiten,   card::kSiltDrift,   card::kTileHarvest,
+    card::kSleeveTrick, card::kKourinSan,  card::kMelancholia, card::kLockdown,
+    card::kRainbowSnap, card::kPuppetEye,  card::kStringDance, card::kSilentTax,
+    card::kCatastrophe,
 };
 
 constexpr int kSilentTaxLatestRiver = 3;   // five points a discard pay only with many to come
 constexpr int kDoubleHornDraws = 3;        // own draws left for a wait to make use of it
+// The open reach wins 7 % a draw per river tile: too seldom for a short river to give up the
+// wins on discards that its locks cost (self-play: 38 % first with any river, 43 % from 3).
+constexpr int kFutaitenRiver = 3;
+// What a card move must gain over the plain turn: the card itself is worth keeping.
+constexpr double kMoveGain = 5.0;
 
 }  // namespace
 
@@ -66,14 +73,48 @@ bool StrongCardPolicy::wants(int seat, CardId k, CardAim& aim) const {
     const auto mine = [&](CardId c) { return match_.in_force(seat, c); };
 
     switch (k) {
-        case card::kKourinShuu:   // three of a kind before the deal: a set for nothing
+        case card::kKourinShuu:
+            // Three of the cheapest kind before the deal tie a third of the hand to the
+            // plainest sets: self-play placed the seat better without it (44 % first, not 41 %).
+            return false;
         case card::kMasterKey:    // the drawn tile becomes the joker, which fits anywhere
             return true;
+        case card::kTimePivot: {   // a hand tile for the river tile that helps most
+            if (mine(k)) return false;
+            const players::StrongPlayer::Move m = me.best_swap();
+            if (m.gain <= kMoveGain || m.hand == kNoIndex) return false;
+            aim = {m.seat, m.river, m.hand};
+            return true;
+        }
+        case card::kSleeveTrick: {   // the worst tile back for a fresh one
+            if (mine(k)) return false;
+            const players::StrongPlayer::Move m = me.best_redraw();
+            if (m.gain <= kMoveGain || m.hand == kNoIndex) return false;
+            aim.tile = m.hand;
+            return true;
+        }
+        case card::kTileHarvest:
+            return !mine(k) && me.harvest().gain > kMoveGain;
+        case card::kSiltDrift: {   // a pon on a kind held twice, from any river
+            if (mine(k)) return false;
+            const players::StrongPlayer::Move m = me.best_steal();
+            if (m.gain <= kMoveGain || m.seat == kNoSeat) return false;
+            aim.seat = m.seat;
+            aim.index = m.river;
+            return true;
+        }
+        case card::kPuppetEye:   // the kinds a waiting seat would win on are locked for us
+            return !mine(k) && others_in_reach > 0 && !tenpai;
+        case card::kStringDance:   // a seat in reach cannot win by its own draw next turn
+            if (match_.in_force_anywhere(k)) return false;
+            aim.seat = leader_other_than(seat, true);
+            return aim.seat != kNoSeat;
         case card::kDoubleHorn:
             return !mine(k) && tenpai && mine_draws >= kDoubleHornDraws;
         case card::kFateCall:     // the next draw wins
-        case card::kFutaiten:     // every draw may win, more the longer the river
             return tenpai;
+        case card::kFutaiten:     // every draw may win, more the longer the river
+            return tenpai && rec.river_count >= kFutaitenRiver;
         case card::kKourinSan:
             return (match_.in_force_on_others(seat, card::kFateCall) ||
                     match_.in_force_on_others(seat, card::kFutaiten) ||

@@ -91,13 +91,29 @@ TEST_F(StrongTest, AWeakHandThrowsOnlyWhatTheReachingSeatCannotWinOn) {
     EXPECT_GE(thrown, 1);
     EXPECT_LE(thrown, 4);
     const StrongPlayer me(table, 1);
-    EXPECT_EQ(me.deal_in_risk(1), 0.0);
+    EXPECT_EQ(me.reach_risk(1), 0.0);
     EXPECT_EQ(me.deal_in_risk(mosaiq::kJoker), 0.0) << "nobody wins on a thrown joker";
-    EXPECT_GT(me.deal_in_risk(9), 0.0);
+    EXPECT_GT(me.reach_risk(9), 0.0);
+    // The 5 went out before the reach, as a lone tile: a far less likely wait than the 9.
+    EXPECT_LT(me.reach_risk(5), me.reach_risk(9) / 2);
 
     // A tile another seat threw after the reach would have been won on: safe as well.
     give_river(3, "- 9");
-    EXPECT_EQ(StrongPlayer(table, 1).deal_in_risk(9), 0.0);
+    EXPECT_EQ(StrongPlayer(table, 1).reach_risk(9), 0.0);
+}
+
+TEST_F(StrongTest, FoldsAgainstAReachWithAPoorHandButNotWithAWinningWait) {
+    // Seat 1's hand is far from winning. Alone at the table it keeps its middle kinds...
+    give(1, "1 2 3 4 5 6 7 8 8");
+    give_river(2, "1 4");
+    ASSERT_NE(discard_of(1), 4);
+    // ...but once seat 2 has reached and thrown a 4 since, it throws the 4, the only kind
+    // that cannot deal in.
+    reach(2, "1 4");
+    EXPECT_EQ(discard_of(1), 4);
+    // One tile from winning on a live wait, it keeps the wait and throws the stray tile.
+    give(1, "2 2 2 3 3 3 5 6 6");
+    EXPECT_EQ(discard_of(1), 5);
 }
 
 TEST_F(StrongTest, ReachWhenTheWaitHasTimeAndTilesLeft) {
@@ -108,19 +124,34 @@ TEST_F(StrongTest, ReachWhenTheWaitHasTimeAndTilesLeft) {
         const char* melds;
         bool reach;
     };
+    // Seats 2 and 3 reached, and between them threw every kind since: their chips lie on the
+    // table for whoever wins next in reach, and no discard of a reach can deal in to them.
+    reach(2, "9 1 2 3 4 5 6 7 8");
+    reach(3, "1 9 2 3 4 5 6 7 8");
     const Case cases[] = {
-        {"early, a live wait", 32, kStartingPoints, "", true},
-        {"one draw left", 78, kStartingPoints, "", false},
+        {"early, a live wait, two chips to take", 32, kStartingPoints, "", true},
+        {"no own draw left", 79, kStartingPoints, "", false},
         {"cannot pay the chip", 32, kReachCost - 1, "", false},
+        {"an open hand cannot reach", 32, kStartingPoints, "1 1 1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         table.wall = mosaiq::WallState{};
         use_up_wall(c.wall_drawn);
         table.seat(1)->points = c.points;
-        give(1, "1 1 1 2 2 2 3 5 J", c.melds);
+        if (c.melds[0] != '\0')
+            give(1, "2 2 2 3 5 J", c.melds);
+        else
+            give(1, "1 1 1 2 2 2 3 5 J", c.melds);
         EXPECT_EQ(StrongPlayer(table, 1).wants_reach(), c.reach);
     }
+    // Seat 3's reach is fresh, nothing thrown since: a reach would throw every later tile
+    // blind into it, so the seat stays silent and free to fold.
+    table.wall = mosaiq::WallState{};
+    use_up_wall(32);
+    give(1, "1 1 1 2 2 2 3 5 J");
+    reach(3, "1");
+    EXPECT_FALSE(StrongPlayer(table, 1).wants_reach());
     // No wait, no reach.
     give(1, "1 1 2 2 3 3 4 4 9");
     EXPECT_FALSE(StrongPlayer(table, 1).wants_reach());
