@@ -148,11 +148,6 @@ const players::SeatRecord& MatchController::record(int seat) const {
     return r != nullptr ? *r : kNoSeat;
 }
 
-bool MatchController::in_force(int seat, CardId card) const {
-    const SeatRoles* s = roles(seat);
-    return s != nullptr && s->status.card_state(card) == 1;
-}
-
 bool MatchController::in_force_anywhere(CardId card) const {
     for (int s = 0; s < 4; ++s) {
         if (in_force(s, card)) return true;
