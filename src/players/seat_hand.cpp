@@ -32,39 +32,38 @@ int in_use(int count, int slots) { return std::clamp(count, 0, slots); }
 
 // When the first n slots differ in nothing but their tiles, and every slot without a kind is
 // empty, tiles of one kind are interchangeable and the selection below comes to a stable sort
-// of the tiles by display place. A dealt or drawn hand is like that. The sort counts places in
-// the nibbles of one word, without data-dependent branches: hands arrive in every order, and
-// sorting is on every discard. Returns nothing when the slots differ otherwise.
+// of the tiles by display place. A dealt or drawn hand is like that, so the tiles are counted
+// per place and written back in order: sorting is on every discard. Returns nothing when the
+// slots differ otherwise.
 std::optional<bool> sort_by_counting(std::array<TileSlot, kHandSlots>& hand, int n) {
     // Display place of each kind, 1..9 then the joker; an empty slot sorts last.
-    constexpr std::array<unsigned, mosaiq::kTileKindCount> kPlace{9, 0, 1, 2, 3, 4, 5, 6, 7, 8};
-    constexpr unsigned kEmptyPlace = mosaiq::kTileKindCount;
-    constexpr std::uint64_t kNibbles = 0x1111'1111'111;   // one per place
-    const TileSlot& first = hand[0];
-    std::array<unsigned, kHandSlots> places{};
-    std::uint64_t counts = 0;   // nibble k: tiles in place k (nine at most, so no carries)
-    bool other = false;
+    constexpr std::array<std::uint8_t, mosaiq::kTileKindCount> kPlace{9, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+    constexpr std::size_t kEmptyPlace = mosaiq::kTileKindCount;
+    constexpr std::array<TileId, kEmptyPlace + 1> kTileAt{1, 2, 3, 4, 5, 6, 7, 8, 9, kJoker, kNoTile};
+    std::array<std::uint8_t, kEmptyPlace + 1> count{};   // tiles per place, nine at most
+    // Face, orientation and the claimed mark of every slot must be the first one's: compared
+    // as one word per slot, the tile and the cursor left out.
+    const auto look = [](const TileSlot& slot) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(slot.face)) |
+               std::uint64_t{slot.orient} << 32 | std::uint64_t{slot.claimed} << 40;
+    };
+    const std::uint64_t first = look(hand[0]);
+    std::uint64_t differs = 0;
+    bool stray = false;
     for (int q = 0; q < n; ++q) {
         const TileSlot& slot = hand[at(q)];
-        const TileId t = slot.tile;
-        other |= (slot.face != first.face) | (slot.orient != first.orient) |
-                 (slot.claimed != first.claimed) | (!valid_tile_kind(t) & (t != kNoTile));
-        const unsigned place = valid_tile_kind(t) ? kPlace[at(t)] : kEmptyPlace;
-        places[at(q)] = place;
-        counts += std::uint64_t{1} << (4 * place);
+        const auto t = static_cast<unsigned>(slot.tile);
+        const bool kind = t < static_cast<unsigned>(mosaiq::kTileKindCount);
+        differs |= look(slot) ^ first;
+        stray |= !kind & (slot.tile != kNoTile);
+        ++count[kind ? kPlace[t] : kEmptyPlace];
     }
-    if (other) return std::nullopt;
-    // Nibble k: tiles in places before k, where the first tile of place k goes.
-    std::uint64_t next = (counts << 4) * kNibbles;
-    std::array<TileId, kHandSlots> sorted{};
-    for (int q = 0; q < n; ++q) {
-        const unsigned place = places[at(q)];
-        sorted[(next >> (4 * place)) & 0xF] = hand[at(q)].tile;
-        next += std::uint64_t{1} << (4 * place);
+    if (differs != 0 || stray) return std::nullopt;
+    int q = 0;
+    for (std::size_t place = 0; place <= kEmptyPlace; ++place) {
+        for (int c = count[place]; c > 0; --c) hand[at(q++)].tile = kTileAt[place];
     }
-    for (int q = 0; q < n; ++q) hand[at(q)].tile = sorted[at(q)];
-    const int empty = static_cast<int>((counts >> (4 * kEmptyPlace)) & 0xF);
-    return n - empty >= n - 1;   // the selection stops with one slot left: it holds the last tile
+    return count[kEmptyPlace] <= 1;   // the selection stops with one slot left: it holds the last tile
 }
 
 }  // namespace
@@ -207,8 +206,11 @@ int SeatHand::count_in_hand(TileId tile) const {
     const SeatRecord* r = record();
     if (r == nullptr || !valid_tile_kind(tile)) return 0;
     const int n = in_use(r->hand_count, kHandSlots);
-    return static_cast<int>(std::count_if(r->hand.begin(), r->hand.begin() + n,
-                                          [tile](const TileSlot& s) { return s.tile == tile; }));
+    // Over all nine slots without branches: every call check asks.
+    int count = 0;
+#pragma GCC unroll 9
+    for (int i = 0; i < kHandSlots; ++i) count += (i < n) & (r->hand[at(i)].tile == tile);
+    return count;
 }
 
 bool SeatHand::set_hand_tile(TileId tile, int index) {
