@@ -63,25 +63,32 @@ TileId ComDiscardChooser::choose_kind() const {
         }
     }
 
-    // Copies of each kind over all nine slots; other values count at the end.
-    std::array<int, mosaiq::kTileKindCount + 1> held_of{};
+    // Copies of each kind over all nine slots, kind k in nibble k of one word (nine at most,
+    // so no nibble carries into the next); other values are not counted. The groups of kinds
+    // held n times are then read off the word without a table in memory: the choice runs on
+    // every computer draw.
+    std::uint64_t held_of = 0;
     for (const TileSlot& slot : r->hand) {
-        const bool kind = valid_tile_kind(slot.tile);
-        ++held_of[static_cast<std::size_t>(kind ? slot.tile : mosaiq::kTileKindCount)];
+        const auto t = static_cast<unsigned>(slot.tile);
+        held_of += std::uint64_t{t < mosaiq::kTileKindCount} << (4 * (t & 15u));
     }
-    // groups[n]: the kinds held n times. Kinds held 8 or 9 times are filed but never read.
-    std::array<KindSet, kHandSlots + 1> groups{};
-    for (TileId kind = mosaiq::kFirstKind; kind <= mosaiq::kLastKind; ++kind) {
-        groups[static_cast<std::size_t>(held_of[static_cast<std::size_t>(kind)])] |=
-            (KindSet{1} << kind) & ~favourite_set;
-    }
-    const KindSet singles = groups[1];
-    const KindSet pairs = groups[2];
-    const KindSet threes = groups[3];
-    const KindSet fours = groups[4];
-    const KindSet fives = groups[5];
-    const KindSet sixes = groups[6];
-    const KindSet sevens = groups[7];
+    const auto held_times = [&](unsigned n) {
+        constexpr std::uint64_t kLow = 0x7777'7777'77;   // ten nibbles
+        constexpr std::uint64_t kHigh = 0x8888'8888'88;
+        // Nibble k of `t` is zero where kind k is held n times.
+        const std::uint64_t t = held_of ^ (n * 0x1111'1111'11);
+        const std::uint64_t zero = ~(((t & kLow) + kLow) | t) & kHigh;
+        KindSet kinds = 0;
+        for (std::uint64_t z = zero; z != 0; z &= z - 1) kinds |= KindSet{1} << (std::countr_zero(z) / 4);
+        return kinds & ~KindSet{1} & ~favourite_set;   // kinds 1..9 only
+    };
+    const KindSet singles = held_times(1);
+    const KindSet pairs = held_times(2);
+    const KindSet threes = held_times(3);
+    const KindSet fours = held_times(4);
+    const KindSet fives = held_times(5);
+    const KindSet sixes = held_times(6);
+    const KindSet sevens = held_times(7);
 
     if (size_of(fours) == 2) return pick(*table().dice, fours);
     if (singles != 0) return pick(*table().dice, singles);

@@ -32,38 +32,39 @@ int in_use(int count, int slots) { return std::clamp(count, 0, slots); }
 
 // When the first n slots differ in nothing but their tiles, and every slot without a kind is
 // empty, tiles of one kind are interchangeable and the selection below comes to a stable sort
-// of the tiles by display place. A dealt or drawn hand is like that, so the tiles are counted
-// per place and written back in order: sorting is on every discard. Returns nothing when the
-// slots differ otherwise.
+// of the tiles by display place. A dealt or drawn hand is like that. The sort counts places in
+// the nibbles of one word, without data-dependent branches: hands arrive in every order, and
+// sorting is on every discard. Returns nothing when the slots differ otherwise.
 std::optional<bool> sort_by_counting(std::array<TileSlot, kHandSlots>& hand, int n) {
     // Display place of each kind, 1..9 then the joker; an empty slot sorts last.
-    constexpr std::array<std::uint8_t, mosaiq::kTileKindCount> kPlace{9, 0, 1, 2, 3, 4, 5, 6, 7, 8};
-    constexpr std::size_t kEmptyPlace = mosaiq::kTileKindCount;
-    constexpr std::array<TileId, kEmptyPlace + 1> kTileAt{1, 2, 3, 4, 5, 6, 7, 8, 9, kJoker, kNoTile};
-    std::array<std::uint8_t, kEmptyPlace + 1> count{};   // tiles per place, nine at most
-    // Face, orientation and the claimed mark of every slot must be the first one's: compared
-    // as one word per slot, the tile and the cursor left out.
-    const auto look = [](const TileSlot& slot) {
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(slot.face)) |
-               std::uint64_t{slot.orient} << 32 | std::uint64_t{slot.claimed} << 40;
-    };
-    const std::uint64_t first = look(hand[0]);
-    std::uint64_t differs = 0;
-    bool stray = false;
+    constexpr std::array<unsigned, mosaiq::kTileKindCount> kPlace{9, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+    constexpr unsigned kEmptyPlace = mosaiq::kTileKindCount;
+    constexpr std::uint64_t kNibbles = 0x1111'1111'111;   // one per place
+    const TileSlot& first = hand[0];
+    std::array<unsigned, kHandSlots> places{};
+    std::uint64_t counts = 0;   // nibble k: tiles in place k (nine at most, so no carries)
+    bool other = false;
     for (int q = 0; q < n; ++q) {
         const TileSlot& slot = hand[at(q)];
-        const auto t = static_cast<unsigned>(slot.tile);
-        const bool kind = t < static_cast<unsigned>(mosaiq::kTileKindCount);
-        differs |= look(slot) ^ first;
-        stray |= !kind & (slot.tile != kNoTile);
-        ++count[kind ? kPlace[t] : kEmptyPlace];
+        const TileId t = slot.tile;
+        other |= (slot.face != first.face) | (slot.orient != first.orient) |
+                 (slot.claimed != first.claimed) | (!valid_tile_kind(t) & (t != kNoTile));
+        const unsigned place = valid_tile_kind(t) ? kPlace[at(t)] : kEmptyPlace;
+        places[at(q)] = place;
+        counts += std::uint64_t{1} << (4 * place);
     }
-    if (differs != 0 || stray) return std::nullopt;
-    int q = 0;
-    for (std::size_t place = 0; place <= kEmptyPlace; ++place) {
-        for (int c = count[place]; c > 0; --c) hand[at(q++)].tile = kTileAt[place];
+    if (other) return std::nullopt;
+    // Nibble k: tiles in places before k, where the first tile of place k goes.
+    std::uint64_t next = (counts << 4) * kNibbles;
+    std::array<TileId, kHandSlots> sorted{};
+    for (int q = 0; q < n; ++q) {
+        const unsigned place = places[at(q)];
+        sorted[(next >> (4 * place)) & 0xF] = hand[at(q)].tile;
+        next += std::uint64_t{1} << (4 * place);
     }
-    return count[kEmptyPlace] <= 1;   // the selection stops with one slot left: it holds the last tile
+    for (int q = 0; q < n; ++q) hand[at(q)].tile = sorted[at(q)];
+    const int empty = static_cast<int>((counts >> (4 * kEmptyPlace)) & 0xF);
+    return n - empty >= n - 1;   // the selection stops with one slot left: it holds the last tile
 }
 
 }  // namespace
@@ -264,6 +265,12 @@ int SeatHand::lay_out_melds_then_hand(std::array<TileId, kHandSlots + kMeldSlots
     if (r == nullptr) return 0;
     const int melds = in_use(r->meld_count, kMeldSlots);
     const int hand = in_use(r->hand_count, kHandSlots);
+    if (melds == 0 && hand == kHandSlots) {
+        // A drawn hand without calls, as most hands asked are.
+#pragma GCC unroll 9
+        for (std::size_t h = 0; h < kHandSlots; ++h) out[h] = r->hand[h].tile;
+        return kHandSlots;
+    }
     int n = 0;
     for (int m = 0; m < melds; ++m) out[at(n++)] = r->melds[at(m)].tile;
     for (int h = 0; h < hand; ++h) out[at(n++)] = r->hand[at(h)].tile;
@@ -276,6 +283,12 @@ std::array<TileId, 9> SeatHand::nine_tiles_hand_first() const {
     const SeatRecord* r = record();
     if (r == nullptr) return nine;
     const int hand = in_use(r->hand_count, kHandSlots);
+    if (hand == kHandSlots) {
+        // Nine in hand fill the nine places.
+#pragma GCC unroll 9
+        for (std::size_t h = 0; h < nine.size(); ++h) nine[h] = r->hand[h].tile;
+        return nine;
+    }
     const int melds = in_use(r->meld_count, kMeldSlots);
     std::size_t k = 0;
     for (int h = 0; h < hand && k < nine.size(); ++h) nine[k++] = r->hand[at(h)].tile;
