@@ -75,26 +75,29 @@ TileId ComDiscardChooser::choose_kind() const {
     const auto held_times = [&](unsigned n) {
         constexpr std::uint64_t kLow = 0x7777'7777'77;   // ten nibbles
         constexpr std::uint64_t kHigh = 0x8888'8888'88;
-        // Nibble k of `t` is zero where kind k is held n times.
+        // Nibble k of `t` is zero where kind k is held n times; its top bit marks those.
         const std::uint64_t t = held_of ^ (n * 0x1111'1111'11);
-        const std::uint64_t zero = ~(((t & kLow) + kLow) | t) & kHigh;
-        KindSet kinds = 0;
-        for (std::uint64_t z = zero; z != 0; z &= z - 1) kinds |= KindSet{1} << (std::countr_zero(z) / 4);
-        return kinds & ~KindSet{1} & ~favourite_set;   // kinds 1..9 only
+        std::uint64_t k = (~(((t & kLow) + kLow) | t) & kHigh) >> 3;
+        // Bit 4k to bit k.
+        k = (k | k >> 3) & 0x0303'0303'03;
+        k = (k | k >> 6) & 0x000F'000F'000F;
+        k = (k | k >> 12) & 0x0000'00FF'0000'00FF;
+        k = (k | k >> 24) & 0x3FF;
+        return static_cast<KindSet>(k) & ~KindSet{1} & ~favourite_set;   // kinds 1..9 only
     };
-    const KindSet singles = held_times(1);
-    const KindSet pairs = held_times(2);
-    const KindSet threes = held_times(3);
+    // Asked in the order the choice needs them: most hands hold a single.
     const KindSet fours = held_times(4);
-    const KindSet fives = held_times(5);
-    const KindSet sixes = held_times(6);
-    const KindSet sevens = held_times(7);
-
     if (size_of(fours) == 2) return pick(*table().dice, fours);
+    const KindSet singles = held_times(1);
     if (singles != 0) return pick(*table().dice, singles);
     if (fours != 0) return pick(*table().dice, fours);
+    const KindSet fives = held_times(5);
     if (size_of(fives) == 1) return std::countr_zero(fives);
+    const KindSet pairs = held_times(2);
     if (pairs != 0) return pick(*table().dice, pairs);
+    const KindSet threes = held_times(3);
+    const KindSet sixes = held_times(6);
+    const KindSet sevens = held_times(7);
 
     // Last resort: only threes, sixes, sevens and favourites are left.
     const int m = size_of(threes);
