@@ -53,11 +53,18 @@ TileId ComDiscardChooser::choose_kind() const {
     int held = 0;
     KindSet favourite_set = 0;
     if (persona.favourite_count() > 0 && r->river_count <= persona.river_limit) {
+        // Kinds in the hand's slots in use, bit k for kind k: where find would find them.
+        const int n = std::clamp(r->hand_count, 0, kHandSlots);
+        KindSet in_hand = 0;
+        for (int q = 0; q < n; ++q) {
+            const auto t = static_cast<unsigned>(r->hand[static_cast<std::size_t>(q)].tile);
+            if (t < 32u) in_hand |= KindSet{1} << t;
+        }
         const mosaiq::TileCharacterTable tiles;
         for (int f = 0; f < persona.favourite_count(); ++f) {
             const TileId kind = tiles.tile_of(persona.favourites[static_cast<std::size_t>(f)]);
             if (kind < mosaiq::kFirstKind || kind > mosaiq::kLastKind) continue;
-            if (find(kAreaHand, kind, 0) == kNoIndex) continue;
+            if ((in_hand >> kind & 1u) == 0) continue;
             favourites[static_cast<std::size_t>(held++)] = kind;
             favourite_set |= KindSet{1} << kind;
         }
