@@ -52,7 +52,8 @@ TileId ComDiscardChooser::choose_kind() const {
     std::array<TileId, kMaxFavourites> favourites{kNoTile, kNoTile, kNoTile};
     int held = 0;
     KindSet favourite_set = 0;
-    if (persona.favourite_count() > 0 && r->river_count <= persona.river_limit) {
+    const int favourite_count = persona.favourite_count();
+    if (favourite_count > 0 && r->river_count <= persona.river_limit) {
         // Kinds in the hand's slots in use, bit k for kind k: where find would find them.
         const int n = std::clamp(r->hand_count, 0, kHandSlots);
         KindSet in_hand = 0;
@@ -61,7 +62,7 @@ TileId ComDiscardChooser::choose_kind() const {
             if (t < 32u) in_hand |= KindSet{1} << t;
         }
         const mosaiq::TileCharacterTable tiles;
-        for (int f = 0; f < persona.favourite_count(); ++f) {
+        for (int f = 0; f < favourite_count; ++f) {
             const TileId kind = tiles.tile_of(persona.favourites[static_cast<std::size_t>(f)]);
             if (kind < mosaiq::kFirstKind || kind > mosaiq::kLastKind) continue;
             if ((in_hand >> kind & 1u) == 0) continue;
