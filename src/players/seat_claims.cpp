@@ -46,7 +46,11 @@ bool SeatClaims::can_ron(TileId tile) const {
         }
     }
     const std::uint64_t generation = mosaiq::rules_generation();
-    if (eight != ron_eight_ || generation != ron_generation_ || generation == 0) {
+    // Compared in place rather than through a library call: every seat is asked each discard.
+    bool same = true;
+#pragma GCC unroll 8
+    for (std::size_t i = 0; i < eight.size(); ++i) same &= eight[i] == ron_eight_[i];
+    if (!same || generation != ron_generation_ || generation == 0) {
         ron_eight_ = eight;
         ron_generation_ = generation;
         ron_waits_ = mosaiq::YakuTable{}.analyse_waits(eight).waits;
