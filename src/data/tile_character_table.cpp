@@ -117,8 +117,11 @@ LoadReport parse_tiles(csv::LineSource& lines) {
 TileCharacterTable::TileCharacterTable() {
     auto& tiles = rules_state().tiles;
     for (int i = 0; i < kTileKindCount; ++i) {
-        tiles[i].id = i;
-        tiles[i].mask = i == kJoker ? kJokerMask : static_cast<TileMask>(1u << (i - 1));
+        // Written only when they differ: the rules make one of these all the time, on every
+        // thread, and a write of the same value would still take the line from the others.
+        const TileMask mask = i == kJoker ? kJokerMask : static_cast<TileMask>(1u << (i - 1));
+        if (tiles[i].id != i) tiles[i].id = i;
+        if (tiles[i].mask != mask) tiles[i].mask = mask;
     }
     if (tiles[kJoker].character != kUnassignedCharacter || tiles[kJoker].value != 0) {
         tiles[kJoker].character = kUnassignedCharacter;

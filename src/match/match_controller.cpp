@@ -148,11 +148,6 @@ const players::SeatRecord& MatchController::record(int seat) const {
     return r != nullptr ? *r : kNoSeat;
 }
 
-bool MatchController::in_force(int seat, CardId card) const {
-    const SeatRoles* s = roles(seat);
-    return s != nullptr && s->status.card_state(card) == 1;
-}
-
 bool MatchController::in_force_anywhere(CardId card) const {
     for (int s = 0; s < 4; ++s) {
         if (in_force(s, card)) return true;
@@ -425,6 +420,18 @@ bool MatchController::draw_for(int seat, bool planned) {
     if (rec.hand_count <= count_before) return true;  // a full hand draws nothing
     const TileId tile = rec.hand[at(rec.hand_count - 1)].tile;
     DrawSource source = DrawSource::kWall;
+    if (cards_before == rec.card_state) {
+        // No card ran out with this draw, as with nearly every draw: only cards still in force
+        // can have shaped it.
+        const bool shaped = (cards_before[at(mosaiq::card::kKourinShuu)] == 1 && tile == 1) ||
+                            cards_before[at(mosaiq::card::kTileHarvest)] == 1;
+        if (planned && plan != mosaiq::kNoTile && plan == tile)
+            source = DrawSource::kPlanned;
+        else if (shaped)
+            source = DrawSource::kCard;
+        events().on_draw(seat, tile, table_.tile_wall().remaining(), source);
+        return true;
+    }
     bool shaped = false;
     for (CardId c : {mosaiq::card::kKourinShuu, mosaiq::card::kTileHarvest, mosaiq::card::kFateCall,
                      mosaiq::card::kFutaiten}) {

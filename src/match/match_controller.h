@@ -266,7 +266,13 @@ public:
     SeatRoles* roles(int seat) const;
     // The seat's record as it is now (an empty one for a seat outside 0..3).
     const players::SeatRecord& record(int seat) const;
-    bool in_force(int seat, CardId card) const;
+    // Inline: the rules ask it a thousand times a match.
+    bool in_force(int seat, CardId card) const {
+        if (!players::valid_seat(seat) || !players::valid_card(card)) return false;
+        const auto s = static_cast<std::size_t>(seat);
+        return seats_[s] != nullptr &&
+               table_.seats[s].card_state[static_cast<std::size_t>(card)] == 1;
+    }
     bool in_force_anywhere(CardId card) const;
     bool in_force_on_others(int seat, CardId card) const;
     view::MatchScreen& screen() const { return screen_; }

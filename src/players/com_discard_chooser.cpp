@@ -52,42 +52,60 @@ TileId ComDiscardChooser::choose_kind() const {
     std::array<TileId, kMaxFavourites> favourites{kNoTile, kNoTile, kNoTile};
     int held = 0;
     KindSet favourite_set = 0;
-    if (persona.favourite_count() > 0 && r->river_count <= persona.river_limit) {
+    const int favourite_count = persona.favourite_count();
+    if (favourite_count > 0 && r->river_count <= persona.river_limit) {
+        // Kinds in the hand's slots in use, bit k for kind k: where find would find them.
+        const int n = std::clamp(r->hand_count, 0, kHandSlots);
+        KindSet in_hand = 0;
+        for (int q = 0; q < n; ++q) {
+            const auto t = static_cast<unsigned>(r->hand[static_cast<std::size_t>(q)].tile);
+            if (t < 32u) in_hand |= KindSet{1} << t;
+        }
         const mosaiq::TileCharacterTable tiles;
-        for (int f = 0; f < persona.favourite_count(); ++f) {
+        for (int f = 0; f < favourite_count; ++f) {
             const TileId kind = tiles.tile_of(persona.favourites[static_cast<std::size_t>(f)]);
             if (kind < mosaiq::kFirstKind || kind > mosaiq::kLastKind) continue;
-            if (find(kAreaHand, kind, 0) == kNoIndex) continue;
+            if ((in_hand >> kind & 1u) == 0) continue;
             favourites[static_cast<std::size_t>(held++)] = kind;
             favourite_set |= KindSet{1} << kind;
         }
     }
 
-    // Copies of each kind over all nine slots; other values count at the end.
-    std::array<int, mosaiq::kTileKindCount + 1> held_of{};
+    // Copies of each kind over all nine slots, kind k in nibble k of one word (nine at most,
+    // so no nibble carries into the next); other values are not counted. The groups of kinds
+    // held n times are then read off the word without a table in memory: the choice runs on
+    // every computer draw.
+    std::uint64_t held_of = 0;
     for (const TileSlot& slot : r->hand) {
-        const bool kind = valid_tile_kind(slot.tile);
-        ++held_of[static_cast<std::size_t>(kind ? slot.tile : mosaiq::kTileKindCount)];
+        const auto t = static_cast<unsigned>(slot.tile);
+        held_of += std::uint64_t{t < mosaiq::kTileKindCount} << (4 * (t & 15u));
     }
-    // groups[n]: the kinds held n times. Kinds held 8 or 9 times are filed but never read.
-    std::array<KindSet, kHandSlots + 1> groups{};
-    for (TileId kind = mosaiq::kFirstKind; kind <= mosaiq::kLastKind; ++kind) {
-        groups[static_cast<std::size_t>(held_of[static_cast<std::size_t>(kind)])] |=
-            (KindSet{1} << kind) & ~favourite_set;
-    }
-    const KindSet singles = groups[1];
-    const KindSet pairs = groups[2];
-    const KindSet threes = groups[3];
-    const KindSet fours = groups[4];
-    const KindSet fives = groups[5];
-    const KindSet sixes = groups[6];
-    const KindSet sevens = groups[7];
-
+    const auto held_times = [&](unsigned n) {
+        constexpr std::uint64_t kLow = 0x7777'7777'77;   // ten nibbles
+        constexpr std::uint64_t kHigh = 0x8888'8888'88;
+        // Nibble k of `t` is zero where kind k is held n times; its top bit marks those.
+        const std::uint64_t t = held_of ^ (n * 0x1111'1111'11);
+        std::uint64_t k = (~(((t & kLow) + kLow) | t) & kHigh) >> 3;
+        // Bit 4k to bit k.
+        k = (k | k >> 3) & 0x0303'0303'03;
+        k = (k | k >> 6) & 0x000F'000F'000F;
+        k = (k | k >> 12) & 0x0000'00FF'0000'00FF;
+        k = (k | k >> 24) & 0x3FF;
+        return static_cast<KindSet>(k) & ~KindSet{1} & ~favourite_set;   // kinds 1..9 only
+    };
+    // Asked in the order the choice needs them: most hands hold a single.
+    const KindSet fours = held_times(4);
     if (size_of(fours) == 2) return pick(*table().dice, fours);
+    const KindSet singles = held_times(1);
     if (singles != 0) return pick(*table().dice, singles);
     if (fours != 0) return pick(*table().dice, fours);
+    const KindSet fives = held_times(5);
     if (size_of(fives) == 1) return std::countr_zero(fives);
+    const KindSet pairs = held_times(2);
     if (pairs != 0) return pick(*table().dice, pairs);
+    const KindSet threes = held_times(3);
+    const KindSet sixes = held_times(6);
+    const KindSet sevens = held_times(7);
 
     // Last resort: only threes, sixes, sevens and favourites are left.
     const int m = size_of(threes);

@@ -110,6 +110,23 @@ bool SeatActions::draw(int index, std::uint8_t planned) {
     SeatRecord* r = record();
     if (r == nullptr) return false;
     mosaiq::TileWall wall = table().tile_wall();
+    const auto& cards = r->card_state;
+    const auto held = [&](CardId c) { return cards[at(c)] == 1; };
+    if (!held(card::kSleeveTrick) && !held(card::kFutaiten) && !held(card::kFateCall) &&
+        !held(card::kKourinShuu) && !held(card::kTileHarvest)) {
+        // No card bends this draw, as on nearly every draw: the plain steps of the one below,
+        // the roll included, so the dice keep their order.
+        if (hand_is_full(*r)) return true;
+        table().roll(99);
+        const int n = r->hand_count;
+        TileId d = kNoTile;
+        if (planned == 1 && n >= 0 && n < kHandSlots && r->planned_draws[at(n)] != kNoTile)
+            d = take_if_left(wall, r->planned_draws[at(n)]);
+        if (d == kNoTile) d = wall.draw_next();
+        table().play_effect(audio::kEffectDraw);
+        if (d == kNoTile) return false;
+        return append_to_hand(d);
+    }
     const bool swapping = in_force(card::kSleeveTrick) && index >= 0 && index < r->hand_count &&
                           index < kHandSlots;
 

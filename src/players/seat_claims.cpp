@@ -31,16 +31,26 @@ bool SeatClaims::can_ron(TileId tile) const {
     // Hand tiles in use, then melded tiles; the first eight of them win with the discard
     // when it is one of their waits.
     std::array<TileId, 8> eight{};
-    eight.fill(kNoTile);
-    std::size_t k = 0;
-    for (int h = 0; h < std::clamp(r->hand_count, 0, kHandSlots) && k < 8; ++h) {
-        eight[k++] = r->hand[at(h)].tile;
-    }
-    for (int m = 0; m < std::clamp(r->meld_count, 0, kMeldSlots) && k < 8; ++m) {
-        eight[k++] = r->melds[at(m)].tile;
+    if (r->hand_count == 8) {
+        // Eight in hand, as between turns without a call: those eight.
+#pragma GCC unroll 8
+        for (std::size_t h = 0; h < eight.size(); ++h) eight[h] = r->hand[h].tile;
+    } else {
+        eight.fill(kNoTile);
+        std::size_t k = 0;
+        for (int h = 0; h < std::clamp(r->hand_count, 0, kHandSlots) && k < 8; ++h) {
+            eight[k++] = r->hand[at(h)].tile;
+        }
+        for (int m = 0; m < std::clamp(r->meld_count, 0, kMeldSlots) && k < 8; ++m) {
+            eight[k++] = r->melds[at(m)].tile;
+        }
     }
     const std::uint64_t generation = mosaiq::rules_generation();
-    if (eight != ron_eight_ || generation != ron_generation_ || generation == 0) {
+    // Compared in place rather than through a library call: every seat is asked each discard.
+    bool same = true;
+#pragma GCC unroll 8
+    for (std::size_t i = 0; i < eight.size(); ++i) same &= eight[i] == ron_eight_[i];
+    if (!same || generation != ron_generation_ || generation == 0) {
         ron_eight_ = eight;
         ron_generation_ = generation;
         ron_waits_ = mosaiq::YakuTable{}.analyse_waits(eight).waits;

@@ -207,8 +207,11 @@ int SeatHand::count_in_hand(TileId tile) const {
     const SeatRecord* r = record();
     if (r == nullptr || !valid_tile_kind(tile)) return 0;
     const int n = in_use(r->hand_count, kHandSlots);
-    return static_cast<int>(std::count_if(r->hand.begin(), r->hand.begin() + n,
-                                          [tile](const TileSlot& s) { return s.tile == tile; }));
+    // Over all nine slots without branches: every call check asks.
+    int count = 0;
+#pragma GCC unroll 9
+    for (int i = 0; i < kHandSlots; ++i) count += (i < n) & (r->hand[at(i)].tile == tile);
+    return count;
 }
 
 bool SeatHand::set_hand_tile(TileId tile, int index) {
@@ -262,6 +265,12 @@ int SeatHand::lay_out_melds_then_hand(std::array<TileId, kHandSlots + kMeldSlots
     if (r == nullptr) return 0;
     const int melds = in_use(r->meld_count, kMeldSlots);
     const int hand = in_use(r->hand_count, kHandSlots);
+    if (melds == 0 && hand == kHandSlots) {
+        // A drawn hand without calls, as most hands asked are.
+#pragma GCC unroll 9
+        for (std::size_t h = 0; h < kHandSlots; ++h) out[h] = r->hand[h].tile;
+        return kHandSlots;
+    }
     int n = 0;
     for (int m = 0; m < melds; ++m) out[at(n++)] = r->melds[at(m)].tile;
     for (int h = 0; h < hand; ++h) out[at(n++)] = r->hand[at(h)].tile;
@@ -274,6 +283,12 @@ std::array<TileId, 9> SeatHand::nine_tiles_hand_first() const {
     const SeatRecord* r = record();
     if (r == nullptr) return nine;
     const int hand = in_use(r->hand_count, kHandSlots);
+    if (hand == kHandSlots) {
+        // Nine in hand fill the nine places.
+#pragma GCC unroll 9
+        for (std::size_t h = 0; h < nine.size(); ++h) nine[h] = r->hand[h].tile;
+        return nine;
+    }
     const int melds = in_use(r->meld_count, kMeldSlots);
     std::size_t k = 0;
     for (int h = 0; h < hand && k < nine.size(); ++h) nine[k++] = r->hand[at(h)].tile;

@@ -48,6 +48,23 @@ CommandCode step_towards(int from, int to, int count, CommandCode down, CommandC
     return forward <= count / 2 ? up : down;
 }
 
+// The states decide answers with something to do; in every other it rests.
+bool decides_in(int state) {
+    switch (state) {
+        case kHumanPreDealCard:
+        case kHumanTurn:
+        case kHumanCallChoice:
+        case kHumanCardTarget:
+        case kRetryPrompt:
+        case kWaitClick:
+        case kWaitTimer:
+        case kExhaustiveDraw:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 bool Autopilot::roll(int percent) const { return dice_->roll(99) < percent; }
@@ -72,6 +89,15 @@ input::FrameInput Autopilot::next(const MatchController& match) {
         last_prev_state_ = p;
         attempts_ = 0;
         done_ = true;
+    }
+    if (!decides_in(s)) {
+        // Most frames are the computers' or the match's own: the pilot rests where it is, as
+        // an empty intent would have it. An intent is always done by then (see decide).
+        ++attempts_;
+        intent_ = {};
+        key_presses_ = 0;
+        done_ = true;
+        return mouse(mouse_x_, mouse_y_, input::kClickNone);
     }
     if (done_) {
         ++attempts_;

@@ -157,7 +157,9 @@ SelfPlayOutcome play_match(const MatchSettings& settings, view::MatchScreen& scr
             ++out.replays;
             pilot.set_retry(out.replays < replays);
         }
-        // No waiting: the clock jumps to the next timed wait.
+        // No waiting: the clock jumps to the next timed wait. Most frames have none pending.
+        const MatchActionTable* waits = match.delayed_actions();
+        if (waits == nullptr || waits->count() == 0) continue;
         clock.advance(until_next_due(match, clock));
         match.run_due_waits();
     }

@@ -100,7 +100,7 @@ void SelfPlayStats::add_decision_times(const DecisionTimes& times) {
     for (int s = 0; s < 4; ++s) {
         if (PlayerFigures* p = kind_of(s)) {
             p->decisions += times.decisions[at(s)];
-            p->decision_ns += times.nanoseconds[at(s)];
+            p->decision_ns += times.estimated_ns(s);
         }
     }
 }

@@ -16,8 +16,10 @@
 namespace selfplay {
 namespace {
 
-// What one thread plays with: its screen, its dice and its share of the figures.
-class Player {
+// What one thread plays with: its screen, its dice and its share of the figures. On a cache
+// line of its own: the players lie side by side, and a line one thread writes (its dice, its
+// figures) and another reads (its screen) would go back and forth between them at every draw.
+class alignas(64) Player {
 public:
     explicit Player(const RunPlan& plan) : plan_(plan), dice_(plan.seed) {
         stats.set_kinds(plan.players);

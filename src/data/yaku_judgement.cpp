@@ -1,0 +1,429 @@
+// The judgement of nine- and eight-tile hands against the yaku table, and its memo.
+//
+// A hand wins by the first pattern of the table its nine tiles can be laid on (a fixed place
+// takes its kind or a joker, every three any-triple places take three identical tiles with
+// jokers standing in, a free place takes any tile), else as three sets of three identical
+// tiles. The judgement works on the per-kind counts: real tiles go to fixed places first (a
+// joker can take over any place a real tile would leave), jokers fill the fixed places left,
+// then the cheapest sets for the any-triple places are formed from what remains.
+#include "data/yaku_table.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <vector>
+
+#include "data/rules_state.h"
+
+namespace mosaiq {
+
+namespace {
+
+using Counts = TileCounts;
+
+constexpr int kPlaces = 9;
+
+std::int32_t saturate(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+// Jokers needed to make `sets` sets of three out of the leftover counts rest[1..9].
+int triple_cost(const Counts& rest, int sets) {
+    int first = 0;
+    int second = 0;
+    for (int d = kFirstKind; d <= kLastKind; ++d) {
+        const int r = rest[d];
+        if (r > first) {
+            second = first;
+            first = r;
+        } else if (r > second) {
+            second = r;
+        }
+    }
+    if (sets == 1) return std::max(0, 3 - first);
+    const int same_kind = std::max(0, 6 - first);
+    const int two_kinds = std::max(0, 3 - first) + std::max(0, 3 - second);
+    return std::min(same_kind, two_kinds);
+}
+
+// Whether nine counted tiles can be laid on the record's places.
+bool fits(const YakuPlan& plan, const Counts& have) {
+    const int jokers = have[kJoker];
+    int missing = 0;
+    for (int i = 0; i < plan.kind_count; ++i) {
+        const int short_by = plan.needs[i] - have[plan.kinds[i]];
+        if (short_by > 0) missing += short_by;
+    }
+    if (missing > jokers) return false;
+    if (plan.any_places == 0) return true;
+    if (plan.any_places != 3 && plan.any_places != 6) return false;
+    Counts rest = have;
+    for (int i = 0; i < plan.kind_count; ++i) {
+        rest[plan.kinds[i]] = std::max(0, rest[plan.kinds[i]] - plan.needs[i]);
+    }
+    return triple_cost(rest, plan.any_places / 3) <= jokers - missing;
+}
+
+// Three sets of three identical tiles; a kind of c tiles makes ceil(c / 3) sets, jokers
+// complete them, and jokers left over make sets of their own, read as the best kind.
+int plain_sets(const Counts& have) {
+    int sets = 0;
+    for (int d = kFirstKind; d <= kLastKind; ++d) sets += (have[d] + 2) / 3;
+    return sets;
+}
+
+bool plain_hand(const Counts& have, std::int64_t& value) {
+    const auto& tiles = rules_state().tiles;
+    int sets = 0;
+    int real = 0;
+    std::int64_t sum = 0;
+    std::int64_t best = std::numeric_limits<std::int64_t>::min();
+    for (int d = kFirstKind; d <= kLastKind; ++d) {
+        const int c = have[d];
+        const int n = (c + 2) / 3;
+        sets += n;
+        real += c;
+        sum += std::int64_t{n} * tiles[d].value;
+        best = std::max<std::int64_t>(best, tiles[d].value);
+    }
+    if (sets > 3 || real + have[kJoker] != kPlaces) return false;
+    value = sum + (3 - sets) * best;
+    return true;
+}
+
+// Per-kind counts of the tiles with ids 0..9, and how many tiles that was.
+template <std::size_t N>
+Counts count_tiles(std::span<const TileId, N> hand, int& counted) {
+    // Without branches: hands hold every kind in every order. Other values count at the end.
+    std::array<int, kTileKindCount + 1> all{};
+#pragma GCC unroll 9   // every judgement counts its hand
+    for (TileId t : hand) {
+        const bool kind = t >= 0 && t < kTileKindCount;
+        ++all[static_cast<std::size_t>(kind ? t : kTileKindCount)];
+    }
+    Counts have{};
+    std::copy_n(all.begin(), kTileKindCount, have.begin());
+    counted = static_cast<int>(N) - all[kTileKindCount];
+    return have;
+}
+
+// Every judgement depends only on the per-kind counts, and there are few of them: 48,620 ways
+// to count nine tiles over ten kinds and 24,310 for eight. Answers are kept by the rank of the
+// counts and forgotten when the tables change.
+constexpr int kBinomialRows = kPlaces + kTileKindCount;
+constexpr auto kBinomial = [] {
+    std::array<std::array<std::int32_t, kPlaces + 1>, kBinomialRows> c{};
+    for (int n = 0; n < kBinomialRows; ++n) {
+        c[n][0] = 1;
+        for (int k = 1; k <= kPlaces && k <= n; ++k) c[n][k] = c[n - 1][k - 1] + (k <= n - 1 ? c[n - 1][k] : 0);
+    }
+    return c;
+}();
+
+// Rank of counts with the given total among all counts of that total (combinatorial number
+// system over the sorted tiles, tile i of kind t at position t + i). kRankStep sums the terms
+// of one kind's tiles at once: `before` tiles of lower kinds, then `count` of this kind.
+using RankSteps = std::array<std::array<std::int32_t, kPlaces + 1>, kPlaces + 1>;
+constexpr auto kRankStep = [] {
+    std::array<RankSteps, kTileKindCount> step{};
+    for (int kind = 0; kind < kTileKindCount; ++kind) {
+        for (int before = 0; before <= kPlaces; ++before) {
+            std::int32_t sum = 0;
+            for (int count = 1; before + count <= kPlaces; ++count) {
+                const int i = before + count;
+                sum += kBinomial[kind + i - 1][i];
+                step[kind][before][count] = sum;
+            }
+        }
+    }
+    return step;
+}();
+
+int counts_rank(const Counts& have) {
+    int rank = 0;
+    int before = 0;
+#pragma GCC unroll 10   // every judgement ranks its hand: no loop overhead here
+    for (int kind = 0; kind < kTileKindCount; ++kind) {
+        rank += kRankStep[kind][before][have[kind]];
+        before += have[kind];
+    }
+    return rank;
+}
+
+constexpr std::int16_t kNotKnown = -3;
+constexpr std::int16_t kNotComplete = -2;
+constexpr std::int16_t kPlainHand = -1;
+
+// What the memo knows of one set of nine tiles. Both answers sit together: a computer's draw
+// asks whether the nine win and which discards leave a wait, and the memo is too large for the
+// cache, so each separate table would cost a miss.
+struct NineAnswers {
+    std::int16_t record = kNotKnown;   // yaku index, or one of the three values above
+    std::int16_t discards = -1;        // -1 unknown, else tenpai_discards
+};
+
+struct EvaluationMemo {
+    std::uint64_t generation = 0;   // of the rules tables the answers were worked out from
+    std::vector<NineAnswers> nine;
+    std::vector<std::int32_t> value;
+    std::vector<std::int16_t> waits;    // -1 unknown, else the WaitResult's mask
+    // Ranks worked out since the last reset. Tables are often loaded again after a few
+    // judgements (editors, tools, tests), so only those few entries are forgotten then
+    // rather than all 120,000.
+    std::vector<std::uint32_t> known_records;
+    std::vector<std::uint32_t> known_waits;
+    std::vector<std::uint32_t> known_discards;
+};
+
+TileMask work_out_waits(const Counts& have);
+
+// Brings the memo to the tables' generation: on first use it is sized, after a change of the
+// tables the answers worked out before are forgotten.
+void renew(EvaluationMemo& m, std::uint64_t generation) {
+    if (m.nine.empty()) {
+        m.nine.assign(static_cast<std::size_t>(kBinomial[kBinomialRows - 1][kPlaces]), {});
+        m.value.assign(m.nine.size(), 0);
+        m.waits.assign(static_cast<std::size_t>(kBinomial[kBinomialRows - 2][kPlaces - 1]), -1);
+    } else {
+        if (m.known_records.size() + m.known_discards.size() > m.nine.size() / 8) {
+            std::fill(m.nine.begin(), m.nine.end(), NineAnswers{});
+            std::fill(m.value.begin(), m.value.end(), 0);
+        } else {
+            for (const std::uint32_t rank : m.known_records) {
+                m.nine[rank].record = kNotKnown;
+                m.value[rank] = 0;
+            }
+            for (const std::uint32_t rank : m.known_discards) m.nine[rank].discards = -1;
+        }
+        if (m.known_waits.size() > m.waits.size() / 8) {
+            std::fill(m.waits.begin(), m.waits.end(), -1);
+        } else {
+            for (const std::uint32_t rank : m.known_waits) m.waits[rank] = -1;
+        }
+        m.known_records.clear();
+        m.known_waits.clear();
+        m.known_discards.clear();
+    }
+    m.generation = generation;
+}
+
+// Constant-initialised: the memo is asked on every judgement, so it needs no first-use check.
+// One per thread: matches played side by side each fill their own, and the tables they are
+// worked out from stay read-only while matches run.
+constinit thread_local EvaluationMemo the_memo;
+
+EvaluationMemo& memo() {
+    const std::uint64_t generation = rules_generation();
+    if (the_memo.generation != generation) renew(the_memo, generation);
+    return the_memo;
+}
+
+// Kinds 1..9 that make an eight-tile hand fit the record. The added tile either fills a
+// fixed place that is short (one joker fewer needed there) or joins the leftovers.
+TileMask record_waits(const YakuPlan& plan, const Counts& have) {
+    const int jokers = have[kJoker];
+    int missing = 0;
+    TileMask short_kinds = 0;
+    for (int i = 0; i < plan.kind_count; ++i) {
+        // Branch-free: which kinds fall short is data, not control flow.
+        const int short_by = std::max(0, plan.needs[i] - have[plan.kinds[i]]);
+        missing += short_by;
+        short_kinds |= static_cast<TileMask>(unsigned{short_by > 0} << (plan.kinds[i] - 1));
+    }
+    if (missing > jokers + 1) return 0;
+    if (plan.any_places == 0) return missing <= jokers ? kAllKindsMask : short_kinds;
+    if (plan.any_places != 3 && plan.any_places != 6) return 0;
+    const int sets = plan.any_places / 3;
+    Counts rest = have;
+    for (int i = 0; i < plan.kind_count; ++i) {
+        rest[plan.kinds[i]] = std::max(0, rest[plan.kinds[i]] - plan.needs[i]);
+    }
+    TileMask mask = 0;
+    if (missing > 0 && triple_cost(rest, sets) <= jokers - (missing - 1)) mask = short_kinds;
+    if (missing > jokers) return mask;
+    const int spare = jokers - missing;
+    int first = 0;
+    int second = 0;
+    int first_kind = 0;
+    for (int d = kFirstKind; d <= kLastKind; ++d) {
+        if (rest[d] > first) {
+            second = first;
+            first = rest[d];
+            first_kind = d;
+        } else if (rest[d] > second) {
+            second = rest[d];
+        }
+    }
+    for (int d = kFirstKind; d <= kLastKind; ++d) {
+        const auto bit = static_cast<TileMask>(1u << (d - 1));
+        if ((short_kinds & bit) != 0) continue;
+        // The two largest leftovers once this tile joins them.
+        const int grown = rest[d] + 1;
+        int top = first;
+        int next = second;
+        if (d == first_kind) {
+            top = grown;
+        } else if (grown > first) {
+            top = grown;
+            next = first;
+        } else {
+            next = std::max(second, grown);
+        }
+        const int cost = sets == 1 ? std::max(0, 3 - top)
+                                   : std::min(std::max(0, 6 - top),
+                                              std::max(0, 3 - top) + std::max(0, 3 - next));
+        if (cost <= spare) mask |= bit;
+    }
+    return mask;
+}
+
+// The memo's answer for nine counted tiles: a yaku index, kPlainHand or kNotComplete.
+std::int16_t judged(EvaluationMemo& m, const Counts& have, std::size_t rank) {
+    if (m.nine[rank].record != kNotKnown) return m.nine[rank].record;
+    const RulesState& state = rules_state();
+    m.known_records.push_back(static_cast<std::uint32_t>(rank));
+    m.nine[rank].record = kNotComplete;
+    for (int i = 0; i < state.yaku_count; ++i) {
+        if (fits(state.plans[i], have)) {
+            m.nine[rank].record = static_cast<std::int16_t>(i);
+            break;
+        }
+    }
+    std::int64_t value = 0;
+    if (m.nine[rank].record == kNotComplete && plain_hand(have, value)) {
+        m.nine[rank].record = kPlainHand;
+        m.value[rank] = saturate(value);
+    }
+    return m.nine[rank].record;
+}
+
+// The memo's answer for eight counted tiles.
+WaitResult waits_of(const Counts& have) {
+    EvaluationMemo& m = memo();
+    const auto rank = static_cast<std::size_t>(counts_rank(have));
+    if (m.waits[rank] < 0) {
+        m.known_waits.push_back(static_cast<std::uint32_t>(rank));
+        m.waits[rank] = static_cast<std::int16_t>(work_out_waits(have));
+    }
+    WaitResult result;
+    if (m.waits[rank] != 0) {
+        result.waits = static_cast<TileMask>(m.waits[rank]);
+        result.tenpai = 1;
+    }
+    return result;
+}
+
+}  // namespace
+
+TileCounts YakuTable::count(std::span<const TileId> tiles) {
+    int counted = 0;
+    return count_tiles(tiles, counted);
+}
+
+YakuResult YakuTable::evaluate(std::span<const TileId, 9> hand) const {
+    static const YakuName kNoYaku(kNoYakuName);
+    int counted = 0;
+    const Counts have = count_tiles(hand, counted);
+    YakuResult result;
+    result.name = kNoYaku;
+    if (counted != kPlaces) return result;
+    const RulesState& state = rules_state();
+    EvaluationMemo& m = memo();
+    const auto rank = static_cast<std::size_t>(counts_rank(have));
+    const std::int16_t found = judged(m, have, rank);
+    if (found >= 0) {
+        result.name = state.yaku[found].name;
+        result.value = state.yaku[found].points;
+        result.complete = 1;
+    } else if (found == kPlainHand) {
+        result.value = m.value[rank];
+        result.complete = 1;
+    }
+    return result;
+}
+
+bool YakuTable::wins(std::span<const TileId, 9> hand) const {
+    int counted = 0;
+    const Counts have = count_tiles(hand, counted);
+    if (counted != kPlaces) return false;
+    return judged(memo(), have, static_cast<std::size_t>(counts_rank(have))) != kNotComplete;
+}
+
+WaitResult YakuTable::analyse_waits(std::span<const TileId, 8> hand) const {
+    int counted = 0;
+    const Counts have = count_tiles(hand, counted);
+    if (counted != kPlaces - 1) return {};
+    return waits_of(have);
+}
+
+namespace {
+
+// Whether caller-given counts are `places` tiles, each count within a hand.
+bool counts_tiles(const Counts& have, int places) {
+    int counted = 0;
+    for (const int c : have) {
+        if (c < 0 || c > kPlaces) return false;
+        counted += c;
+    }
+    return counted == places;
+}
+
+}  // namespace
+
+WaitResult YakuTable::analyse_waits_without(const TileCounts& nine, TileId kind) const {
+    if (kind < 0 || kind >= kTileKindCount || nine[static_cast<std::size_t>(kind)] <= 0) return {};
+    Counts have = nine;
+    --have[static_cast<std::size_t>(kind)];
+    if (!counts_tiles(have, kPlaces - 1)) return {};
+    return waits_of(have);
+}
+
+std::uint16_t YakuTable::tenpai_discards(const TileCounts& nine) const {
+    if (!counts_tiles(nine, kPlaces)) return 0;
+    EvaluationMemo& m = memo();
+    const auto rank = static_cast<std::size_t>(counts_rank(nine));
+    if (m.nine[rank].discards < 0) {
+        m.known_discards.push_back(static_cast<std::uint32_t>(rank));
+        std::uint16_t kinds = 0;
+        for (TileId kind = 0; kind < kTileKindCount; ++kind) {
+            if (analyse_waits_without(nine, kind).tenpai == 1) {
+                kinds = static_cast<std::uint16_t>(kinds | 1u << kind);
+            }
+        }
+        m.nine[rank].discards = static_cast<std::int16_t>(kinds);
+    }
+    return static_cast<std::uint16_t>(m.nine[rank].discards);
+}
+
+std::int32_t YakuTable::value_of_counts(const TileCounts& nine) const {
+    if (!counts_tiles(nine, kPlaces)) return 0;
+    EvaluationMemo& m = memo();
+    const auto rank = static_cast<std::size_t>(counts_rank(nine));
+    const std::int16_t found = judged(m, nine, rank);
+    if (found >= 0) return rules_state().yaku[found].points;
+    return found == kPlainHand ? m.value[rank] : 0;
+}
+
+namespace {
+
+TileMask work_out_waits(const Counts& have) {
+    const RulesState& state = rules_state();
+    TileMask waits = 0;
+    for (int i = 0; i < state.yaku_count && waits != kAllKindsMask; ++i) {
+        waits |= record_waits(state.plans[i], have);
+    }
+    // As a plain hand: eight tiles and the added one are nine, so only the sets count. The
+    // added tile makes a set of its own unless it joins an unfinished one.
+    const int sets = plain_sets(have);
+    for (int d = kFirstKind; d <= kLastKind; ++d) {
+        const int grown = sets + (have[d] % 3 == 0 ? 1 : 0);
+        if (grown <= 3) waits |= static_cast<TileMask>(1u << (d - 1));
+    }
+    // A joker completes whatever any kind completes, in the same place.
+    return waits != 0 ? static_cast<TileMask>(waits | kJokerMask) : TileMask{0};
+}
+
+}  // namespace
+
+}  // namespace mosaiq

@@ -1,0 +1,207 @@
+// The seats' quick ways through the rules against the plain way of working the same answer
+// out: a packed count for the discard choice, whole-hand copies for the win, ron and count
+// tests. Hands are drawn from a fixed seed and include jokers, called sets and stale tiles in
+// the slots past the hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <random>
+#include <vector>
+
+#include "players/com_discard_chooser.h"
+#include "players/com_personality.h"
+#include "players/seat_claims.h"
+#include "seat_test_support.h"
+
+namespace players::test {
+namespace {
+
+using mosaiq::kJoker;
+using mosaiq::kNoTile;
+
+// Answers from a list, clamped to the range asked as the platform does, noting each range.
+struct ListDice {
+    const std::vector<int>& values;
+    std::size_t next = 0;
+    std::vector<int> limits;
+    int roll(int n) {
+        if (n <= 0) return 0;
+        limits.push_back(n);
+        const int v = next < values.size() ? values[next++] : 0;
+        return std::clamp(v, 0, n);
+    }
+};
+
+// The discard choice as the rules state it: kinds filed by how often the nine slots hold
+// them, favourites (kinds held in the slots in use) kept out of the files.
+int reference_choice(const SeatRecord& r, CharacterId character, ListDice& dice) {
+    const ComPersonality& persona = personality_of(character);
+    const int n = std::clamp(r.hand_count, 0, kHandSlots);
+    const auto find = [&](TileId kind) {
+        for (int i = 0; i < n; ++i) {
+            if (r.hand[static_cast<std::size_t>(i)].tile == kind) return i;
+        }
+        return kNoIndex;
+    };
+    std::array<TileId, kMaxFavourites> favourites{kNoTile, kNoTile, kNoTile};
+    int held = 0;
+    std::uint32_t favourite_set = 0;
+    if (persona.favourite_count() > 0 && r.river_count <= persona.river_limit) {
+        const mosaiq::TileCharacterTable tiles;
+        for (int f = 0; f < persona.favourite_count(); ++f) {
+            const TileId kind = tiles.tile_of(persona.favourites[static_cast<std::size_t>(f)]);
+            if (kind < mosaiq::kFirstKind || kind > mosaiq::kLastKind || find(kind) == kNoIndex)
+                continue;
+            favourites[static_cast<std::size_t>(held++)] = kind;
+            favourite_set |= 1u << kind;
+        }
+    }
+    std::array<int, 11> held_of{};
+    for (const TileSlot& slot : r.hand) ++held_of[valid_tile_kind(slot.tile) ? slot.tile : 10];
+    std::array<std::uint32_t, 10> groups{};
+    for (TileId kind = 1; kind <= 9; ++kind)
+        groups[static_cast<std::size_t>(held_of[static_cast<std::size_t>(kind)])] |=
+            (1u << kind) & ~favourite_set;
+    const auto pick = [&](std::uint32_t group) {
+        for (int skip = dice.roll(std::popcount(group) - 1); skip > 0; --skip) group &= group - 1;
+        return static_cast<TileId>(std::countr_zero(group));
+    };
+    TileId kind = kNoTile;
+    if (std::popcount(groups[4]) == 2) {
+        kind = pick(groups[4]);
+    } else if (groups[1] != 0) {
+        kind = pick(groups[1]);
+    } else if (groups[4] != 0) {
+        kind = pick(groups[4]);
+    } else if (std::popcount(groups[5]) == 1) {
+        kind = std::countr_zero(groups[5]);
+    } else if (groups[2] != 0) {
+        kind = pick(groups[2]);
+    } else {
+        const int m = std::popcount(groups[3]);
+        const int roll = dice.roll(99);
+        int j = 0;
+        if (roll < persona.last_resort_threshold && groups[7] == 0 && groups[6] == 0 && m >= 2) {
+            const int i = dice.roll(m - 1);
+            j = i == 0 ? 0 : dice.roll(i - 1);
+        } else if (held > 0) {
+            j = dice.roll(held - 1);
+        }
+        kind = favourites[static_cast<std::size_t>(j)];
+    }
+    return kind == kNoTile ? dice.roll(r.hand_count - 1) : find(kind);
+}
+
+class HotPathTest : public SeatTest {
+protected:
+    // A hand of `count` tiles in use, kinds weighted so that pairs, threes and more come up,
+    // jokers now and then; the slots past it empty or, now and then, holding a stale tile.
+    void deal_random(int seat, int count, int melds) {
+        SeatRecord* r = table.seat(seat);
+        std::uniform_int_distribution<int> kind(1, 9);
+        std::uniform_int_distribution<int> percent(0, 99);
+        const int few = kind(gen);   // a second, likelier kind
+        for (int i = 0; i < kHandSlots; ++i) {
+            const int p = percent(gen);
+            TileId t = p < 8 ? kJoker : p < 40 ? few : p < 55 ? 1 + few % 9 : kind(gen);
+            if (i >= count) t = percent(gen) < 15 ? kind(gen) : kNoTile;
+            r->hand[static_cast<std::size_t>(i)].tile = t;
+        }
+        r->hand_count = count;
+        for (int m = 0; m < kMeldSlots; ++m) {
+            r->melds[static_cast<std::size_t>(m)].tile = m < melds ? kind(gen) : kNoTile;
+        }
+        r->meld_count = melds;
+    }
+
+    std::mt19937 gen{20270103};
+};
+
+TEST_F(HotPathTest, DiscardChoiceMatchesTheFiledKindsOverRandomHands) {
+    std::uniform_int_distribution<int> value(0, 99);
+    for (int trial = 0; trial < 4000; ++trial) {
+        const CharacterId character = 1 + trial % 10;
+        setup_seat(1, character);
+        deal_random(1, 1 + trial % 9, 0);
+        table.seat(1)->river_count = trial % 12;
+        std::vector<int> values(8);
+        for (int& v : values) v = value(gen);
+
+        ListDice reference{values, 0, {}};
+        const int expected = reference_choice(rec(1), character, reference);
+        random.clear();
+        for (int v : values) random.push({v});
+        ComDiscardChooser chooser(table, 1);
+        ASSERT_TRUE(chooser.choose_discard());
+        ASSERT_EQ(chooser.cursor_position(), expected) << "trial " << trial;
+        ASSERT_EQ(random.limits, reference.limits) << "trial " << trial;
+    }
+}
+
+TEST_F(HotPathTest, CountInHandReadsOnlyTheSlotsInUse) {
+    struct Case {
+        const char* hand;
+        int count;
+        TileId tile;
+        int expected;
+    };
+    const Case cases[] = {
+        {"1 1 2 2 2 3 J 9 9", 9, 2, 3},
+        {"1 1 2 2 2 3 J 9 9", 9, kJoker, 1},
+        {"1 1 2 2 2 3 J 9 9", 4, 2, 2},   // stale tiles past the hand do not count
+        {"1 1 2 2 2 3 J 9 9", 0, 1, 0},
+        {"5 5 5 5 5 5 5 5 5", 9, 5, 9},
+        {"5 5 5 5 5 5 5 5 5", 9, kNoTile, 0},   // no kind, no count
+        {"5 5 5 5 5 5 5 5 5", 12, 5, 9},        // a count past the slots reads the nine
+    };
+    setup_seat(2, mosaiq::kNina);
+    for (const Case& c : cases) {
+        give(2, c.hand);
+        table.seat(2)->hand_count = c.count;
+        EXPECT_EQ(SeatHand(table, 2).count_in_hand(c.tile), c.expected) << c.hand << " / " << c.count;
+    }
+}
+
+TEST_F(HotPathTest, WinAndRonTestsSeeTheTilesInUseWithTheirCalledSets) {
+    ASSERT_TRUE(mosaiq::YakuTable{}
+                    .load_bytes("Three of a kind,50,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,RANDOM,"
+                                "RANDOM,RANDOM\r\n")
+                    .ok);
+    const mosaiq::YakuTable yaku;
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int melds = (trial % 4 == 3) ? 3 : (trial % 7 == 6 ? 6 : 0);
+        const int count = std::clamp(9 - melds - (trial % 5 == 4 ? 1 : 0), 0, 9);
+        setup_seat(3, mosaiq::kHonoka);
+        deal_random(3, count, melds);
+        // Hands with three of a kind twice now and then, so that some of them win.
+        if (trial % 3 == 0 && count >= 6) {
+            for (int i = 0; i < 6; ++i) table.seat(3)->hand[static_cast<std::size_t>(i)].tile = 1 + i / 3;
+        }
+        const SeatRecord& r = rec(3);
+        // Hand tiles in use, then the called sets, up to nine places; joker for the rest.
+        std::array<TileId, 9> nine{};
+        nine.fill(kJoker);
+        std::size_t k = 0;
+        for (int h = 0; h < r.hand_count && k < 9; ++h) nine[k++] = r.hand[static_cast<std::size_t>(h)].tile;
+        for (int m = 0; m < r.meld_count && k < 9; ++m) nine[k++] = r.melds[static_cast<std::size_t>(m)].tile;
+        EXPECT_EQ(SeatActions(table, 3).is_complete(), yaku.wins(nine)) << "trial " << trial;
+
+        std::array<TileId, 8> eight{};
+        std::copy_n(nine.begin(), 8, eight.begin());
+        if (r.hand_count + r.meld_count < 8) {
+            for (std::size_t i = static_cast<std::size_t>(r.hand_count + r.meld_count); i < 8; ++i)
+                eight[i] = kNoTile;
+        }
+        const TileMask waits = yaku.analyse_waits(eight).waits;
+        const SeatClaims claims(table, 3);
+        for (TileId tile = 1; tile <= 9; ++tile) {
+            EXPECT_EQ(claims.can_ron(tile), (waits >> (tile - 1) & 1u) != 0)
+                << "trial " << trial << " tile " << tile;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace players::test
