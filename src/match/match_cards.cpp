@@ -28,7 +28,7 @@ constexpr const char* kDangerText = "捨てるな危険！";
 
 int MatchController::st_card_declaration(const FrameInput&, int) {
     const int u = active_seat();
-    const CardId k = card_in_use_;
+    const CardId k = hand_.card_in_use;
     SeatRoles* r = roles(u);
     if (r == nullptr || !players::valid_card(k)) return kFailed;
     // Only a held card can be played, and the table has a place for it.
@@ -36,10 +36,7 @@ int MatchController::st_card_declaration(const FrameInput&, int) {
     if (!r->status.remove_card(k) || !show_card_count(u)) return kFailed;
     played_cards_[at(played_count_++)] = k;
     if (!show_played_cards()) return kFailed;
-    if (u == 0) {
-        if (!show_card_row(-1) || !screen_.show_card_info(kEmptyCardSlot)) return kFailed;
-        input_area_ = kAreaHandTiles;
-    }
+    if (u == 0 && !human_.put_away_cards()) return kFailed;
     // The card's picture covers the whole table, not only the middle.
     if (!open_cutin(CutinArea::kStage) || !screen_.show_card_cutin(r->status.character(), k)) {
         return kFailed;
@@ -67,23 +64,23 @@ bool MatchController::absorb_card(int seat, CardId k) {
     if (r == nullptr || played_count_ < 1 || !screen_.effect_absorb(seat)) return false;
     played_cards_[at(--played_count_)] = kEmptyCardSlot;
     if (!r->status.add_card(k) || !show_card_count(seat)) return false;
-    if (seat == 0 && !show_card_row(-1)) return false;
+    if (seat == 0 && !human_.show_card_row(-1)) return false;
     return show_played_cards() && screen_.present() &&
            take_out_of_force(seat, card::kBloodSiphon) && refresh_card_icons(seat);
 }
 
 int MatchController::st_card_effect(const FrameInput&, int) {
     const int u = active_seat();
-    const CardId k = card_in_use_;
-    card_in_use_ = kEmptyCardSlot;
-    card_cursor_ = 0;
+    const CardId k = hand_.card_in_use;
+    hand_.card_in_use = kEmptyCardSlot;
+    human_.rewind_card_cursor();
     if (!players::valid_seat(u) || !players::valid_card(k)) return kFailed;
     const mosaiq::SpellCardCatalogue catalogue;
 
     // The river place cards 4 and 6 aim at; the target seat is used up here.
-    const int aimed_seat = card_target_seat_;
-    const int aimed_index = card_target_index_;
-    card_target_seat_ = kNoSeat;
+    const int aimed_seat = hand_.aim.seat;
+    const int aimed_index = hand_.aim.index;
+    hand_.aim.seat = kNoSeat;
 
     std::array<int, 3> t{kNoSeat, kNoSeat, kNoSeat};
     switch (catalogue.target_kind_by_id(k)) {
@@ -154,12 +151,12 @@ int MatchController::card_action(int u, CardId k, int aimed_seat) {
             return card_time_pivot(u, aimed_seat);
         case card::kSleeveTrick: {
             table_.play_effect(audio::kEffectSpellEffect);
-            const int p = chosen_tile_;
+            const int p = hand_.aim.tile;
             const TileId out = r->hand.hand_tile(p);
             if (!screen_.effect_swap(u) || out == kNoTile || !r->actions.draw_swapping(p))
                 return kFailed;
             events().on_swap(u, p, out, r->hand.hand_tile(p), SwapSource::kWall, std::nullopt);
-            if (u != 0) chosen_tile_ = 0;
+            if (u != 0) hand_.aim.tile = 0;
             if (!refresh_seat(u, players::kAreaHand, true)) return kFailed;
             enter(draw_state_of(u), Entry::kAfterCard);
             return kCarryOn;
@@ -227,7 +224,7 @@ int MatchController::card_silt_drift(int u, int from) {
     SeatRoles* r = roles(u);
     SeatRoles* f = roles(from);
     if (f == nullptr) return kFailed;
-    const int index = card_target_index_;
+    const int index = hand_.aim.index;
     const TileId tile = f->hand.river_tile(index);
     if (tile == kNoTile || !f->claims.unmark_and_mark_called(index) ||
         !refresh_seat(from, players::kAreaRiver) || !r->claims.pon(tile))
@@ -235,11 +232,11 @@ int MatchController::card_silt_drift(int u, int from) {
     events().on_pon(u, from, tile, index);
     if (!refresh_seat(u, players::kAreaHand) || !refresh_seat(u, players::kAreaMelds))
         return kFailed;
-    can_tsumo_ = can_ron_ = can_pon_ = can_reach_ = 0;
+    hand_.reset_options();
     for (int b = 0; b < 4; ++b) {
-        if (!enable_button(b, false)) return kFailed;
+        if (!human_.enable_button(b, false)) return kFailed;
     }
-    input_area_ = kAreaHandTiles;
+    human_.focus_hand();
     if (u == 0) {
         if (!r->cursor.move_cursor_to(record(0).hand_count - 1) ||
             !refresh_seat(0, players::kAreaHand))
@@ -254,22 +251,22 @@ int MatchController::card_silt_drift(int u, int from) {
 
 int MatchController::card_time_pivot(int u, int ts) {
     SeatRoles* r = roles(u);
-    const int ti = card_target_index_;
+    const int ti = hand_.aim.index;
     SeatRoles* t = roles(ts);
     table_.play_effect(audio::kEffectSpellEffect);
     if (t == nullptr || !screen_.effect_swap(u)) return kFailed;
-    const int p = chosen_tile_;
+    const int p = hand_.aim.tile;
     const TileId out = r->hand.hand_tile(p);
     const TileId in = t->hand.river_tile(ti);
     if (out == kNoTile || in == kNoTile || !r->hand.set_hand_tile(in, p) ||
         !t->hand.set_river_tile(out, ti) || !t->claims.set_river_cursor(ti, 0))
         return kFailed;
     events().on_swap(u, p, out, in, SwapSource::kRiver, RiverPlace{ts, ti});
-    card_target_index_ = 0;
+    hand_.aim.index = 0;
     if (!refresh_seat(u, players::kAreaHand) || !refresh_seat(ts, players::kAreaRiver) ||
         !screen_.present())
         return kFailed;
-    if (u != 0) chosen_tile_ = 0;
+    if (u != 0) hand_.aim.tile = 0;
     enter(draw_state_of(u), Entry::kAfterCard);
     return kCarryOn;
 }
@@ -306,11 +303,11 @@ int MatchController::card_puppet_eye(int u) {
 
 int MatchController::card_reach_discard(int u) {
     SeatRoles* r = roles(u);
-    const int p = chosen_tile_;
-    discarder_ = u;
-    discard_tile_ = r->hand.hand_tile(p);
-    discard_index_ = r->actions.next_discard_index();
-    if (discard_tile_ == kNoTile || !r->cursor.clear_cursors() || !discard_for(u, p) ||
+    const int p = hand_.aim.tile;
+    hand_.discarder = u;
+    hand_.discard_tile = r->hand.hand_tile(p);
+    hand_.discard_index = r->actions.next_discard_index();
+    if (hand_.discard_tile == kNoTile || !r->cursor.clear_cursors() || !discard_for(u, p) ||
         !declare_reach_for(u) || !refresh_seat(u, players::kAreaRiver) || !screen_.present())
         return kFailed;
     pause(kTileStepMs);
@@ -334,7 +331,7 @@ int MatchController::st_collect_cards(const FrameInput&, int) {
     if (!show_card_count(w) || !open_centre() ||
         !screen_.show_card_acquisition(r->status.character(), played_cards_))
         return kFailed;
-    if (w == 0 && !show_card_row(-1)) return kFailed;
+    if (w == 0 && !human_.show_card_row(-1)) return kFailed;
     events().on_collect(w, std::span<const CardId>(played_cards_.data(), at(played_count_)));
     played_cards_.fill(kEmptyCardSlot);
     played_count_ = 0;

@@ -21,7 +21,7 @@ bool in_reach(int reach_state) {
 int MatchController::st_reach(const FrameInput&, int) {
     const int s = reaching_seat();
     if (!players::valid_seat(s)) return kFailed;
-    can_reach_ = 0;
+    hand_.can_reach = 0;
     if (!open_cutin() ||
         !screen_.show_action_cutin(roles(s)->status.character(), view::kActionReach))
         return kFailed;
@@ -56,12 +56,12 @@ int MatchController::st_discard_win(const FrameInput&, int) {
         return timed_wait(kTimedWaitMs);
     }
     if (!me->claims.show_hand_for_call() || !refresh_seat(w, players::kAreaHand) ||
-        !screen_.present() || !me->claims.add_won_tile(discard_tile_) ||
+        !screen_.present() || !me->claims.add_won_tile(hand_.discard_tile) ||
         !refresh_seat(w, players::kAreaHand))
         return kFailed;
     set_last_winner_seat(w);
-    if (!roles(l)->claims.mark_called(discard_index_) || !refresh_seat(l, players::kAreaRiver) ||
-        !screen_.present() || !open_cutin() ||
+    if (!roles(l)->claims.mark_called(hand_.discard_index) ||
+        !refresh_seat(l, players::kAreaRiver) || !screen_.present() || !open_cutin() ||
         !screen_.show_action_cutin(me->status.character(), view::kActionRon) || !screen_.present())
         return kFailed;
     return timed_wait(kTimedWaitMs);

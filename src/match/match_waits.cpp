@@ -53,10 +53,10 @@ void MatchController::pause(int ms) { screen_.pause(ms); }
 bool MatchController::on_delay_elapsed(std::int32_t, std::int32_t waited_in) {
     bool ok = true;
     const auto tidy_after_pon = [&] {
-        ok = ok && close_cutin() && highlight_button(kNoButton);
-        if (SeatRoles* d = roles(discarder_)) {
-            ok = ok && d->claims.set_river_cursor(discard_index_, 0) &&
-                 refresh_seat(discarder_, players::kAreaRiver);
+        ok = ok && close_cutin() && human_.highlight_button(kNoButton);
+        if (SeatRoles* d = roles(hand_.discarder)) {
+            ok = ok && d->claims.set_river_cursor(hand_.discard_index, 0) &&
+                 refresh_seat(hand_.discarder, players::kAreaRiver);
         }
     };
     switch (waited_in) {
@@ -81,7 +81,7 @@ bool MatchController::on_delay_elapsed(std::int32_t, std::int32_t waited_in) {
                 SeatRoles* human = roles(0);
                 ok = human->cursor.move_cursor_to(human->cursor.cursor_position()) &&
                      refresh_seat(0, players::kAreaHand);
-                input_area_ = kAreaHandTiles;
+                human_.focus_hand();
             }
             break;
         case kDiscardWin:
@@ -201,8 +201,9 @@ bool MatchController::advance(int waited_in) {
 
 int MatchController::next_in_call_chain(int asked) const {
     const int n = next_seat(asked);
-    if (n != discarder_ && !in_force(n, mosaiq::card::kRainbowSnap)) return call_check_state_of(n);
-    return draw_state_of(next_seat(discarder_));
+    if (n != hand_.discarder && !in_force(n, mosaiq::card::kRainbowSnap))
+        return call_check_state_of(n);
+    return draw_state_of(next_seat(hand_.discarder));
 }
 
 }  // namespace match

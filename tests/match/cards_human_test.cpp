@@ -205,7 +205,8 @@ TEST_F(HumanCardTest, SiltDriftPonsTheChosenRiverTileAndHighlightsTheLastHandTil
     EXPECT_EQ(events.cards.at(0).targets, std::vector<int>{0});
     EXPECT_EQ(events.cards.at(0).river, (RiverPlace{3, 1}));
     EXPECT_EQ(events.pons, (std::vector<std::array<int, 4>>{{0, 3, 2, 1}}));
-    for (int b = 0; b < 4; ++b) EXPECT_FALSE(controller->button_enabled(b)) << "button " << b;
+    for (int b = 0; b < 4; ++b)
+        EXPECT_FALSE(controller->human().button_enabled(b)) << "button " << b;
     EXPECT_EQ(controller->input_area(), match::kAreaHandTiles);
 }
 
