@@ -77,9 +77,8 @@ int MatchController::st_card_effect(const FrameInput&, int) {
     if (!players::valid_seat(u) || !players::valid_card(k)) return kFailed;
     const mosaiq::SpellCardCatalogue catalogue;
 
-    // The river place cards 4 and 6 aim at; the target seat is used up here.
-    const int aimed_seat = hand_.aim.seat;
-    const int aimed_index = hand_.aim.index;
+    // Where the card was aimed; the target seat is used up here.
+    const CardAim aim = hand_.aim;
     hand_.aim.seat = kNoSeat;
 
     std::array<int, 3> t{kNoSeat, kNoSeat, kNoSeat};
@@ -89,7 +88,7 @@ int MatchController::st_card_effect(const FrameInput&, int) {
             break;
         case TargetKind::kOneOther:
             // Card 1 has no target step: without a chosen seat it acts on nobody.
-            if (players::valid_seat(aimed_seat)) t[0] = aimed_seat;
+            if (players::valid_seat(aim.seat)) t[0] = aim.seat;
             break;
         case TargetKind::kAllOthers:
             t = {next_seat(u), next_seat(next_seat(u)), prev_seat(u)};
@@ -124,7 +123,7 @@ int MatchController::st_card_effect(const FrameInput&, int) {
     // One copy lies on the table, so one seat at most can take it.
     const int absorber = absorber_of(u, t);
     std::optional<RiverPlace> river;
-    if (k == card::kSiltDrift || k == card::kTimePivot) river = RiverPlace{aimed_seat, aimed_index};
+    if (k == card::kSiltDrift || k == card::kTimePivot) river = RiverPlace{aim.seat, aim.index};
     events().on_card(u, k, std::span<const int>(in_force_on.data(), at(n)),
                      std::span<const int>(&absorber, absorber == kNoSeat ? 0 : 1), river);
     if (absorber != kNoSeat && !absorb_card(absorber, k)) return kFailed;
@@ -135,10 +134,10 @@ int MatchController::st_card_effect(const FrameInput&, int) {
         }
         if (!screen_.present()) return kFailed;
     }
-    return card_action(u, k, aimed_seat);
+    return card_action(u, k, aim);
 }
 
-int MatchController::card_action(int u, CardId k, int aimed_seat) {
+int MatchController::card_action(int u, CardId k, const CardAim& aim) {
     SeatRoles* r = roles(u);
     switch (k) {
         case card::kKourinShuu:
@@ -146,12 +145,12 @@ int MatchController::card_action(int u, CardId k, int aimed_seat) {
             enter(kDeal, Entry::kAfterCard);
             return kCarryOn;
         case card::kSiltDrift:
-            return card_silt_drift(u, aimed_seat);
+            return card_silt_drift(u, aim);
         case card::kTimePivot:
-            return card_time_pivot(u, aimed_seat);
+            return card_time_pivot(u, aim);
         case card::kSleeveTrick: {
             table_.play_effect(audio::kEffectSpellEffect);
-            const int p = hand_.aim.tile;
+            const int p = aim.tile;
             const TileId out = r->hand.hand_tile(p);
             if (!screen_.effect_swap(u) || out == kNoTile || !r->actions.draw_swapping(p))
                 return kFailed;
@@ -173,7 +172,7 @@ int MatchController::card_action(int u, CardId k, int aimed_seat) {
             return kCarryOn;
         }
         case card::kFateCall:
-            return card_reach_discard(u);
+            return card_reach_discard(u, aim.tile);
         case card::kFutaiten: {
             TileMask waits = 0;
             if (r->actions.tenpai_discard_mask(waits, 1) != kNoIndex) {
@@ -186,7 +185,7 @@ int MatchController::card_action(int u, CardId k, int aimed_seat) {
                 }
             }
             if (!r->hand.show_hand() || !refresh_seat(u, players::kAreaHand)) return kFailed;
-            return card_reach_discard(u);
+            return card_reach_discard(u, aim.tile);
         }
         case card::kPuppetEye:
             return card_puppet_eye(u);
@@ -220,11 +219,12 @@ int MatchController::resume_turn_after_card(int u) {
     return kCarryOn;
 }
 
-int MatchController::card_silt_drift(int u, int from) {
+int MatchController::card_silt_drift(int u, const CardAim& aim) {
+    const int from = aim.seat;
     SeatRoles* r = roles(u);
     SeatRoles* f = roles(from);
     if (f == nullptr) return kFailed;
-    const int index = hand_.aim.index;
+    const int index = aim.index;
     const TileId tile = f->hand.river_tile(index);
     if (tile == kNoTile || !f->claims.unmark_and_mark_called(index) ||
         !refresh_seat(from, players::kAreaRiver) || !r->claims.pon(tile))
@@ -249,13 +249,14 @@ int MatchController::card_silt_drift(int u, int from) {
     return kCarryOn;
 }
 
-int MatchController::card_time_pivot(int u, int ts) {
+int MatchController::card_time_pivot(int u, const CardAim& aim) {
+    const int ts = aim.seat;
     SeatRoles* r = roles(u);
-    const int ti = hand_.aim.index;
+    const int ti = aim.index;
     SeatRoles* t = roles(ts);
     table_.play_effect(audio::kEffectSpellEffect);
     if (t == nullptr || !screen_.effect_swap(u)) return kFailed;
-    const int p = hand_.aim.tile;
+    const int p = aim.tile;
     const TileId out = r->hand.hand_tile(p);
     const TileId in = t->hand.river_tile(ti);
     if (out == kNoTile || in == kNoTile || !r->hand.set_hand_tile(in, p) ||
@@ -301,9 +302,8 @@ int MatchController::card_puppet_eye(int u) {
     return timed_wait();
 }
 
-int MatchController::card_reach_discard(int u) {
+int MatchController::card_reach_discard(int u, int p) {
     SeatRoles* r = roles(u);
-    const int p = hand_.aim.tile;
     hand_.discarder = u;
     hand_.discard_tile = r->hand.hand_tile(p);
     hand_.discard_index = r->actions.next_discard_index();

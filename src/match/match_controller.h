@@ -248,15 +248,15 @@ private:
     // kNoSeat.
     int absorber_of(int user, const std::array<int, 3>& targets) const;
     bool absorb_card(int seat, CardId card);
-    // The card's own action; sets the next state.
-    int card_action(int user, CardId card, int target);
-    int card_silt_drift(int user, int target);
-    int card_time_pivot(int user, int target);
+    // The card's own action, at where it was aimed; sets the next state.
+    int card_action(int user, CardId card, const CardAim& aim);
+    int card_silt_drift(int user, const CardAim& aim);
+    int card_time_pivot(int user, const CardAim& aim);
     int card_puppet_eye(int user);
     // Back to the player's turn after a card without a turn-changing action.
     int resume_turn_after_card(int user);
-    // Cards 9 and 14: the reach discard at the aimed tile.
-    int card_reach_discard(int user);
+    // Cards 9 and 14: the reach discard of hand tile `position`.
+    int card_reach_discard(int user, int position);
 
     // ---- quota and end (match_end.cpp)
     void set_up_quota();
