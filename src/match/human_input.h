@@ -71,7 +71,7 @@ public:
     int card_target(const FrameInput& input);    // kHumanCardTarget
     int retry_prompt(const FrameInput& input);   // kRetryPrompt
 
-    // ---- what the match's flow opens on the screen for the person
+    // ---- what the match's flow opens on the screen for the person (human_choices.cpp)
     // A hand starts with the card row unlit and every button off and dark.
     bool start_hand();
     // The gathering card is offered before the deal: the "next" button lit, the question up.
@@ -101,7 +101,7 @@ public:
     bool retry_yes() const { return retry_yes_ != 0; }
 
 private:
-    // ---- the turn and the pre-deal question (human_input.cpp)
+    // ---- the pre-deal question, the turn, the call and the retry prompt (human_input.cpp)
     int human_discard(int position, bool reach_step);
     int auto_discard(bool in_reach, bool forced);
     int press_turn_button(int button);
