@@ -55,7 +55,7 @@ public:
         ~Match() = default;
     };
 
-    // All four outlive the input; the match owns it and them.
+    // All four outlive the input, which the match owns.
     HumanInput(Match& match, HandState& hand, players::Table& table, view::MatchScreen& screen)
         : match_(match), hand_(hand), table_(table), screen_(screen) {}
     HumanInput(const HumanInput&) = delete;

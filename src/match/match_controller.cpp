@@ -28,7 +28,6 @@ MatchController::MatchController(const MatchSettings& settings, view::MatchScree
     players_ = sources.players;
     // The seats redraw points and flash the table through the match's own screen.
     table_.screen = &screen_;
-    quota_tiles_.fill(mosaiq::kNoTile);
     played_cards_.fill(mosaiq::kEmptyCardSlot);
 }
 
@@ -115,7 +114,7 @@ int MatchController::update(const FrameInput& input) {
     return kUpdateContinue;
 }
 
-bool MatchController::quota_met() const { return quota_yaku_done_ == 1 && quota_rank_done_ == 1; }
+bool MatchController::quota_met() const { return quota_.met(); }
 
 bool MatchController::enter(int s, Entry entry) {
     prev_state_ = state_;

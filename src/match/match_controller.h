@@ -15,6 +15,7 @@
 #include "match/hand_state.h"
 #include "match/human_input.h"
 #include "match/match_events.h"
+#include "match/match_quota.h"
 #include "match/match_settings.h"
 #include "match/match_states.h"
 #include "match/seat_roles.h"
@@ -135,11 +136,7 @@ public:
     int button_cursor() const { return human_.button_cursor(); }
     int card_cursor() const { return human_.card_cursor(); }
     bool retry_yes() const { return human_.retry_yes(); }
-    bool quota_yaku_done() const { return quota_yaku_done_ != 0; }
-    bool quota_rank_done() const { return quota_rank_done_ != 0; }
-    int quota_rank() const { return quota_rank_; }
-    const std::string& quota_yaku_name() const { return quota_yaku_name_; }
-    const std::array<TileId, 9>& quota_tiles() const { return quota_tiles_; }
+    const Quota& quota() const { return quota_; }
     // The role objects of a seat; null before set-up or for a seat outside 0..3.
     SeatRoles* roles(int seat) const override;
     // The seat's record as it is now (an empty one for a seat outside 0..3).
@@ -259,13 +256,10 @@ private:
     int card_reach_discard(int user, int position);
 
     // ---- quota and end (match_end.cpp)
-    void set_up_quota();
     int st_quota_panel(const FrameInput&, int);
     int st_final_standings(const FrameInput&, int);
     int st_quota_result(const FrameInput&, int);
     int st_quota_verdict(const FrameInput&, int);
-    std::string quota_rank_text() const;
-    std::string quota_yaku_line() const;
     int human_placing() const;
 
     // ---- the match as a whole
@@ -282,13 +276,7 @@ private:
     std::int32_t chip_pot_ = 0;
     std::array<CardId, mosaiq::kCardCount> played_cards_{};
     std::int32_t played_count_ = 0;
-    // The quota the match carries: the yaku to win with, the six tiles dealt while it is
-    // open, the placing to reach.
-    std::uint8_t quota_yaku_done_ = 0;
-    std::string quota_yaku_name_;
-    std::array<TileId, 9> quota_tiles_{};
-    std::uint8_t quota_rank_done_ = 0;
-    std::int32_t quota_rank_ = 0;
+    Quota quota_;
     HandState hand_;
 
     // What the screen shows open, and the match's objects.

@@ -162,8 +162,8 @@ int MatchController::st_settlement(const FrameInput&, int) {
     table_.play_effect(audio::kEffectScoreCount);
     if (!screen_.present()) return kFailed;
 
-    if (quota_yaku_done_ == 0 && w == 0 && result.name.view() == quota_yaku_name_) {
-        quota_yaku_done_ = 1;
+    if (quota_.yaku_done == 0 && w == 0 && result.name.view() == quota_.yaku_name) {
+        quota_.yaku_done = 1;
         for (int i = 0; i < 6; ++i) roles(0)->status.set_planned_draw(mosaiq::kNoTile, i);
     }
     return click_wait();

@@ -86,7 +86,7 @@ int MatchController::st_setup(const FrameInput&, int) {
             return kFailed;
         }
     }
-    set_up_quota();
+    quota_ = Quota::of(battle_kind_);
     events().on_match(battle_kind_, stage_, characters, decks);
     set_state(kHandStart);
     return kCarryOn;
@@ -104,9 +104,9 @@ int MatchController::st_hand_start(const FrameInput&, int) {
     for (auto& seat : seats_) {
         if (!seat->reset_all()) return kFailed;
     }
-    if (quota_yaku_done_ == 0) {
+    if (quota_.yaku_done == 0) {
         for (int i = 0; i < 6; ++i) {
-            if (!roles(0)->status.set_planned_draw(quota_tiles_[at(i)], i)) return kFailed;
+            if (!roles(0)->status.set_planned_draw(quota_.tiles[at(i)], i)) return kFailed;
         }
     }
     reset_hand_state();
@@ -206,7 +206,7 @@ int MatchController::st_deal(const FrameInput&, int) {
     }
 
     if (!table_.tile_wall().reset()) return kFailed;
-    const bool planned = x < 50 && quota_yaku_done_ == 0;
+    const bool planned = x < 50 && quota_.yaku_done == 0;
     for (int pass = 0; pass < 8; ++pass) {
         for (int k = 0; k < 4; ++k) {
             const int s = (d + k) % 4;

@@ -39,8 +39,8 @@ struct MatchTestAccess {
         m.hand_.can_reach = reach ? 1 : 0;
     }
     static void set_quota_yaku(MatchController& m, bool done, std::string name) {
-        m.quota_yaku_done_ = done ? 1 : 0;
-        m.quota_yaku_name_ = std::move(name);
+        m.quota_.yaku_done = done ? 1 : 0;
+        m.quota_.yaku_name = std::move(name);
     }
     // A card chosen as the human's input would leave it: the card, its target and tile.
     static void set_card(MatchController& m, CardId card, int target_seat, int target_index,
