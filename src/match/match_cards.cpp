@@ -38,7 +38,8 @@ int MatchController::st_card_declaration(const FrameInput&, int) {
     if (!show_played_cards()) return kFailed;
     if (u == 0 && !human_.put_away_cards()) return kFailed;
     // The card's picture covers the whole table, not only the middle.
-    if (!open_cutin(CutinArea::kStage) || !screen_.show_card_cutin(r->status.character(), k)) {
+    if (!panels_.open_cutin(TablePanels::Cutin::kStage) ||
+        !screen_.show_card_cutin(r->status.character(), k)) {
         return kFailed;
     }
     table_.play_effect(audio::kEffectSpell);
@@ -328,7 +329,7 @@ int MatchController::st_collect_cards(const FrameInput&, int) {
     for (int i = 0; i < played_count_; ++i) {
         if (!r->status.add_card(played_cards_[at(i)])) return kFailed;
     }
-    if (!show_card_count(w) || !open_centre() ||
+    if (!show_card_count(w) || !panels_.open_centre() ||
         !screen_.show_card_acquisition(r->status.character(), played_cards_))
         return kFailed;
     if (w == 0 && !human_.show_card_row(-1)) return kFailed;

@@ -19,6 +19,7 @@ MatchController::MatchController(const MatchSettings& settings, view::MatchScree
       battle_kind_(settings.battle_kind),
       stage_(settings.stage),
       screen_(screen),
+      panels_(screen_),
       human_(*this, hand_, table_, screen_),
       clock_(sources.clock),
       observer_(observer) {
@@ -333,46 +334,6 @@ std::array<int, 4> MatchController::all_points() const {
         if (const SeatRoles* r = roles(s)) p[at(s)] = r->status.points();
     }
     return p;
-}
-
-bool MatchController::open_cutin(CutinArea area) {
-    if (!close_cutin()) return false;
-    const bool saved =
-        area == CutinArea::kStage ? screen_.save_stage_area() : screen_.save_cutin_area();
-    cutin_open_ = saved ? area : CutinArea::kNone;
-    return saved;
-}
-
-bool MatchController::close_cutin() {
-    switch (std::exchange(cutin_open_, CutinArea::kNone)) {
-        case CutinArea::kAction: return screen_.restore_cutin_area();
-        case CutinArea::kStage: return screen_.restore_stage_area();
-        default: return true;
-    }
-}
-
-bool MatchController::open_centre() {
-    if (centre_open_ && !screen_.restore_centre()) return false;
-    centre_open_ = screen_.save_centre();
-    return centre_open_;
-}
-
-bool MatchController::close_centre() {
-    if (!centre_open_) return true;
-    centre_open_ = false;
-    return screen_.restore_centre();
-}
-
-bool MatchController::open_yaku_area() {
-    if (yaku_open_ && !screen_.restore_yaku_area()) return false;
-    yaku_open_ = screen_.save_yaku_area();
-    return yaku_open_;
-}
-
-bool MatchController::close_yaku_area() {
-    if (!yaku_open_) return true;
-    yaku_open_ = false;
-    return screen_.restore_yaku_area();
 }
 
 // ---- draws and discards, with the record told ----

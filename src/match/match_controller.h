@@ -19,6 +19,7 @@
 #include "match/match_settings.h"
 #include "match/match_states.h"
 #include "match/seat_roles.h"
+#include "match/table_panels.h"
 #include "platform/sources.h"
 #include "players/table.h"
 #include "view/battle/match_screen.h"
@@ -194,15 +195,6 @@ private:
     // A computer seat's discard choice and pon decision, by the kind of player in the seat.
     bool com_choose_discard(int seat);
     bool com_wants_pon(int seat);
-    // Panels and cut-ins are saved once when opened and restored once when
-    // closed; opening one that is open first puts back what lay under it.
-    enum class CutinArea { kNone, kAction, kStage };
-    bool open_cutin(CutinArea area = CutinArea::kAction);
-    bool close_cutin();
-    bool open_centre();
-    bool close_centre();
-    bool open_yaku_area();
-    bool close_yaku_area();
 
     // ---- state handlers: set-up and hand flow (match_hand_flow.cpp)
     bool reveal_all_hands();   // every hand face up, under one sound
@@ -279,16 +271,14 @@ private:
     Quota quota_;
     HandState hand_;
 
-    // What the screen shows open, and the match's objects.
-    CutinArea cutin_open_ = CutinArea::kNone;
-    bool centre_open_ = false;
-    bool yaku_open_ = false;
+    // The match's objects.
     // A timed wait's callback runs outside update; a failure there ends the next
     // update.
     bool deferred_failure_ = false;
     std::string failure_reason_;
     bool exhaustive_told_ = false;   // the drawn hand has been told to the observer
     view::MatchScreen& screen_;
+    TablePanels panels_;
     players::Table table_;
     HumanInput human_;
     const platform::Clock* clock_ = nullptr;   // the match's own, when it was given one

@@ -25,7 +25,8 @@ int MatchController::st_quota_panel(const FrameInput&, int) {
     const std::string yaku = quota_.yaku_line();
     // Chapter 0 has no yaku line at all.
     const std::string_view second = battle_kind_ == 0 ? std::string_view{} : std::string_view(yaku);
-    if (!open_centre() || !screen_.show_quota(rank, second) || !screen_.present()) return kFailed;
+    if (!panels_.open_centre() || !screen_.show_quota(rank, second) || !screen_.present())
+        return kFailed;
     return click_wait();
 }
 
@@ -37,7 +38,8 @@ int MatchController::st_final_standings(const FrameInput&, int) {
         characters[static_cast<std::size_t>(s)] = r->status.character();
     }
     const std::array<int, 4> points = all_points();
-    if (!open_centre() || !screen_.show_final_standings(characters, points) || !screen_.present())
+    if (!panels_.open_centre() || !screen_.show_final_standings(characters, points) ||
+        !screen_.present())
         return kFailed;
     const int placing = human_placing();
     if (quota_.rank_done == 0 && quota_.rank >= placing) quota_.rank_done = 1;
@@ -55,7 +57,7 @@ int MatchController::st_quota_result(const FrameInput&, int) {
     const std::string yaku = quota_.yaku_line();
     // Chapter 0's yaku line is empty; an empty text draws nothing, so it is left out.
     const std::string_view second = battle_kind_ == 0 ? std::string_view{} : std::string_view(yaku);
-    bool ok = open_centre() && screen_.show_quota(rank, second);
+    bool ok = panels_.open_centre() && screen_.show_quota(rank, second);
     ok = ok && (battle_kind_ == 0
                     ? screen_.draw_quota_mark(quota_.rank_done == 1)
                     : screen_.draw_quota_marks(quota_.rank_done == 1, quota_.yaku_done == 1));
@@ -68,7 +70,7 @@ int MatchController::st_quota_verdict(const FrameInput&, int) {
         set_state(kRetryPrompt);
         return kCarryOn;
     }
-    if (!open_centre()) return kFailed;
+    if (!panels_.open_centre()) return kFailed;
     const bool ok = quota_met() ? screen_.show_quota_cleared() : screen_.show_quota_missed();
     if (!ok || !screen_.present()) return kFailed;
     return timed_wait(kTimedWaitMs);

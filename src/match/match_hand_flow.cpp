@@ -43,7 +43,8 @@ int MatchController::st_setup(const FrameInput&, int) {
         return kFailed;
     }
     // A replay starts from a table with no panel left open.
-    if (!close_centre() || !close_cutin() || !close_yaku_area()) return kFailed;
+    if (!panels_.close_centre() || !panels_.close_cutin() || !panels_.close_yaku_area())
+        return kFailed;
 
     for (auto& seat : seats_) seat.reset();
 
@@ -161,7 +162,8 @@ int MatchController::st_hand_start(const FrameInput&, int) {
 }
 
 int MatchController::st_cycle_banner(const FrameInput&, int) {
-    if (!open_centre() || !screen_.show_cycle_banner(cycle_) || !screen_.present()) return kFailed;
+    if (!panels_.open_centre() || !screen_.show_cycle_banner(cycle_) || !screen_.present())
+        return kFailed;
     return timed_wait(kTimedWaitMs);
 }
 
@@ -436,7 +438,8 @@ int MatchController::st_com_call(const FrameInput&, int s) {
 }
 
 int MatchController::announce_pon(int s) {
-    if (!open_cutin() || !screen_.show_action_cutin(roles(s)->status.character(), view::kActionPon))
+    if (!panels_.open_cutin() ||
+        !screen_.show_action_cutin(roles(s)->status.character(), view::kActionPon))
         return kFailed;
     table_.play_effect(audio::kEffectPon);
     if (!screen_.present()) return kFailed;
@@ -444,7 +447,8 @@ int MatchController::announce_pon(int s) {
 }
 
 int MatchController::break_call(int seat, int action) {
-    if (!open_cutin() || !screen_.show_action_cutin(roles(seat)->status.character(), action))
+    if (!panels_.open_cutin() ||
+        !screen_.show_action_cutin(roles(seat)->status.character(), action))
         return kFailed;
     table_.play_effect(audio::kEffectRainbow);
     if (!screen_.effect_rainbow(seat) || !screen_.present()) return kFailed;

@@ -38,7 +38,7 @@ int MatchController::st_wait_click(const FrameInput& input, int) {
         case kSettlement:
         case kCollectCards:
         case kFinalStandings:
-            if (!close_centre()) return kFailed;
+            if (!panels_.close_centre()) return kFailed;
             break;
         default:
             break;
@@ -53,7 +53,7 @@ void MatchController::pause(int ms) { screen_.pause(ms); }
 bool MatchController::on_delay_elapsed(std::int32_t, std::int32_t waited_in) {
     bool ok = true;
     const auto tidy_after_pon = [&] {
-        ok = ok && close_cutin() && human_.highlight_button(kNoButton);
+        ok = ok && panels_.close_cutin() && human_.highlight_button(kNoButton);
         if (SeatRoles* d = roles(hand_.discarder)) {
             ok = ok && d->claims.set_river_cursor(hand_.discard_index, 0) &&
                  refresh_seat(hand_.discarder, players::kAreaRiver);
@@ -64,7 +64,7 @@ bool MatchController::on_delay_elapsed(std::int32_t, std::int32_t waited_in) {
         case kCycleBanner:
         case kQuotaResult:
         case kQuotaVerdict:
-            ok = close_centre();
+            ok = panels_.close_centre();
             break;
         case kHumanCallChoice:
         case kComCall:
@@ -73,10 +73,10 @@ bool MatchController::on_delay_elapsed(std::int32_t, std::int32_t waited_in) {
         case kWinCheck:
         case kRevealWinnerSecond:
         case kCardDeclaration:
-            ok = close_cutin();
+            ok = panels_.close_cutin();
             break;
         case kReach:
-            ok = close_cutin();
+            ok = panels_.close_cutin();
             if (ok && roles(0)->status.reach_state() == players::kReachAnnounced) {
                 SeatRoles* human = roles(0);
                 ok = human->cursor.move_cursor_to(human->cursor.cursor_position()) &&
@@ -97,7 +97,7 @@ bool MatchController::on_delay_elapsed(std::int32_t, std::int32_t waited_in) {
             ok = screen_.clear_instruction();
             break;
         case kShowYaku:
-            ok = close_yaku_area();
+            ok = panels_.close_yaku_area();
             break;
         default:
             break;
