@@ -76,27 +76,16 @@ bool MatchController::strong(int seat) const {
            players_[static_cast<std::size_t>(seat)] == kStrongPlayer;
 }
 
+// The policy aims the card in the hand's own aim, leaving alone what the card does not need.
 CardId MatchController::pick_card(int seat, CardId wanted) {
-    CardAim aim{card_target_seat_, card_target_index_, chosen_tile_};
     const DecisionTimer timer(decision_times_, seat);
-    const CardId chosen = strong(seat) ? StrongCardPolicy(*this).pick(seat, wanted, aim)
-                                       : ComCardPolicy(*this).pick(seat, wanted, aim);
-    aim_at(aim);
-    return chosen;
+    return strong(seat) ? StrongCardPolicy(*this).pick(seat, wanted, hand_.aim)
+                        : ComCardPolicy(*this).pick(seat, wanted, hand_.aim);
 }
 
 bool MatchController::com_wants_card(int seat, CardId card) {
-    CardAim aim{card_target_seat_, card_target_index_, chosen_tile_};
-    const bool wants = strong(seat) ? StrongCardPolicy(*this).wants(seat, card, aim)
-                                    : ComCardPolicy(*this).wants(seat, card, aim);
-    aim_at(aim);
-    return wants;
-}
-
-void MatchController::aim_at(const CardAim& aim) {
-    card_target_seat_ = aim.seat;
-    card_target_index_ = aim.index;
-    chosen_tile_ = aim.tile;
+    return strong(seat) ? StrongCardPolicy(*this).wants(seat, card, hand_.aim)
+                        : ComCardPolicy(*this).wants(seat, card, hand_.aim);
 }
 
 // ---- the pre-deal question for a computer seat ----
@@ -105,7 +94,7 @@ int MatchController::st_com_pre_deal_card(const FrameInput&, int seat) {
     if (!set_active_seat(seat)) return kFailed;
     const CardId k = pick_card(seat, card::kKourinShuu);
     if (k == card::kKourinShuu) {
-        card_in_use_ = k;
+        hand_.card_in_use = k;
         set_state(kCardDeclaration);
         return kCarryOn;
     }

@@ -28,7 +28,7 @@ constexpr const char* kDangerText = "捨てるな危険！";
 
 int MatchController::st_card_declaration(const FrameInput&, int) {
     const int u = active_seat();
-    const CardId k = card_in_use_;
+    const CardId k = hand_.card_in_use;
     SeatRoles* r = roles(u);
     if (r == nullptr || !players::valid_card(k)) return kFailed;
     // Only a held card can be played, and the table has a place for it.
@@ -36,12 +36,10 @@ int MatchController::st_card_declaration(const FrameInput&, int) {
     if (!r->status.remove_card(k) || !show_card_count(u)) return kFailed;
     played_cards_[at(played_count_++)] = k;
     if (!show_played_cards()) return kFailed;
-    if (u == 0) {
-        if (!show_card_row(-1) || !screen_.show_card_info(kEmptyCardSlot)) return kFailed;
-        input_area_ = kAreaHandTiles;
-    }
+    if (u == 0 && !human_.put_away_cards()) return kFailed;
     // The card's picture covers the whole table, not only the middle.
-    if (!open_cutin(CutinArea::kStage) || !screen_.show_card_cutin(r->status.character(), k)) {
+    if (!panels_.open_cutin(TablePanels::Cutin::kStage) ||
+        !screen_.show_card_cutin(r->status.character(), k)) {
         return kFailed;
     }
     table_.play_effect(audio::kEffectSpell);
@@ -67,23 +65,22 @@ bool MatchController::absorb_card(int seat, CardId k) {
     if (r == nullptr || played_count_ < 1 || !screen_.effect_absorb(seat)) return false;
     played_cards_[at(--played_count_)] = kEmptyCardSlot;
     if (!r->status.add_card(k) || !show_card_count(seat)) return false;
-    if (seat == 0 && !show_card_row(-1)) return false;
+    if (seat == 0 && !human_.show_card_row(-1)) return false;
     return show_played_cards() && screen_.present() &&
            take_out_of_force(seat, card::kBloodSiphon) && refresh_card_icons(seat);
 }
 
 int MatchController::st_card_effect(const FrameInput&, int) {
     const int u = active_seat();
-    const CardId k = card_in_use_;
-    card_in_use_ = kEmptyCardSlot;
-    card_cursor_ = 0;
+    const CardId k = hand_.card_in_use;
+    hand_.card_in_use = kEmptyCardSlot;
+    human_.rewind_card_cursor();
     if (!players::valid_seat(u) || !players::valid_card(k)) return kFailed;
     const mosaiq::SpellCardCatalogue catalogue;
 
-    // The river place cards 4 and 6 aim at; the target seat is used up here.
-    const int aimed_seat = card_target_seat_;
-    const int aimed_index = card_target_index_;
-    card_target_seat_ = kNoSeat;
+    // Where the card was aimed; the target seat is used up here.
+    const CardAim aim = hand_.aim;
+    hand_.aim.seat = kNoSeat;
 
     std::array<int, 3> t{kNoSeat, kNoSeat, kNoSeat};
     switch (catalogue.target_kind_by_id(k)) {
@@ -92,7 +89,7 @@ int MatchController::st_card_effect(const FrameInput&, int) {
             break;
         case TargetKind::kOneOther:
             // Card 1 has no target step: without a chosen seat it acts on nobody.
-            if (players::valid_seat(aimed_seat)) t[0] = aimed_seat;
+            if (players::valid_seat(aim.seat)) t[0] = aim.seat;
             break;
         case TargetKind::kAllOthers:
             t = {next_seat(u), next_seat(next_seat(u)), prev_seat(u)};
@@ -127,7 +124,7 @@ int MatchController::st_card_effect(const FrameInput&, int) {
     // One copy lies on the table, so one seat at most can take it.
     const int absorber = absorber_of(u, t);
     std::optional<RiverPlace> river;
-    if (k == card::kSiltDrift || k == card::kTimePivot) river = RiverPlace{aimed_seat, aimed_index};
+    if (k == card::kSiltDrift || k == card::kTimePivot) river = RiverPlace{aim.seat, aim.index};
     events().on_card(u, k, std::span<const int>(in_force_on.data(), at(n)),
                      std::span<const int>(&absorber, absorber == kNoSeat ? 0 : 1), river);
     if (absorber != kNoSeat && !absorb_card(absorber, k)) return kFailed;
@@ -138,10 +135,10 @@ int MatchController::st_card_effect(const FrameInput&, int) {
         }
         if (!screen_.present()) return kFailed;
     }
-    return card_action(u, k, aimed_seat);
+    return card_action(u, k, aim);
 }
 
-int MatchController::card_action(int u, CardId k, int aimed_seat) {
+int MatchController::card_action(int u, CardId k, const CardAim& aim) {
     SeatRoles* r = roles(u);
     switch (k) {
         case card::kKourinShuu:
@@ -149,17 +146,17 @@ int MatchController::card_action(int u, CardId k, int aimed_seat) {
             enter(kDeal, Entry::kAfterCard);
             return kCarryOn;
         case card::kSiltDrift:
-            return card_silt_drift(u, aimed_seat);
+            return card_silt_drift(u, aim);
         case card::kTimePivot:
-            return card_time_pivot(u, aimed_seat);
+            return card_time_pivot(u, aim);
         case card::kSleeveTrick: {
             table_.play_effect(audio::kEffectSpellEffect);
-            const int p = chosen_tile_;
+            const int p = aim.tile;
             const TileId out = r->hand.hand_tile(p);
             if (!screen_.effect_swap(u) || out == kNoTile || !r->actions.draw_swapping(p))
                 return kFailed;
             events().on_swap(u, p, out, r->hand.hand_tile(p), SwapSource::kWall, std::nullopt);
-            if (u != 0) chosen_tile_ = 0;
+            if (u != 0) hand_.aim.tile = 0;
             if (!refresh_seat(u, players::kAreaHand, true)) return kFailed;
             enter(draw_state_of(u), Entry::kAfterCard);
             return kCarryOn;
@@ -176,7 +173,7 @@ int MatchController::card_action(int u, CardId k, int aimed_seat) {
             return kCarryOn;
         }
         case card::kFateCall:
-            return card_reach_discard(u);
+            return card_reach_discard(u, aim.tile);
         case card::kFutaiten: {
             TileMask waits = 0;
             if (r->actions.tenpai_discard_mask(waits, 1) != kNoIndex) {
@@ -189,7 +186,7 @@ int MatchController::card_action(int u, CardId k, int aimed_seat) {
                 }
             }
             if (!r->hand.show_hand() || !refresh_seat(u, players::kAreaHand)) return kFailed;
-            return card_reach_discard(u);
+            return card_reach_discard(u, aim.tile);
         }
         case card::kPuppetEye:
             return card_puppet_eye(u);
@@ -223,11 +220,12 @@ int MatchController::resume_turn_after_card(int u) {
     return kCarryOn;
 }
 
-int MatchController::card_silt_drift(int u, int from) {
+int MatchController::card_silt_drift(int u, const CardAim& aim) {
+    const int from = aim.seat;
     SeatRoles* r = roles(u);
     SeatRoles* f = roles(from);
     if (f == nullptr) return kFailed;
-    const int index = card_target_index_;
+    const int index = aim.index;
     const TileId tile = f->hand.river_tile(index);
     if (tile == kNoTile || !f->claims.unmark_and_mark_called(index) ||
         !refresh_seat(from, players::kAreaRiver) || !r->claims.pon(tile))
@@ -235,11 +233,11 @@ int MatchController::card_silt_drift(int u, int from) {
     events().on_pon(u, from, tile, index);
     if (!refresh_seat(u, players::kAreaHand) || !refresh_seat(u, players::kAreaMelds))
         return kFailed;
-    can_tsumo_ = can_ron_ = can_pon_ = can_reach_ = 0;
+    hand_.reset_options();
     for (int b = 0; b < 4; ++b) {
-        if (!enable_button(b, false)) return kFailed;
+        if (!human_.enable_button(b, false)) return kFailed;
     }
-    input_area_ = kAreaHandTiles;
+    human_.focus_hand();
     if (u == 0) {
         if (!r->cursor.move_cursor_to(record(0).hand_count - 1) ||
             !refresh_seat(0, players::kAreaHand))
@@ -252,24 +250,25 @@ int MatchController::card_silt_drift(int u, int from) {
     return kCarryOn;
 }
 
-int MatchController::card_time_pivot(int u, int ts) {
+int MatchController::card_time_pivot(int u, const CardAim& aim) {
+    const int ts = aim.seat;
     SeatRoles* r = roles(u);
-    const int ti = card_target_index_;
+    const int ti = aim.index;
     SeatRoles* t = roles(ts);
     table_.play_effect(audio::kEffectSpellEffect);
     if (t == nullptr || !screen_.effect_swap(u)) return kFailed;
-    const int p = chosen_tile_;
+    const int p = aim.tile;
     const TileId out = r->hand.hand_tile(p);
     const TileId in = t->hand.river_tile(ti);
     if (out == kNoTile || in == kNoTile || !r->hand.set_hand_tile(in, p) ||
         !t->hand.set_river_tile(out, ti) || !t->claims.set_river_cursor(ti, 0))
         return kFailed;
     events().on_swap(u, p, out, in, SwapSource::kRiver, RiverPlace{ts, ti});
-    card_target_index_ = 0;
+    hand_.aim.index = 0;
     if (!refresh_seat(u, players::kAreaHand) || !refresh_seat(ts, players::kAreaRiver) ||
         !screen_.present())
         return kFailed;
-    if (u != 0) chosen_tile_ = 0;
+    if (u != 0) hand_.aim.tile = 0;
     enter(draw_state_of(u), Entry::kAfterCard);
     return kCarryOn;
 }
@@ -304,13 +303,12 @@ int MatchController::card_puppet_eye(int u) {
     return timed_wait();
 }
 
-int MatchController::card_reach_discard(int u) {
+int MatchController::card_reach_discard(int u, int p) {
     SeatRoles* r = roles(u);
-    const int p = chosen_tile_;
-    discarder_ = u;
-    discard_tile_ = r->hand.hand_tile(p);
-    discard_index_ = r->actions.next_discard_index();
-    if (discard_tile_ == kNoTile || !r->cursor.clear_cursors() || !discard_for(u, p) ||
+    hand_.discarder = u;
+    hand_.discard_tile = r->hand.hand_tile(p);
+    hand_.discard_index = r->actions.next_discard_index();
+    if (hand_.discard_tile == kNoTile || !r->cursor.clear_cursors() || !discard_for(u, p) ||
         !declare_reach_for(u) || !refresh_seat(u, players::kAreaRiver) || !screen_.present())
         return kFailed;
     pause(kTileStepMs);
@@ -331,10 +329,10 @@ int MatchController::st_collect_cards(const FrameInput&, int) {
     for (int i = 0; i < played_count_; ++i) {
         if (!r->status.add_card(played_cards_[at(i)])) return kFailed;
     }
-    if (!show_card_count(w) || !open_centre() ||
+    if (!show_card_count(w) || !panels_.open_centre() ||
         !screen_.show_card_acquisition(r->status.character(), played_cards_))
         return kFailed;
-    if (w == 0 && !show_card_row(-1)) return kFailed;
+    if (w == 0 && !human_.show_card_row(-1)) return kFailed;
     events().on_collect(w, std::span<const CardId>(played_cards_.data(), at(played_count_)));
     played_cards_.fill(kEmptyCardSlot);
     played_count_ = 0;

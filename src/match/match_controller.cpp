@@ -19,6 +19,8 @@ MatchController::MatchController(const MatchSettings& settings, view::MatchScree
       battle_kind_(settings.battle_kind),
       stage_(settings.stage),
       screen_(screen),
+      panels_(screen_),
+      human_(*this, hand_, table_, screen_),
       clock_(sources.clock),
       observer_(observer) {
     if (sources.dice != nullptr) table_.dice = sources.dice;
@@ -27,7 +29,6 @@ MatchController::MatchController(const MatchSettings& settings, view::MatchScree
     players_ = sources.players;
     // The seats redraw points and flash the table through the match's own screen.
     table_.screen = &screen_;
-    quota_tiles_.fill(mosaiq::kNoTile);
     played_cards_.fill(mosaiq::kEmptyCardSlot);
 }
 
@@ -48,18 +49,8 @@ bool MatchController::run_due_waits() {
 }
 
 bool MatchController::reset_hand_state() {
-    discard_tile_ = mosaiq::kNoTile;
-    discard_index_ = 0;
-    discarder_ = 0;
-    can_tsumo_ = can_ron_ = can_pon_ = can_reach_ = 0;
-    input_area_ = kAreaNone;
-    button_cursor_ = kNoButton;
-    card_cursor_ = 0;
-    card_in_use_ = mosaiq::kEmptyCardSlot;
-    chosen_tile_ = 0;
-    card_target_seat_ = kNoSeat;
-    card_target_index_ = 0;
-    retry_yes_ = 1;
+    hand_ = HandState{};
+    human_.reset();
     return true;
 }
 
@@ -67,43 +58,43 @@ const std::array<MatchController::StateEntry, kStateCount>& MatchController::sta
     using M = MatchController;
     static const std::array<StateEntry, kStateCount> table = [] {
         std::array<StateEntry, kStateCount> t{};
-        t[kSetup] = {&M::st_setup, 0};
-        t[kHandStart] = {&M::st_hand_start, 0};
-        t[kQuotaPanel] = {&M::st_quota_panel, 0};
-        t[kCycleBanner] = {&M::st_cycle_banner, 0};
-        t[kDeal] = {&M::st_deal, 0};
-        t[kHumanPreDealCard] = {&M::st_human_pre_deal_card, 0};
+        t[kSetup] = {&M::st_setup, nullptr, 0};
+        t[kHandStart] = {&M::st_hand_start, nullptr, 0};
+        t[kQuotaPanel] = {&M::st_quota_panel, nullptr, 0};
+        t[kCycleBanner] = {&M::st_cycle_banner, nullptr, 0};
+        t[kDeal] = {&M::st_deal, nullptr, 0};
+        t[kHumanPreDealCard] = {nullptr, &HumanInput::pre_deal_card, 0};
         for (int s = 1; s <= 3; ++s) {
-            t[at(kComPreDealCard + s - 1)] = {&M::st_com_pre_deal_card, s};
-            t[at(kComDraw + s - 1)] = {&M::st_com_draw, s};
-            t[at(kComTurn + s - 1)] = {&M::st_com_turn, s};
-            t[at(kComCallCheck + s - 1)] = {&M::st_com_call_check, s};
-            t[at(kComCall + s - 1)] = {&M::st_com_call, s};
+            t[at(kComPreDealCard + s - 1)] = {&M::st_com_pre_deal_card, nullptr, s};
+            t[at(kComDraw + s - 1)] = {&M::st_com_draw, nullptr, s};
+            t[at(kComTurn + s - 1)] = {&M::st_com_turn, nullptr, s};
+            t[at(kComCallCheck + s - 1)] = {&M::st_com_call_check, nullptr, s};
+            t[at(kComCall + s - 1)] = {&M::st_com_call, nullptr, s};
         }
-        t[kHumanDraw] = {&M::st_human_draw, 0};
-        t[kHumanTurn] = {&M::st_human_turn, 0};
-        t[kHumanCallCheck] = {&M::st_human_call_check, 0};
-        t[kHumanCallChoice] = {&M::st_human_call_choice, 0};
-        for (int s = 0; s <= 3; ++s) t[at(kPon + s)] = {&M::st_pon, s};
-        t[kReach] = {&M::st_reach, 0};
-        t[kSelfDrawnWin] = {&M::st_self_drawn_win, 0};
-        t[kDiscardWin] = {&M::st_discard_win, 0};
-        t[kWinCheck] = {&M::st_win_check, 0};
-        t[kHumanCardTarget] = {&M::st_human_card_target, 0};
-        t[kCardDeclaration] = {&M::st_card_declaration, 0};
-        t[kCardEffect] = {&M::st_card_effect, 0};
-        t[kRevealWinner] = {&M::st_reveal_winner, 0};
-        t[kRevealWinnerSecond] = {&M::st_reveal_winner_second, 0};
-        t[kShowYaku] = {&M::st_show_yaku, 0};
-        t[kSettlement] = {&M::st_settlement, 0};
-        t[kCollectCards] = {&M::st_collect_cards, 0};
-        t[kExhaustiveDraw] = {&M::st_exhaustive_draw, 0};
-        t[kFinalStandings] = {&M::st_final_standings, 0};
-        t[kQuotaResult] = {&M::st_quota_result, 0};
-        t[kQuotaVerdict] = {&M::st_quota_verdict, 0};
-        t[kRetryPrompt] = {&M::st_retry_prompt, 0};
-        t[kWaitClick] = {&M::st_wait_click, 0};
-        t[kWaitTimer] = {&M::st_wait_timer, 0};
+        t[kHumanDraw] = {&M::st_human_draw, nullptr, 0};
+        t[kHumanTurn] = {nullptr, &HumanInput::turn, 0};
+        t[kHumanCallCheck] = {&M::st_human_call_check, nullptr, 0};
+        t[kHumanCallChoice] = {nullptr, &HumanInput::call_choice, 0};
+        for (int s = 0; s <= 3; ++s) t[at(kPon + s)] = {&M::st_pon, nullptr, s};
+        t[kReach] = {&M::st_reach, nullptr, 0};
+        t[kSelfDrawnWin] = {&M::st_self_drawn_win, nullptr, 0};
+        t[kDiscardWin] = {&M::st_discard_win, nullptr, 0};
+        t[kWinCheck] = {&M::st_win_check, nullptr, 0};
+        t[kHumanCardTarget] = {nullptr, &HumanInput::card_target, 0};
+        t[kCardDeclaration] = {&M::st_card_declaration, nullptr, 0};
+        t[kCardEffect] = {&M::st_card_effect, nullptr, 0};
+        t[kRevealWinner] = {&M::st_reveal_winner, nullptr, 0};
+        t[kRevealWinnerSecond] = {&M::st_reveal_winner_second, nullptr, 0};
+        t[kShowYaku] = {&M::st_show_yaku, nullptr, 0};
+        t[kSettlement] = {&M::st_settlement, nullptr, 0};
+        t[kCollectCards] = {&M::st_collect_cards, nullptr, 0};
+        t[kExhaustiveDraw] = {&M::st_exhaustive_draw, nullptr, 0};
+        t[kFinalStandings] = {&M::st_final_standings, nullptr, 0};
+        t[kQuotaResult] = {&M::st_quota_result, nullptr, 0};
+        t[kQuotaVerdict] = {&M::st_quota_verdict, nullptr, 0};
+        t[kRetryPrompt] = {nullptr, &HumanInput::retry_prompt, 0};
+        t[kWaitClick] = {&M::st_wait_click, nullptr, 0};
+        t[kWaitTimer] = {&M::st_wait_timer, nullptr, 0};
         // 31 and 37 have no handler; 50 is answered by update itself.
         return t;
     }();
@@ -116,14 +107,15 @@ int MatchController::update(const FrameInput& input) {
     if (s == kFinished) return kUpdateMatchOver;
     if (s < 0 || s >= kStateCount) return kUpdateFailure;
     const StateEntry& entry = state_table()[at(s)];
-    if (entry.handler == nullptr) return kUpdateFailure;
-    const int result = (this->*entry.handler)(input, entry.seat);
+    const int result = entry.handler != nullptr ? (this->*entry.handler)(input, entry.seat)
+                       : entry.human != nullptr ? (human_.*entry.human)(input)
+                                                : kFailed;
     if (result == kFailed) return kUpdateFailure;
     if (s == kRetryPrompt && result == kMatchOverResult) return kUpdateMatchOver;
     return kUpdateContinue;
 }
 
-bool MatchController::quota_met() const { return quota_yaku_done_ == 1 && quota_rank_done_ == 1; }
+bool MatchController::quota_met() const { return quota_.met(); }
 
 bool MatchController::enter(int s, Entry entry) {
     prev_state_ = state_;
@@ -300,23 +292,6 @@ bool MatchController::refresh_card_icons(int seat) {
 
 // ---- shared drawing helpers ----
 
-bool MatchController::button_enabled(int button) const {
-    return button >= 0 && button < 4 && buttons_enabled_[at(button)];
-}
-
-bool MatchController::enable_button(int button, bool enabled) {
-    if (button < 0 || button >= 4) return false;
-    buttons_enabled_[at(button)] = enabled;
-    return screen_.set_button_enabled(button, enabled);
-}
-
-bool MatchController::highlight_button(int button) {
-    for (int b = 0; b < 4; ++b) {
-        if (!screen_.highlight_button(b, b == button)) return false;
-    }
-    return true;
-}
-
 bool MatchController::show_points(int seat) {
     const SeatRoles* r = roles(seat);
     return r != nullptr && screen_.draw_points(seat, r->status.points());
@@ -325,13 +300,6 @@ bool MatchController::show_points(int seat) {
 bool MatchController::show_card_count(int seat) {
     const SeatRoles* r = roles(seat);
     return r != nullptr && screen_.draw_card_count(seat, r->status.deck_size());
-}
-
-bool MatchController::show_card_row(int selected) {
-    const players::SeatRecord& r = record(0);
-    std::array<int, view::kCardListSize> counts{};
-    for (int c = 0; c < view::kCardListSize; ++c) counts[at(c)] = r.deck[at(c)];
-    return screen_.draw_card_row(counts, selected);
 }
 
 bool MatchController::show_played_cards() { return screen_.draw_cards_in_play(played_cards_); }
@@ -361,46 +329,6 @@ std::array<int, 4> MatchController::all_points() const {
         if (const SeatRoles* r = roles(s)) p[at(s)] = r->status.points();
     }
     return p;
-}
-
-bool MatchController::open_cutin(CutinArea area) {
-    if (!close_cutin()) return false;
-    const bool saved =
-        area == CutinArea::kStage ? screen_.save_stage_area() : screen_.save_cutin_area();
-    cutin_open_ = saved ? area : CutinArea::kNone;
-    return saved;
-}
-
-bool MatchController::close_cutin() {
-    switch (std::exchange(cutin_open_, CutinArea::kNone)) {
-        case CutinArea::kAction: return screen_.restore_cutin_area();
-        case CutinArea::kStage: return screen_.restore_stage_area();
-        default: return true;
-    }
-}
-
-bool MatchController::open_centre() {
-    if (centre_open_ && !screen_.restore_centre()) return false;
-    centre_open_ = screen_.save_centre();
-    return centre_open_;
-}
-
-bool MatchController::close_centre() {
-    if (!centre_open_) return true;
-    centre_open_ = false;
-    return screen_.restore_centre();
-}
-
-bool MatchController::open_yaku_area() {
-    if (yaku_open_ && !screen_.restore_yaku_area()) return false;
-    yaku_open_ = screen_.save_yaku_area();
-    return yaku_open_;
-}
-
-bool MatchController::close_yaku_area() {
-    if (!yaku_open_) return true;
-    yaku_open_ = false;
-    return screen_.restore_yaku_area();
 }
 
 // ---- draws and discards, with the record told ----
@@ -476,9 +404,9 @@ bool MatchController::discard_for(int seat, int position) {
 
 bool MatchController::declare_reach_for(int seat) {
     SeatRoles* r = roles(seat);
-    if (r == nullptr || !r->actions.declare_reach(discard_index_)) return false;
+    if (r == nullptr || !r->actions.declare_reach(hand_.discard_index)) return false;
     ++chip_pot_;
-    events().on_reach(seat, r->status.reach_state() == players::kDoubleReach, discard_index_);
+    events().on_reach(seat, r->status.reach_state() == players::kDoubleReach, hand_.discard_index);
     return screen_.draw_reach_chips(chip_pot_) && show_points(seat);
 }
 

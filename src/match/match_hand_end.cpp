@@ -21,8 +21,8 @@ bool in_reach(int reach_state) {
 int MatchController::st_reach(const FrameInput&, int) {
     const int s = reaching_seat();
     if (!players::valid_seat(s)) return kFailed;
-    can_reach_ = 0;
-    if (!open_cutin() ||
+    hand_.can_reach = 0;
+    if (!panels_.open_cutin() ||
         !screen_.show_action_cutin(roles(s)->status.character(), view::kActionReach))
         return kFailed;
     table_.play_effect(audio::kEffectReach);
@@ -36,7 +36,7 @@ int MatchController::st_self_drawn_win(const FrameInput&, int) {
     if (!roles(s)->actions.clear_cursor_and_show() || !refresh_seat(s, players::kAreaHand))
         return kFailed;
     set_last_winner_seat(s);
-    if (!screen_.present() || !open_cutin() ||
+    if (!screen_.present() || !panels_.open_cutin() ||
         !screen_.show_action_cutin(roles(s)->status.character(), view::kActionTsumo) ||
         !screen_.present())
         return kFailed;
@@ -49,19 +49,20 @@ int MatchController::st_discard_win(const FrameInput&, int) {
     if (!players::valid_seat(w) || !players::valid_seat(l)) return kFailed;
     SeatRoles* me = roles(w);
     if (in_force(w, mosaiq::card::kRainbowSnap)) {
-        if (!open_cutin() || !screen_.show_action_cutin(me->status.character(), view::kActionRon) ||
+        if (!panels_.open_cutin() ||
+            !screen_.show_action_cutin(me->status.character(), view::kActionRon) ||
             !screen_.present())
             return kFailed;
         table_.play_effect(audio::kEffectTileOpen);
         return timed_wait(kTimedWaitMs);
     }
     if (!me->claims.show_hand_for_call() || !refresh_seat(w, players::kAreaHand) ||
-        !screen_.present() || !me->claims.add_won_tile(discard_tile_) ||
+        !screen_.present() || !me->claims.add_won_tile(hand_.discard_tile) ||
         !refresh_seat(w, players::kAreaHand))
         return kFailed;
     set_last_winner_seat(w);
-    if (!roles(l)->claims.mark_called(discard_index_) || !refresh_seat(l, players::kAreaRiver) ||
-        !screen_.present() || !open_cutin() ||
+    if (!roles(l)->claims.mark_called(hand_.discard_index) ||
+        !refresh_seat(l, players::kAreaRiver) || !screen_.present() || !panels_.open_cutin() ||
         !screen_.show_action_cutin(me->status.character(), view::kActionRon) || !screen_.present())
         return kFailed;
     return timed_wait(kTimedWaitMs);
@@ -108,7 +109,7 @@ int MatchController::st_show_yaku(const FrameInput&, int) {
     if (!players::valid_seat(w)) return kFailed;
     const mosaiq::YakuResult result = yaku_->evaluate(nine_tiles(w));
     if (result.complete != 1) return kFailed;
-    if (!open_yaku_area() || !screen_.show_yaku_panel(result.name.view())) return kFailed;
+    if (!panels_.open_yaku_area() || !screen_.show_yaku_panel(result.name.view())) return kFailed;
     table_.play_effect(audio::kEffectYaku);
     if (!screen_.present()) return kFailed;
     return timed_wait(kTimedWaitMs);
@@ -158,12 +159,12 @@ int MatchController::st_settlement(const FrameInput&, int) {
     panel.result = paid;
     panel.dealer_won = w == in.dealer_seat ? 1 : 0;
     for (int s = 0; s < 4; ++s) panel.characters[at(s)] = roles(s)->status.character();
-    if (!open_centre() || !screen_.show_hand_result(panel)) return kFailed;
+    if (!panels_.open_centre() || !screen_.show_hand_result(panel)) return kFailed;
     table_.play_effect(audio::kEffectScoreCount);
     if (!screen_.present()) return kFailed;
 
-    if (quota_yaku_done_ == 0 && w == 0 && result.name.view() == quota_yaku_name_) {
-        quota_yaku_done_ = 1;
+    if (quota_.yaku_done == 0 && w == 0 && result.name.view() == quota_.yaku_name) {
+        quota_.yaku_done = 1;
         for (int i = 0; i < 6; ++i) roles(0)->status.set_planned_draw(mosaiq::kNoTile, i);
     }
     return click_wait();
@@ -186,7 +187,7 @@ int MatchController::st_exhaustive_draw(const FrameInput& input, int) {
         exhaustive_told_ = true;
         events().on_exhaustive(all_points(), chip_pot_);
     }
-    if (!centre_open_ && !open_centre()) return kFailed;
+    if (!panels_.centre_open() && !panels_.open_centre()) return kFailed;
     if (!screen_.show_exhaustive_draw()) return kFailed;
     if (!in_force_anywhere(mosaiq::card::kCatastrophe)) {
         if (entering && !reveal_all_hands()) return kFailed;
@@ -196,7 +197,7 @@ int MatchController::st_exhaustive_draw(const FrameInput& input, int) {
     }
     if (!screen_.present()) return kFailed;
     if (is_go_on(input)) {
-        if (!close_centre()) return kFailed;
+        if (!panels_.close_centre()) return kFailed;
         set_state(kHandStart);
     }
     return kCarryOn;

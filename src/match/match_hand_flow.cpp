@@ -28,9 +28,6 @@ constexpr std::array<std::array<int, 3>, 6> kComputerOrders{{
     {3, 2, 1},
 }};
 
-constexpr const char* kGatherQuestion = "『光輪結界 ～集～』を\n宣言しますか？";
-constexpr const char* kChooseAction = "アクションボタンを\n選択してください";
-
 }  // namespace
 
 // ---- set-up ----
@@ -46,7 +43,8 @@ int MatchController::st_setup(const FrameInput&, int) {
         return kFailed;
     }
     // A replay starts from a table with no panel left open.
-    if (!close_centre() || !close_cutin() || !close_yaku_area()) return kFailed;
+    if (!panels_.close_centre() || !panels_.close_cutin() || !panels_.close_yaku_area())
+        return kFailed;
 
     for (auto& seat : seats_) seat.reset();
 
@@ -89,7 +87,7 @@ int MatchController::st_setup(const FrameInput&, int) {
             return kFailed;
         }
     }
-    set_up_quota();
+    quota_ = Quota::of(battle_kind_);
     events().on_match(battle_kind_, stage_, characters, decks);
     set_state(kHandStart);
     return kCarryOn;
@@ -107,9 +105,9 @@ int MatchController::st_hand_start(const FrameInput&, int) {
     for (auto& seat : seats_) {
         if (!seat->reset_all()) return kFailed;
     }
-    if (quota_yaku_done_ == 0) {
+    if (quota_.yaku_done == 0) {
         for (int i = 0; i < 6; ++i) {
-            if (!roles(0)->status.set_planned_draw(quota_tiles_[at(i)], i)) return kFailed;
+            if (!roles(0)->status.set_planned_draw(quota_.tiles[at(i)], i)) return kFailed;
         }
     }
     reset_hand_state();
@@ -139,7 +137,7 @@ int MatchController::st_hand_start(const FrameInput&, int) {
         set_dealer_seat(next_seat(d));
     }
     hand_started_ = 1;
-    chosen_tile_ = 0;
+    hand_.aim.tile = 0;
 
     const int dealer = dealer_seat();
     if (!screen_.reset_table()) return kFailed;
@@ -149,11 +147,7 @@ int MatchController::st_hand_start(const FrameInput&, int) {
             !refresh_card_icons(s))
             return kFailed;
     }
-    if (!show_card_row(-1)) return kFailed;
-    for (int b = 0; b < 4; ++b) {
-        if (!enable_button(b, false)) return kFailed;
-    }
-    if (!highlight_button(kNoButton) || !screen_.present()) return kFailed;
+    if (!human_.start_hand() || !screen_.present()) return kFailed;
 
     events().on_hand(cycle_, hand_in_cycle_, dealer, all_points(), chip_pot_,
                      std::span<const CardId>(played_cards_.data(), at(played_count_)));
@@ -168,7 +162,8 @@ int MatchController::st_hand_start(const FrameInput&, int) {
 }
 
 int MatchController::st_cycle_banner(const FrameInput&, int) {
-    if (!open_centre() || !screen_.show_cycle_banner(cycle_) || !screen_.present()) return kFailed;
+    if (!panels_.open_centre() || !screen_.show_cycle_banner(cycle_) || !screen_.present())
+        return kFailed;
     return timed_wait(kTimedWaitMs);
 }
 
@@ -201,13 +196,7 @@ int MatchController::st_deal(const FrameInput&, int) {
                 roles(s)->status.set_deal_offer_done(1);
                 if (s == 0) {
                     if (entry_ == Entry::kOfferDeclined) return kCarryOn;
-                    input_area_ = kAreaButtons;
-                    button_cursor_ = 0;
-                    if (!highlight_button(0) || !enable_button(0, true) ||
-                        !screen_.show_instruction(kGatherQuestion))
-                        return kFailed;
-                    card_cursor_ = roles(0)->status.deck_size() - 1;
-                    if (!screen_.present()) return kFailed;
+                    if (!human_.offer_pre_deal_card()) return kFailed;
                     set_state(kHumanPreDealCard);
                 } else {
                     set_state(kComPreDealCard + s - 1);
@@ -219,7 +208,7 @@ int MatchController::st_deal(const FrameInput&, int) {
     }
 
     if (!table_.tile_wall().reset()) return kFailed;
-    const bool planned = x < 50 && quota_yaku_done_ == 0;
+    const bool planned = x < 50 && quota_.yaku_done == 0;
     for (int pass = 0; pass < 8; ++pass) {
         for (int k = 0; k < 4; ++k) {
             const int s = (d + k) % 4;
@@ -262,44 +251,15 @@ int MatchController::st_human_draw(const FrameInput&, int) {
             return kCarryOn;
         }
     }
-    const int last = record(0).hand_count - 1;
-    if (!in_reach(reach)) {
-        if (forced) chosen_tile_ = table_.roll(last);
-        const int target = chosen_tile_ != 0 ? std::min(chosen_tile_, last) : last;
-        chosen_tile_ = 0;
-        if (!me->cursor.move_cursor_to(target)) return kFailed;
-    }
-    if (!refresh_seat(0, players::kAreaHand)) return kFailed;
-    can_tsumo_ = can_ron_ = can_pon_ = can_reach_ = 0;
-    can_tsumo_ = me->actions.is_complete() ? 1 : 0;
-    if (!enable_button(1, can_tsumo_ != 0)) return kFailed;
+    // Under card 12 the turn's discard is a tile picked at random.
+    if (!in_reach(reach) && forced) hand_.aim.tile = table_.roll(record(0).hand_count - 1);
+    hand_.reset_options();
+    hand_.can_tsumo = me->actions.is_complete() ? 1 : 0;
     if (!in_reach(reach)) {
         mosaiq::TileMask waits = 0;
-        can_reach_ = me->actions.tenpai_discard_mask(waits, 1) != kNoIndex ? 1 : 0;
-        if (!enable_button(3, can_reach_ != 0)) return kFailed;
-        input_area_ = kAreaHandTiles;
-    } else if (can_tsumo_) {
-        input_area_ = kAreaButtons;
+        hand_.can_reach = me->actions.tenpai_discard_mask(waits, 1) != kNoIndex ? 1 : 0;
     }
-    button_cursor_ = 0;
-    if (!in_reach(reach)) {
-        if (!enable_button(0, false)) return kFailed;
-    } else if (can_tsumo_) {
-        button_cursor_ = 1;
-        if (!enable_button(0, true) || !me->cursor.move_cursor_to(last) ||
-            !refresh_seat(0, players::kAreaHand) || !highlight_button(1))
-            return kFailed;
-    }
-    if (!enable_button(2, false)) return kFailed;
-    card_cursor_ = me->status.deck_size() - 1;
-    if (entry_ == Entry::kReachWithdrawn) {
-        input_area_ = kAreaButtons;
-        button_cursor_ = 3;
-        if (!me->cursor.clear_cursors() || !refresh_seat(0, players::kAreaHand) ||
-            !highlight_button(3))
-            return kFailed;
-    }
-    if (!screen_.present()) return kFailed;
+    if (!human_.open_turn(in_reach(reach))) return kFailed;
     set_state(kHumanTurn);
     return kCarryOn;
 }
@@ -325,27 +285,27 @@ int MatchController::st_com_draw(const FrameInput&, int s) {
     if (!chose || !refresh_seat(s, players::kAreaHand) || !screen_.present()) return kFailed;
     pause(kTileStepMs);
 
-    can_tsumo_ = can_ron_ = can_pon_ = can_reach_ = 0;
+    hand_.reset_options();
     if (forced) {
         if (!screen_.draw_poppet(s, me->chooser.cursor_position()) || !screen_.present())
             return kFailed;
         pause(kForcedMarkMs);
     } else {
-        can_tsumo_ = me->actions.is_complete() ? 1 : 0;
+        hand_.can_tsumo = me->actions.is_complete() ? 1 : 0;
         if (!in_reach(reach) && strong(s)) {
             const DecisionTimer timer(decision_times_, s);
-            can_reach_ = !in_force_anywhere(mosaiq::card::kFateCall) &&
-                                 !in_force_anywhere(mosaiq::card::kFutaiten) &&
-                                 players::StrongPlayer(table_, s).wants_reach()
-                             ? 1
-                             : 0;
+            hand_.can_reach = !in_force_anywhere(mosaiq::card::kFateCall) &&
+                                      !in_force_anywhere(mosaiq::card::kFutaiten) &&
+                                      players::StrongPlayer(table_, s).wants_reach()
+                                  ? 1
+                                  : 0;
         } else if (!in_reach(reach)) {
             mosaiq::TileMask waits = 0;
-            can_reach_ = me->actions.tenpai_discard_mask(waits, 0) != kNoIndex &&
-                                 !in_force_anywhere(mosaiq::card::kFateCall) &&
-                                 !in_force_anywhere(mosaiq::card::kFutaiten)
-                             ? 1
-                             : 0;
+            hand_.can_reach = me->actions.tenpai_discard_mask(waits, 0) != kNoIndex &&
+                                      !in_force_anywhere(mosaiq::card::kFateCall) &&
+                                      !in_force_anywhere(mosaiq::card::kFutaiten)
+                                  ? 1
+                                  : 0;
         }
     }
     if (!screen_.present()) return kFailed;
@@ -360,24 +320,24 @@ int MatchController::st_com_turn(const FrameInput&, int s) {
     const int reach = me->status.reach_state();
     const bool after_call_or_card = entry_ == Entry::kAfterPon || entry_ == Entry::kAfterCard;
 
-    if (reach == players::kNoReach && !after_call_or_card && can_tsumo_ == 0) {
+    if (reach == players::kNoReach && !after_call_or_card && hand_.can_tsumo == 0) {
         const CardId k = pick_any_card(s);
         if (k < 0) return kFailed;
         if (k < mosaiq::kCardCount) {
             if (k == mosaiq::card::kFateCall || k == mosaiq::card::kFutaiten) {
-                chosen_tile_ = strong(s) ? players::StrongPlayer(table_, s).reach_discard()
-                                         : kNoIndex;
-                if (chosen_tile_ == kNoIndex) chosen_tile_ = me->actions.first_tenpai_discard();
-                discarder_ = s;
-                discard_tile_ = me->hand.hand_tile(chosen_tile_);
-                discard_index_ = me->actions.next_discard_index();
+                hand_.aim.tile =
+                    strong(s) ? players::StrongPlayer(table_, s).reach_discard() : kNoIndex;
+                if (hand_.aim.tile == kNoIndex) hand_.aim.tile = me->actions.first_tenpai_discard();
+                hand_.discarder = s;
+                hand_.discard_tile = me->hand.hand_tile(hand_.aim.tile);
+                hand_.discard_index = me->actions.next_discard_index();
             }
-            card_in_use_ = k;
+            hand_.card_in_use = k;
             set_state(kCardDeclaration);
             return kCarryOn;
         }
     }
-    if (can_tsumo_) {
+    if (hand_.can_tsumo) {
         for (int i = 0; i < 4; ++i) {
             roles(i)->status.set_hand_result(i == s ? players::kWonBySelfDraw
                                                     : players::kPaidForSelfDraw);
@@ -385,8 +345,8 @@ int MatchController::st_com_turn(const FrameInput&, int s) {
         set_state(kSelfDrawnWin);
         return kCarryOn;
     }
-    if (can_reach_) {
-        if (!highlight_button(kNoButton) || !screen_.present()) return kFailed;
+    if (hand_.can_reach) {
+        if (!human_.highlight_button(kNoButton) || !screen_.present()) return kFailed;
         me->status.set_reach_state(players::kReachAnnounced);
         set_state(kReach);
         return kCarryOn;
@@ -398,9 +358,9 @@ int MatchController::st_com_turn(const FrameInput&, int s) {
         if (c == kNoIndex) c = me->actions.first_tenpai_discard();
         if (c == kNoIndex) return kFailed;
     }
-    discard_index_ = me->actions.next_discard_index();
-    discarder_ = s;
-    discard_tile_ = me->hand.hand_tile(c);
+    hand_.discard_index = me->actions.next_discard_index();
+    hand_.discarder = s;
+    hand_.discard_tile = me->hand.hand_tile(c);
     if (!discard_for(s, c)) return kFailed;
     if (reach == players::kReachAnnounced && !declare_reach_for(s)) return kFailed;
     if (!refresh_seat(s, players::kAreaRiver)) return kFailed;
@@ -421,11 +381,11 @@ int MatchController::st_com_turn(const FrameInput&, int s) {
 
 void MatchController::test_calls(int seat, bool computer) {
     SeatRoles* me = roles(seat);
-    can_ron_ = can_pon_ = 0;
-    if (in_force(discarder_, mosaiq::card::kLockdown)) return;
-    can_ron_ = me->claims.can_ron(discard_tile_) ? 1 : 0;
-    const bool pon = me->claims.can_pon(discard_tile_) && !in_reach(me->status.reach_state());
-    can_pon_ = pon && (!computer || can_ron_ || com_wants_pon(seat)) ? 1 : 0;
+    hand_.can_ron = hand_.can_pon = 0;
+    if (in_force(hand_.discarder, mosaiq::card::kLockdown)) return;
+    hand_.can_ron = me->claims.can_ron(hand_.discard_tile) ? 1 : 0;
+    const bool pon = me->claims.can_pon(hand_.discard_tile) && !in_reach(me->status.reach_state());
+    hand_.can_pon = pon && (!computer || hand_.can_ron || com_wants_pon(seat)) ? 1 : 0;
 }
 
 bool MatchController::com_choose_discard(int seat) {
@@ -438,21 +398,21 @@ bool MatchController::com_choose_discard(int seat) {
 
 bool MatchController::com_wants_pon(int seat) {
     const DecisionTimer timer(decision_times_, seat);
-    if (strong(seat)) return players::StrongPlayer(table_, seat).wants_pon(discard_tile_);
+    if (strong(seat)) return players::StrongPlayer(table_, seat).wants_pon(hand_.discard_tile);
     return roles(seat)->decider.wants_pon();
 }
 
 int MatchController::chain_after(int asked) const {
     const int n = next_seat(asked);
-    if (n != discarder_) return call_check_state_of(n);
-    return draw_state_of(next_seat(discarder_));
+    if (n != hand_.discarder) return call_check_state_of(n);
+    return draw_state_of(next_seat(hand_.discarder));
 }
 
 int MatchController::st_com_call_check(const FrameInput&, int s) {
     test_calls(s, true);
-    if (can_ron_ || can_pon_) {
-        if (!roles(discarder_)->claims.set_river_cursor(discard_index_, 1) ||
-            !refresh_seat(discarder_, players::kAreaRiver) || !screen_.present())
+    if (hand_.can_ron || hand_.can_pon) {
+        if (!roles(hand_.discarder)->claims.set_river_cursor(hand_.discard_index, 1) ||
+            !refresh_seat(hand_.discarder, players::kAreaRiver) || !screen_.present())
             return kFailed;
         set_state(kComCall + s - 1);
         return kCarryOn;
@@ -463,37 +423,23 @@ int MatchController::st_com_call_check(const FrameInput&, int s) {
 
 int MatchController::st_human_call_check(const FrameInput&, int) {
     test_calls(0, false);
-    if (!enable_button(1, can_ron_ != 0) || !enable_button(2, can_pon_ != 0) ||
-        !enable_button(3, false))
-        return kFailed;
-    if (!can_ron_ && !can_pon_) {
-        set_state(chain_after(0));
-        return kCarryOn;
-    }
-    input_area_ = kAreaButtons;
-    button_cursor_ = can_ron_ ? 1 : 0;
-    if (!roles(discarder_)->claims.set_river_cursor(discard_index_, 1) ||
-        !refresh_seat(discarder_, players::kAreaRiver) || !enable_button(0, true) ||
-        !highlight_button(button_cursor_) || !screen_.present() ||
-        !blink_shown(kChooseAction))
-        return kFailed;
-    set_state(kHumanCallChoice);
-    return kCarryOn;
+    return human_.open_call_choice();
 }
 
 int MatchController::st_com_call(const FrameInput&, int s) {
-    if (can_ron_) {
+    if (hand_.can_ron) {
         roles(s)->status.set_hand_result(players::kWonOnDiscard);
-        roles(discarder_)->status.set_hand_result(players::kDealtIn);
+        roles(hand_.discarder)->status.set_hand_result(players::kDealtIn);
         set_state(kDiscardWin);
         return kCarryOn;
     }
-    if (!can_pon_) return kFailed;
+    if (!hand_.can_pon) return kFailed;
     return announce_pon(s);
 }
 
 int MatchController::announce_pon(int s) {
-    if (!open_cutin() || !screen_.show_action_cutin(roles(s)->status.character(), view::kActionPon))
+    if (!panels_.open_cutin() ||
+        !screen_.show_action_cutin(roles(s)->status.character(), view::kActionPon))
         return kFailed;
     table_.play_effect(audio::kEffectPon);
     if (!screen_.present()) return kFailed;
@@ -501,29 +447,30 @@ int MatchController::announce_pon(int s) {
 }
 
 int MatchController::break_call(int seat, int action) {
-    if (!open_cutin() || !screen_.show_action_cutin(roles(seat)->status.character(), action))
+    if (!panels_.open_cutin() ||
+        !screen_.show_action_cutin(roles(seat)->status.character(), action))
         return kFailed;
     table_.play_effect(audio::kEffectRainbow);
     if (!screen_.effect_rainbow(seat) || !screen_.present()) return kFailed;
     events().on_broken(seat, action == view::kActionPonBroken ? BrokenCall::kPon : BrokenCall::kWin,
-                       discarder_);
+                       hand_.discarder);
     return timed_wait(kTimedWaitMs);
 }
 
 int MatchController::st_pon(const FrameInput&, int s) {
     if (in_force(s, mosaiq::card::kRainbowSnap)) return break_call(s, view::kActionPonBroken);
     SeatRoles* me = roles(s);
-    if (!roles(discarder_)->claims.unmark_and_mark_called(discard_index_) ||
-        !refresh_seat(discarder_, players::kAreaRiver) || !me->claims.pon(discard_tile_))
+    if (!roles(hand_.discarder)->claims.unmark_and_mark_called(hand_.discard_index) ||
+        !refresh_seat(hand_.discarder, players::kAreaRiver) || !me->claims.pon(hand_.discard_tile))
         return kFailed;
-    events().on_pon(s, discarder_, discard_tile_, discard_index_);
+    events().on_pon(s, hand_.discarder, hand_.discard_tile, hand_.discard_index);
     if (!refresh_seat(s, players::kAreaHand) || !refresh_seat(s, players::kAreaMelds))
         return kFailed;
-    can_tsumo_ = can_ron_ = can_pon_ = can_reach_ = 0;
+    hand_.reset_options();
     for (int b = 0; b < 4; ++b) {
-        if (!enable_button(b, false)) return kFailed;
+        if (!human_.enable_button(b, false)) return kFailed;
     }
-    input_area_ = kAreaHandTiles;
+    human_.focus_hand();
     if (s == 0) {
         if (!me->cursor.move_cursor_to(record(0).hand_count - 1) ||
             !refresh_seat(0, players::kAreaHand))

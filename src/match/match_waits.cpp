@@ -38,7 +38,7 @@ int MatchController::st_wait_click(const FrameInput& input, int) {
         case kSettlement:
         case kCollectCards:
         case kFinalStandings:
-            if (!close_centre()) return kFailed;
+            if (!panels_.close_centre()) return kFailed;
             break;
         default:
             break;
@@ -53,10 +53,10 @@ void MatchController::pause(int ms) { screen_.pause(ms); }
 bool MatchController::on_delay_elapsed(std::int32_t, std::int32_t waited_in) {
     bool ok = true;
     const auto tidy_after_pon = [&] {
-        ok = ok && close_cutin() && highlight_button(kNoButton);
-        if (SeatRoles* d = roles(discarder_)) {
-            ok = ok && d->claims.set_river_cursor(discard_index_, 0) &&
-                 refresh_seat(discarder_, players::kAreaRiver);
+        ok = ok && panels_.close_cutin() && human_.highlight_button(kNoButton);
+        if (SeatRoles* d = roles(hand_.discarder)) {
+            ok = ok && d->claims.set_river_cursor(hand_.discard_index, 0) &&
+                 refresh_seat(hand_.discarder, players::kAreaRiver);
         }
     };
     switch (waited_in) {
@@ -64,7 +64,7 @@ bool MatchController::on_delay_elapsed(std::int32_t, std::int32_t waited_in) {
         case kCycleBanner:
         case kQuotaResult:
         case kQuotaVerdict:
-            ok = close_centre();
+            ok = panels_.close_centre();
             break;
         case kHumanCallChoice:
         case kComCall:
@@ -73,15 +73,15 @@ bool MatchController::on_delay_elapsed(std::int32_t, std::int32_t waited_in) {
         case kWinCheck:
         case kRevealWinnerSecond:
         case kCardDeclaration:
-            ok = close_cutin();
+            ok = panels_.close_cutin();
             break;
         case kReach:
-            ok = close_cutin();
+            ok = panels_.close_cutin();
             if (ok && roles(0)->status.reach_state() == players::kReachAnnounced) {
                 SeatRoles* human = roles(0);
                 ok = human->cursor.move_cursor_to(human->cursor.cursor_position()) &&
                      refresh_seat(0, players::kAreaHand);
-                input_area_ = kAreaHandTiles;
+                human_.focus_hand();
             }
             break;
         case kDiscardWin:
@@ -97,7 +97,7 @@ bool MatchController::on_delay_elapsed(std::int32_t, std::int32_t waited_in) {
             ok = screen_.clear_instruction();
             break;
         case kShowYaku:
-            ok = close_yaku_area();
+            ok = panels_.close_yaku_area();
             break;
         default:
             break;
@@ -201,8 +201,9 @@ bool MatchController::advance(int waited_in) {
 
 int MatchController::next_in_call_chain(int asked) const {
     const int n = next_seat(asked);
-    if (n != discarder_ && !in_force(n, mosaiq::card::kRainbowSnap)) return call_check_state_of(n);
-    return draw_state_of(next_seat(discarder_));
+    if (n != hand_.discarder && !in_force(n, mosaiq::card::kRainbowSnap))
+        return call_check_state_of(n);
+    return draw_state_of(next_seat(hand_.discarder));
 }
 
 }  // namespace match

@@ -96,6 +96,63 @@ TEST_F(RiverLayout, TheRowsDrawAtTheLayoutsPlaces) {
     }
 }
 
+// Hands and called sets of every seat are drawn at the layout table's places, clear what the
+// table says, and a full hand lies inside the area the table gives for it.
+TEST_F(Layout, SeatRowsDrawAtTheLayoutsPlaces) {
+    constexpr std::array<std::uint8_t, 4> kOrient{0x11, 0x22, 0x44, 0x88};
+    struct Case {
+        const char* name;
+        int row;
+        std::int32_t face;
+        int count;
+    };
+    const Case cases[] = {
+        {"hand face up", view::kRowHand, 0, 9},
+        {"hand face down", view::kRowHand, 1, 7},
+        {"hand on edge", view::kRowHand, 2, 9},
+        {"called sets", view::kRowMelds, 0, 6},
+    };
+    for (int seat = 0; seat < 4; ++seat) {
+        const view::SeatRows& rows = view::seat_rows(seat);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "seat " << seat << ", " << c.name);
+            // Only the side seats show a hand on its edge.
+            if (c.face == 2 && seat % 2 == 0) continue;
+            std::vector<players::TileSlot> slots;
+            for (int i = 0; i < c.count; ++i) {
+                slots.push_back({static_cast<mosaiq::TileId>(1 + i), c.face,
+                                 kOrient[static_cast<std::size_t>(seat)], 0, 0});
+            }
+            clear();
+            ASSERT_TRUE(view.draw_seat_row(seat, c.row, slots, c.count));
+            const bool hand = c.row == view::kRowHand;
+            const view::TileLine& line = !hand         ? rows.melds
+                                         : c.face == 2 ? rows.hand_on_edge
+                                                       : rows.hand;
+            const view::ScreenRect cleared =
+                hand ? view::hand_clear_rect(seat, c.count) : view::melds_clear_rect(seat, c.count);
+            std::set<std::pair<int, int>> drawn, laid_out;
+            bool boxed = false;
+            for (const auto& d : draws()) {
+                if (d.op == "box" && !boxed) {
+                    boxed = true;
+                    EXPECT_EQ((view::ScreenRect{d.x, d.y, d.w, d.h}), cleared);
+                }
+                if (!is_body(d)) continue;
+                drawn.insert({d.x, d.y});
+                if (!hand) continue;
+                const view::ScreenRect& area = rows.full_hand;
+                EXPECT_TRUE(d.x >= area.x && d.y >= area.y && d.x + d.w <= area.x + area.w &&
+                            d.y + d.h <= area.y + area.h)
+                    << "body " << d.x << ", " << d.y << " " << d.w << " x " << d.h;
+            }
+            EXPECT_TRUE(boxed);
+            for (int i = 0; i < c.count; ++i) laid_out.insert({line.at(i).x, line.at(i).y});
+            EXPECT_EQ(drawn, laid_out);
+        }
+    }
+}
+
 // Over every point of the table, the hit test names the tile whose body was painted there
 // last, as the recorded drawing shows.
 TEST_F(RiverLayout, HitTestNamesTheTileSeenOnTop) {

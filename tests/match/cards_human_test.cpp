@@ -100,8 +100,8 @@ TEST_F(HumanCardTest, DeclarationClearsTheRowHighlightAndTheDescription) {
     EXPECT_EQ(row.front().a, 1);
     EXPECT_EQ(row.front().b, -1);
     EXPECT_GE(screen.calls_of("show_card_info").at(0).a, mosaiq::kCardCount);
-    EXPECT_EQ(controller->input_area(), match::kAreaHandTiles);
-    EXPECT_EQ(controller->card_cursor(), 0);
+    EXPECT_EQ(controller->human().input_area(), match::kAreaHandTiles);
+    EXPECT_EQ(controller->human().card_cursor(), 0);
     EXPECT_EQ(screen.calls_of("show_card_cutin").at(0).a, rec(0).character);
 }
 
@@ -205,8 +205,9 @@ TEST_F(HumanCardTest, SiltDriftPonsTheChosenRiverTileAndHighlightsTheLastHandTil
     EXPECT_EQ(events.cards.at(0).targets, std::vector<int>{0});
     EXPECT_EQ(events.cards.at(0).river, (RiverPlace{3, 1}));
     EXPECT_EQ(events.pons, (std::vector<std::array<int, 4>>{{0, 3, 2, 1}}));
-    for (int b = 0; b < 4; ++b) EXPECT_FALSE(controller->button_enabled(b)) << "button " << b;
-    EXPECT_EQ(controller->input_area(), match::kAreaHandTiles);
+    for (int b = 0; b < 4; ++b)
+        EXPECT_FALSE(controller->human().button_enabled(b)) << "button " << b;
+    EXPECT_EQ(controller->human().input_area(), match::kAreaHandTiles);
 }
 
 TEST_F(HumanCardTest, TimePivotSwapsTheChosenHandTileWithTheChosenRiverTile) {

@@ -169,10 +169,10 @@ TEST_F(CallChainTest, TheHumanIsOfferedTheWinAndPonButtons) {
     ASSERT_TRUE(run_until(match::kHumanCallChoice));
     EXPECT_TRUE(m().can_ron());
     EXPECT_TRUE(m().can_pon());
-    EXPECT_TRUE(m().button_enabled(1));
-    EXPECT_TRUE(m().button_enabled(2));
-    EXPECT_FALSE(m().button_enabled(3));
-    EXPECT_EQ(m().button_cursor(), 1);
+    EXPECT_TRUE(m().human().button_enabled(1));
+    EXPECT_TRUE(m().human().button_enabled(2));
+    EXPECT_FALSE(m().human().button_enabled(3));
+    EXPECT_EQ(m().human().button_cursor(), 1);
     const auto blinks = screen.calls_of("show_instruction");
     ASSERT_FALSE(blinks.empty());
     EXPECT_EQ(blinks.back().text, "アクションボタンを\n選択してください");

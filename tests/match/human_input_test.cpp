@@ -205,8 +205,8 @@ TEST_F(HumanInputTest, InReachWithASelfDrawnWinTheFocusIsOnTheWinButton) {
         give_hand({1, 1, 1, 2, 2, 2, 4, 4, 4});
         seat(0).reach_state = players::kReach;
         resume_turn();
-        EXPECT_EQ(controller->input_area(), match::kAreaButtons);
-        EXPECT_EQ(controller->button_cursor(), 1);
+        EXPECT_EQ(controller->human().input_area(), match::kAreaButtons);
+        EXPECT_EQ(controller->human().button_cursor(), 1);
         for (CommandCode k : c.keys) ASSERT_EQ(frame(command(k)), match::kUpdateContinue);
         EXPECT_EQ(controller->state(), c.state);
         if (c.state == match::kSelfDrawnWin) {
@@ -234,7 +234,7 @@ TEST_F(HumanInputTest, RightAfterTheOwnPonOnlyADiscardIsPossible) {
     ASSERT_EQ(frame(command(CommandCode::kTab)), match::kUpdateContinue);
     ASSERT_EQ(frame(command(CommandCode::kShiftTab)), match::kUpdateContinue);
     EXPECT_EQ(controller->state(), match::kHumanTurn);
-    EXPECT_EQ(controller->input_area(), match::kAreaHandTiles);
+    EXPECT_EQ(controller->human().input_area(), match::kAreaHandTiles);
     EXPECT_EQ(seat(0).reach_state, players::kNoReach);
     EXPECT_TRUE(screen.calls_of("draw_card_row").empty());
     EXPECT_EQ(sounds.count(audio::kEffectSpellRefused), 0);
@@ -270,7 +270,7 @@ TEST_F(HumanInputTest, AnUnusableCardRefusesWithASoundAndChangesNothing) {
         EXPECT_EQ(controller->state(), match::kHumanTurn);
         EXPECT_EQ(sounds.count(audio::kEffectSpellRefused), 1);
         EXPECT_EQ(controller->card_in_use(), mosaiq::kEmptyCardSlot);
-        EXPECT_EQ(controller->input_area(), match::kAreaCards);  // only the hover's light
+        EXPECT_EQ(controller->human().input_area(), match::kAreaCards);  // only the hover's light
         EXPECT_EQ(seat(0).deck, before.deck);
         EXPECT_EQ(seat(0).river_count, before.river_count);
         EXPECT_EQ(seat(0).hand_count, before.hand_count);
@@ -298,8 +298,8 @@ TEST_F(HumanInputTest, WithdrawingADeclaredReachResumesWithoutADrawOnTheReachBut
         EXPECT_EQ(controller->entry(), match::Entry::kReachWithdrawn);
         ASSERT_EQ(frame(), match::kUpdateContinue);
         EXPECT_EQ(controller->state(), match::kHumanTurn);
-        EXPECT_EQ(controller->input_area(), match::kAreaButtons);
-        EXPECT_EQ(controller->button_cursor(), 3);
+        EXPECT_EQ(controller->human().input_area(), match::kAreaButtons);
+        EXPECT_EQ(controller->human().button_cursor(), 3);
         EXPECT_EQ(seat(0).hand_count, 9);
         EXPECT_EQ(wall_left(), left);
         EXPECT_EQ(controller->chip_pot(), 0);
@@ -615,8 +615,8 @@ TEST_F(HumanInputTest, PreDealQuestion) {
         s.seats[0].card_count[card::kTileHarvest] = 1;
         deal(s);
         ASSERT_EQ(controller->state(), match::kHumanPreDealCard);
-        EXPECT_EQ(controller->button_cursor(), 0);
-        EXPECT_EQ(controller->card_cursor(), 1);
+        EXPECT_EQ(controller->human().button_cursor(), 0);
+        EXPECT_EQ(controller->human().card_cursor(), 1);
         for (const auto& in : c.inputs) ASSERT_EQ(frame(in), match::kUpdateContinue);
         EXPECT_EQ(controller->state(), c.state);
         EXPECT_EQ(sounds.count(audio::kEffectSpellRefused), c.refusals);
@@ -697,7 +697,7 @@ TEST_F(HumanInputTest, RetryPrompt) {
         for (const auto& in : c.inputs) result = frame(in);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(controller->state(), c.state);
-        EXPECT_EQ(controller->retry_yes(), c.yes);
+        EXPECT_EQ(controller->human().retry_yes(), c.yes);
     }
 }
 
@@ -744,7 +744,7 @@ TEST_F(HumanInputTest, APointerRestingOnAnItemLeavesTheKeyboardFocusAlone) {
          {CommandCode::kTab},
          [this] {
              EXPECT_TRUE(events.discards.empty()) << "the tile under the pointer was discarded";
-             EXPECT_EQ(controller->input_area(), match::kAreaButtons);
+             EXPECT_EQ(controller->human().input_area(), match::kAreaButtons);
          }},
         {"call choice: down from pass to win",
          [this] {

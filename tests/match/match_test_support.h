@@ -29,26 +29,24 @@ namespace match {
 // Pokes the per-hand fields a scenario starts from.
 struct MatchTestAccess {
     static void set_discard(MatchController& m, int seat, TileId tile, int index) {
-        m.discarder_ = seat;
-        m.discard_tile_ = tile;
-        m.discard_index_ = index;
+        m.hand_.discarder = seat;
+        m.hand_.discard_tile = tile;
+        m.hand_.discard_index = index;
     }
     static void set_chip_pot(MatchController& m, int pot) { m.chip_pot_ = pot; }
     static void set_can(MatchController& m, bool tsumo, bool reach) {
-        m.can_tsumo_ = tsumo ? 1 : 0;
-        m.can_reach_ = reach ? 1 : 0;
+        m.hand_.can_tsumo = tsumo ? 1 : 0;
+        m.hand_.can_reach = reach ? 1 : 0;
     }
     static void set_quota_yaku(MatchController& m, bool done, std::string name) {
-        m.quota_yaku_done_ = done ? 1 : 0;
-        m.quota_yaku_name_ = std::move(name);
+        m.quota_.yaku_done = done ? 1 : 0;
+        m.quota_.yaku_name = std::move(name);
     }
     // A card chosen as the human's input would leave it: the card, its target and tile.
     static void set_card(MatchController& m, CardId card, int target_seat, int target_index,
                          int chosen_tile) {
-        m.card_in_use_ = card;
-        m.card_target_seat_ = target_seat;
-        m.card_target_index_ = target_index;
-        m.chosen_tile_ = chosen_tile;
+        m.hand_.card_in_use = card;
+        m.hand_.aim = {target_seat, target_index, chosen_tile};
     }
 };
 

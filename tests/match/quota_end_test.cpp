@@ -89,11 +89,11 @@ TEST_F(QuotaTest, TheQuotaTableByBattleKind) {
     for (const Case& c : cases) {
         screen.clear();
         set_up(c.kind);
-        EXPECT_EQ(m().quota_rank(), c.rank) << c.kind;
-        EXPECT_EQ(m().quota_rank_done(), c.rank_done) << c.kind;
-        EXPECT_EQ(m().quota_yaku_done(), c.yaku_done) << c.kind;
-        EXPECT_EQ(m().quota_yaku_name(), c.yaku) << c.kind;
-        EXPECT_EQ(m().quota_tiles(), c.tiles) << c.kind;
+        EXPECT_EQ(m().quota().rank, c.rank) << c.kind;
+        EXPECT_EQ((m().quota().rank_done == 1), c.rank_done) << c.kind;
+        EXPECT_EQ((m().quota().yaku_done == 1), c.yaku_done) << c.kind;
+        EXPECT_EQ(m().quota().yaku_name, c.yaku) << c.kind;
+        EXPECT_EQ(m().quota().tiles, c.tiles) << c.kind;
         EXPECT_EQ(m().quota_met(), c.rank_done && c.yaku_done) << c.kind;
 
         ASSERT_TRUE(run_until(match::kQuotaPanel));
@@ -142,7 +142,7 @@ TEST_F(QuotaTest, TheHumansPlacingAtTheFinalStandings) {
         end_with(c.points);
         ASSERT_EQ(frame(), match::kUpdateContinue) << c.name;
         EXPECT_EQ(m().state(), match::kWaitClick) << c.name;
-        EXPECT_EQ(m().quota_rank_done(), c.rank_done) << c.name;
+        EXPECT_EQ((m().quota().rank_done == 1), c.rank_done) << c.name;
 
         const auto standings = screen.calls_of("show_final_standings");
         ASSERT_EQ(standings.size(), 1u) << c.name;
@@ -161,7 +161,7 @@ TEST_F(QuotaTest, TheHumansPlacingAtTheFinalStandings) {
             if (s > 0) points += ',';
             points += std::to_string(c.points[static_cast<std::size_t>(s)]);
         }
-        const bool met = c.rank_done && m().quota_yaku_done();
+        const bool met = c.rank_done && (m().quota().yaku_done == 1);
         EXPECT_EQ(end_line, "{\"ev\":\"end\",\"points\":[" + points +
                                 "],\"placing\":" + std::to_string(c.placing) +
                                 ",\"quota_met\":" + (met ? "true" : "false") + "}\n")
@@ -174,16 +174,16 @@ TEST_F(QuotaTest, APlacingOnceReachedIsKept) {
     set_up(4);
     end_with({300, 310, 290, 290});
     ASSERT_EQ(frame(), match::kUpdateContinue);
-    EXPECT_FALSE(m().quota_rank_done());
+    EXPECT_FALSE((m().quota().rank_done == 1));
 
     set_up(4);
     end_with({320, 310, 290, 290});
     ASSERT_EQ(frame(), match::kUpdateContinue);
-    ASSERT_TRUE(m().quota_rank_done());
+    ASSERT_TRUE((m().quota().rank_done == 1));
     // Standings shown again on the same match: the flag does not drop back.
     end_with({300, 310, 290, 290});
     ASSERT_EQ(frame(), match::kUpdateContinue);
-    EXPECT_TRUE(m().quota_rank_done());
+    EXPECT_TRUE((m().quota().rank_done == 1));
 }
 
 TEST_F(QuotaTest, AFreeBattleGoesFromTheStandingsToTheRetryPromptWithoutAQuota) {
@@ -271,7 +271,7 @@ TEST_F(QuotaTest, TheVerdictEndsAMetChapterAndOffersTheRetryOtherwise) {
     for (const Case& c : cases) {
         screen.clear();
         set_up(c.kind);
-        MatchTestAccess::set_quota_yaku(m(), c.yaku_done, m().quota_yaku_name());
+        MatchTestAccess::set_quota_yaku(m(), c.yaku_done, m().quota().yaku_name);
         end_with(c.points);
         ASSERT_EQ(frame(), match::kUpdateContinue) << c.name;
         ASSERT_EQ(frame(click_at(10, 10)), match::kUpdateContinue) << c.name;
@@ -306,15 +306,15 @@ TEST_F(QuotaTest, TheVerdictEndsAMetChapterAndOffersTheRetryOtherwise) {
 
 TEST_F(QuotaTest, PlayingAgainResetsTheQuotaAndShowsItsPanelAgain) {
     set_up(2);
-    MatchTestAccess::set_quota_yaku(m(), true, m().quota_yaku_name());
+    MatchTestAccess::set_quota_yaku(m(), true, m().quota().yaku_name);
     end_with({320, 300, 300, 300});
     ASSERT_EQ(frame(), match::kUpdateContinue);
-    ASSERT_TRUE(m().quota_rank_done());
+    ASSERT_TRUE((m().quota().rank_done == 1));
     screen.clear();
     m().set_state(match::kSetup);
     ASSERT_TRUE(run_until(match::kQuotaPanel));
-    EXPECT_FALSE(m().quota_rank_done());
-    EXPECT_FALSE(m().quota_yaku_done());
+    EXPECT_FALSE((m().quota().rank_done == 1));
+    EXPECT_FALSE((m().quota().yaku_done == 1));
     ASSERT_EQ(frame(), match::kUpdateContinue);
     EXPECT_TRUE(screen.called("show_quota"));
 }
@@ -356,12 +356,12 @@ TEST_F(QuotaYakuTest, OnlyTheHumanWinningWithExactlyThatYakuFulfilsIt) {
     for (const Case& c : cases) {
         set_up(c.kind);
         ASSERT_TRUE(run_until(match::kQuotaPanel));  // the hand start wrote the quota tiles
-        const std::array<mosaiq::TileId, 6> quota{m().quota_tiles()[0], m().quota_tiles()[1],
-                                                  m().quota_tiles()[2], m().quota_tiles()[3],
-                                                  m().quota_tiles()[4], m().quota_tiles()[5]};
+        const std::array<mosaiq::TileId, 6> quota{m().quota().tiles[0], m().quota().tiles[1],
+                                                  m().quota().tiles[2], m().quota().tiles[3],
+                                                  m().quota().tiles[4], m().quota().tiles[5]};
         EXPECT_EQ(planned(), quota) << c.name;
         settle_win(c.winner, c.loser, c.nine);
-        EXPECT_EQ(m().quota_yaku_done(), c.done) << c.name;
+        EXPECT_EQ((m().quota().yaku_done == 1), c.done) << c.name;
         const std::array<mosaiq::TileId, 6> cleared{255, 255, 255, 255, 255, 255};
         EXPECT_EQ(planned(), c.done ? cleared : quota) << c.name;
     }
@@ -371,7 +371,7 @@ TEST_F(QuotaYakuTest, AYakuOnceWonStaysWonAndTheQuotaTilesStop) {
     set_up(1);
     ASSERT_TRUE(run_until(match::kQuotaPanel));
     settle_win(0, 1, "977696612");
-    ASSERT_TRUE(m().quota_yaku_done());
+    ASSERT_TRUE((m().quota().yaku_done == 1));
     // A later loss by the human changes nothing, and the next hands plan no tiles.
     ASSERT_EQ(frame(click_at(10, 10)), match::kUpdateContinue);
     m().set_state(match::kHandStart);
@@ -380,7 +380,7 @@ TEST_F(QuotaYakuTest, AYakuOnceWonStaysWonAndTheQuotaTilesStop) {
     constexpr mosaiq::TileId N = mosaiq::kNoTile;
     EXPECT_EQ(planned(), (std::array<mosaiq::TileId, 6>{N, N, N, N, N, N}));
     settle_win(2, 0, "977696612");
-    EXPECT_TRUE(m().quota_yaku_done());
+    EXPECT_TRUE((m().quota().yaku_done == 1));
 }
 
 // The deal gives the human the six quota tiles first when its roll is below 50.
@@ -401,7 +401,7 @@ TEST_F(QuotaTest, TheDealPlansTheQuotaTilesOnHalfTheDeals) {
     };
     for (const Case& c : cases) {
         set_up(c.kind);
-        if (c.yaku_done) MatchTestAccess::set_quota_yaku(m(), true, m().quota_yaku_name());
+        if (c.yaku_done) MatchTestAccess::set_quota_yaku(m(), true, m().quota().yaku_name);
         ASSERT_TRUE(run_until(match::kDeal, click_at(10, 10)));
         // The deal's roll is its first random number; the draws after it come from a
         // seeded generator of the test's own.
@@ -418,7 +418,7 @@ TEST_F(QuotaTest, TheDealPlansTheQuotaTilesOnHalfTheDeals) {
         for (int i = 0; i < r.hand_count; ++i) ++held[static_cast<std::size_t>(r.hand[i].tile)];
         std::array<int, 10> quota{};
         for (int i = 0; i < 6; ++i) {
-            const mosaiq::TileId t = m().quota_tiles()[static_cast<std::size_t>(i)];
+            const mosaiq::TileId t = m().quota().tiles[static_cast<std::size_t>(i)];
             if (t != mosaiq::kNoTile) ++quota[static_cast<std::size_t>(t)];
         }
         bool holds_quota = c.kind != 0;

@@ -22,14 +22,6 @@ constexpr int kTableH = 480;
 constexpr int kFlashMs = 100;
 constexpr int kRainbowStepMs = 50;
 
-// Where each seat's hand lies, a full hand of tiles lying or standing on edge.
-constexpr std::array<ScreenRect, kBattleSeatCount> kHandArea{{
-    {kHumanHand.x, kHumanHand.y, kTileWidth * players::kHandSlots, kTileHeight},
-    {591, 51, 46, 316},
-    {129, 7, 342, 58},
-    {13, 81, 46, 316},
-}};
-
 // The reach chips lie centred on y 285 between the left and right seats' rivers.
 constexpr int kChipRowY = 285;
 constexpr int kChipRowLeft = 155;
@@ -56,7 +48,7 @@ bool BattleView::effect_absorb(int seat) {
 
 bool BattleView::effect_swap(int seat) {
     if (!valid_seat(seat)) return false;
-    const ScreenRect a = kHandArea[static_cast<std::size_t>(seat)];
+    const ScreenRect a = seat_rows(seat).full_hand;
     return flash_area(a.x, a.y, a.w, a.h, platform::colour(255, 255, 255), kFlashMs);
 }
 

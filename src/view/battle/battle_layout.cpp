@@ -6,11 +6,56 @@
 
 namespace view {
 
+// ---- the seats' rows
+
+namespace {
+// From corner to corner, as the clearing draws it.
+constexpr ScreenRect box(int x1, int y1, int x2, int y2) { return {x1, y1, x2 - x1, y2 - y1}; }
+}  // namespace
+
+ScreenRect hand_clear_rect(int seat, int count) {
+    const SeatRows& rows = seat_rows(seat);
+    const ScreenRect& full = rows.full_hand;
+    // A ninth tile clears its own place: there is none after it.
+    const int after = count == players::kHandSlots ? count - 1 : count;
+    switch (seat) {
+        case 1:
+            return box(full.x, rows.hand_on_edge.at(count).y, full.x + full.w, full.y + full.h);
+        case 2:
+            return box(rows.hand.at(after).x, full.y, full.x + full.w, full.y + full.h);
+        case 3:
+            // Down to 46 px into the place after the last tile.
+            return box(full.x, full.y, full.x + full.w, rows.hand.at(count).y + 46);
+        default: {
+            const ScreenPoint p = rows.hand.at(after);
+            return {p.x, p.y, kTileWidth, kTileHeight};
+        }
+    }
+}
+
+ScreenRect melds_clear_rect(int seat, int count) {
+    const SeatRows& rows = seat_rows(seat);
+    const ScreenRect& full = rows.full_hand;
+    const TileLine& line = rows.melds;
+    switch (seat) {
+        case 1:
+            return box(full.x, line.first.y, full.x + full.w, line.at(count + 1).y);
+        case 2:
+            return box(line.at(1).x, line.first.y, line.at(count + 1).x, full.y + full.h);
+        case 3:
+            return box(full.x, line.at(count + 1).y, full.x + full.w, line.first.y);
+        default:
+            // Places 0 and 1 are left as they lie.
+            return box(line.at(count).x, line.first.y, line.at(1).x, line.first.y + kTileHeight);
+    }
+}
+
 // ---- the human's areas
 
 ScreenRect hand_tile_rect(int place) {
     if (place < 0 || place >= players::kHandSlots) return {};
-    return {human_hand_x(place), kHumanHand.y, kTileWidth, kTileHeight};
+    const ScreenPoint p = seat_rows(0).hand.at(place);
+    return {p.x, p.y, kTileWidth, kTileHeight};
 }
 
 ScreenRect button_rect(int button) {
@@ -122,8 +167,9 @@ RiverPlace place_of(int seat, int index, const Orients& orients) {
         case 0:
             // In the hand's columns; a sideways tile sits 12 px lower and pushes the rest of
             // its line 8 px right.
-            return {human_hand_x(column) + 8 * reach_tiles_before(0, orients, index, false),
-                    (second_line ? 369 : 327) + (reach ? 12 : 0), false};
+            return {
+                seat_rows(0).hand.at(column).x + 8 * reach_tiles_before(0, orients, index, false),
+                (second_line ? 369 : 327) + (reach ? 12 : 0), false};
         case 1: {
             // A lying tile moves 8 right and 12 up and lifts the rest of its line; tiles
             // stack upwards, each shown whole only at a line's start or after a lying tile.

@@ -22,10 +22,76 @@ inline constexpr int kTileHeight = 52;
 inline constexpr int kSideTileWidth = 46;
 inline constexpr int kSideTileHeight = 40;
 
-// Seat 0's hand runs left to right from here, a tile's width apart.
-inline constexpr ScreenPoint kHumanHand{167, 425};
-constexpr int human_hand_x(int place) { return kHumanHand.x + kTileWidth * place; }
-// Hand tile `place` (0..8) of seat 0; empty outside.
+// ---- the seats' rows of tiles: the hand and the called sets of every seat. Seat 0 sits at
+// the bottom, seat 1 on the right, seat 2 at the top (seen upside down), seat 3 on the left.
+
+// Place k of a row lies at first + k * step (the top-left of its tile).
+struct TileLine {
+    ScreenPoint first;
+    ScreenPoint step;
+    constexpr ScreenPoint at(int place) const {
+        return {first.x + step.x * place, first.y + step.y * place};
+    }
+};
+
+// How the tiles of a hand cover each other where they overlap.
+enum class HandOverlap {
+    kNone,         // side by side
+    kStackedUp,    // seat 1: the tile below shows whole, each one above only what it leaves
+    kStackedDown,  // seat 3: each tile drawn whole covers the lower edge of the one above
+};
+
+struct SeatRows {
+    TileLine hand;          // lying, face up or face down
+    TileLine hand_on_edge;  // standing on its edge, as seats 1 and 3 hold a hidden hand
+    HandOverlap overlap;
+    TileLine melds;
+    bool melds_stacked;    // every called tile after the first shows only what the last left
+    ScreenRect full_hand;  // where a full hand lies, however its tiles stand
+    ScreenPoint poppet;    // the forced-discard mark on hand place 0; its places step as the hand
+};
+
+inline constexpr std::array<SeatRows, 4> kSeatRows{{
+    {{{167, 425}, {38, 0}},
+     {{167, 425}, {38, 0}},
+     HandOverlap::kNone,
+     {{547, 425}, {-38, 0}},
+     false,
+     {167, 425, 342, 52},
+     {167, 425}},
+    {{{591, 327}, {0, -30}},
+     {{623, 291}, {0, -30}},
+     HandOverlap::kStackedUp,
+     {{591, 11}, {0, 30}},
+     false,
+     {591, 51, 46, 316},
+     {611, 291}},
+    {{{433, 13}, {-38, 0}},
+     {{433, 13}, {-38, 0}},
+     HandOverlap::kNone,
+     {{53, 13}, {38, 0}},
+     false,
+     {129, 7, 342, 58},
+     {440, 7}},
+    {{{13, 111}, {0, 30}},
+     {{13, 81}, {0, 30}},
+     HandOverlap::kStackedDown,
+     {{13, 421}, {0, -30}},
+     true,
+     {13, 81, 46, 316},
+     {17, 81}},
+}};
+
+// The rows of a seat 0..3 (seat 0's for any other).
+constexpr const SeatRows& seat_rows(int seat) {
+    return kSeatRows[static_cast<std::size_t>(seat >= 0 && seat < 4 ? seat : 0)];
+}
+// What a row of `count` tiles clears before it is drawn again: the hand's band with the place
+// after its last tile, and the called sets' places from the one after the last.
+ScreenRect hand_clear_rect(int seat, int count);
+ScreenRect melds_clear_rect(int seat, int count);
+
+// Hand tile `place` (0..8) of seat 0, the one the human points at; empty outside.
 ScreenRect hand_tile_rect(int place);
 
 // ---- action buttons 0..3, top to bottom. A button's picture (60 x 20) lies at the top-left

@@ -366,15 +366,11 @@ bool BattleView::restore_stage_area() { return restore_area(assets().stage_area_
 
 bool BattleView::draw_poppet(int seat, int position) {
     if (!valid_seat(seat) || position < 0 || position > 8) return false;
-    // Seat 0's mark lies on its hand tile.
-    constexpr std::array<ScreenPoint, kBattleSeatCount> kFirst{
-        {kHumanHand, {611, 291}, {440, 7}, {17, 81}}};
-    constexpr std::array<ScreenPoint, kBattleSeatCount> kStep{
-        {{kTileWidth, 0}, {0, -30}, {-38, 0}, {0, 30}}};
-    const ScreenPoint first = kFirst[static_cast<std::size_t>(seat)];
-    const ScreenPoint step = kStep[static_cast<std::size_t>(seat)];
-    return platform::draw_image(first.x + step.x * position, first.y + step.y * position,
-                                assets().poppet[static_cast<std::size_t>(seat)], true) == 0;
+    const SeatRows& rows = seat_rows(seat);
+    const TileLine marks{rows.poppet, rows.hand.step};
+    const ScreenPoint p = marks.at(position);
+    return platform::draw_image(p.x, p.y, assets().poppet[static_cast<std::size_t>(seat)], true) ==
+           0;
 }
 
 }  // namespace view

@@ -260,115 +260,57 @@ bool river_row(BattleView& v, int seat, const Row& r) {
     return true;
 }
 
-// Seat 0, the human, at the bottom.
-bool seat0_row(BattleView& v, int row, const Row& r) {
+bool clear_rect(const ScreenRect& r) { return clear_box(r.x, r.y, r.x + r.w, r.y + r.h); }
+
+// A hand at the places of its line, each tile covering its neighbours as the seat's hand does.
+bool hand_row(BattleView& v, int seat, const Row& r) {
+    const SeatRows& rows = seat_rows(seat);
     const int n = r.count;
-    const int y = kHumanHand.y;
-    if (row == kRowHand) {
-        // The place after the last tile is cleared; a ninth tile clears its own place.
-        const int c = human_hand_x(n == 9 ? 8 : n);
-        if (!clear_box(c, y, c + kTileWidth, y + kTileHeight)) return false;
-        for (int i = 0; i < n; ++i) {
-            if (!tile_at(v, r, i, human_hand_x(i), y, false)) return false;
+    if (!clear_rect(hand_clear_rect(seat, n))) return false;
+    const TileLine& line = n > 0 && on_edge(r.slot(0).face) ? rows.hand_on_edge : rows.hand;
+    for (int i = 0; i < n; ++i) {
+        const ScreenPoint p = line.at(i);
+        switch (rows.overlap) {
+            case HandOverlap::kNone:
+                if (!tile_at(v, r, i, p.x, p.y, false)) return false;
+                break;
+            case HandOverlap::kStackedUp:
+                if (i == 0) {
+                    if (!tile_at(v, r, i, p.x, p.y, false)) return false;
+                } else if (i == 1) {
+                    if (!tile_at(v, r, i, p.x, p.y, !r.empty(0))) return false;
+                } else if (r.empty(i - 1)) {
+                    // The gap left the tile below uncovered: draw this one whole, then put
+                    // back the partial tile two places down on top of it.
+                    const ScreenPoint below = line.at(i - 2);
+                    if (!tile_at(v, r, i, p.x, p.y, false)) return false;
+                    if (!tile_at(v, r, i - 2, below.x, below.y, true)) return false;
+                } else if (!tile_at(v, r, i, p.x, p.y, true)) {
+                    return false;
+                }
+                break;
+            case HandOverlap::kStackedDown:
+                if (!tile_at(v, r, i, p.x, p.y, false)) return false;
+                // Erasing a place also erased the lower edge of the tile above it.
+                if (i >= 1 && r.empty(i)) {
+                    const ScreenPoint above = line.at(i - 1);
+                    if (!tile_at(v, r, i - 1, above.x, above.y, false)) return false;
+                }
+                break;
         }
-        return true;
     }
-    if (row == kRowMelds) {
-        if (!clear_box(547 - 38 * n, y, 509, y + kTileHeight)) return false;
-        for (int i = 0; i < n; ++i) {
-            if (!tile_at(v, r, i, 547 - 38 * i, y, false)) return false;
-        }
-        return true;
-    }
-    return river_row(v, 0, r);
+    return true;
 }
 
-// Seat 1, on the right: tiles stack upwards, each covering the top edge of the one below.
-bool seat1_row(BattleView& v, int row, const Row& r) {
-    const int n = r.count;
-    if (row == kRowHand) {
-        if (!clear_box(591, 291 - 30 * n, 637, 367)) return false;
-        const bool standing = n > 0 && on_edge(r.slot(0).face);
-        const auto place = [&](int i, int& x, int& y) {
-            x = standing ? 623 : 591;
-            y = (standing ? 291 : 327) - 30 * i;
-        };
-        for (int i = 0; i < n; ++i) {
-            int x = 0, y = 0;
-            place(i, x, y);
-            if (i == 0) {
-                if (!tile_at(v, r, i, x, y, false)) return false;
-            } else if (i == 1) {
-                if (!tile_at(v, r, i, x, y, !r.empty(0))) return false;
-            } else if (r.empty(i - 1)) {
-                // The gap left the tile below uncovered: draw this one whole, then put back
-                // the partial tile two places down on top of it.
-                if (!tile_at(v, r, i, x, y, false)) return false;
-                if (!tile_at(v, r, i - 2, x, y + 60, true)) return false;
-            } else if (!tile_at(v, r, i, x, y, true)) {
-                return false;
-            }
-        }
-        return true;
+bool melds_row(BattleView& v, int seat, const Row& r) {
+    const SeatRows& rows = seat_rows(seat);
+    if (!clear_rect(melds_clear_rect(seat, r.count))) return false;
+    for (int i = 0; i < r.count; ++i) {
+        const ScreenPoint p = rows.melds.at(i);
+        if (!tile_at(v, r, i, p.x, p.y, rows.melds_stacked && i != 0)) return false;
     }
-    if (row == kRowMelds) {
-        if (!clear_box(591, 11, 637, 41 + 30 * n)) return false;
-        for (int i = 0; i < n; ++i) {
-            if (!tile_at(v, r, i, 591, 11 + 30 * i, false)) return false;
-        }
-        return true;
-    }
-    return river_row(v, 1, r);
+    return true;
 }
-
-// Seat 2, at the top, seen upside down.
-bool seat2_row(BattleView& v, int row, const Row& r) {
-    const int n = r.count;
-    if (row == kRowHand) {
-        const int c = n == 9 ? 129 : 433 - 38 * n;
-        if (!clear_box(c, 7, 471, 65)) return false;
-        for (int i = 0; i < n; ++i) {
-            if (!tile_at(v, r, i, 433 - 38 * i, 13, false)) return false;
-        }
-        return true;
-    }
-    if (row == kRowMelds) {
-        if (!clear_box(91, 13, 91 + 38 * n, 65)) return false;
-        for (int i = 0; i < n; ++i) {
-            if (!tile_at(v, r, i, 53 + 38 * i, 13, false)) return false;
-        }
-        return true;
-    }
-    return river_row(v, 2, r);
-}
-
-// Seat 3, on the left: tiles run downwards.
-bool seat3_row(BattleView& v, int row, const Row& r) {
-    const int n = r.count;
-    if (row == kRowHand) {
-        if (!clear_box(13, 81, 59, 157 + 30 * n)) return false;
-        const int top = n > 0 && on_edge(r.slot(0).face) ? 81 : 111;
-        for (int i = 0; i < n; ++i) {
-            const int y = top + 30 * i;
-            if (!tile_at(v, r, i, 13, y, false)) return false;
-            // Erasing a place also erased the lower edge of the tile above it.
-            if (i >= 1 && r.empty(i) && !tile_at(v, r, i - 1, 13, y - 30, false)) return false;
-        }
-        return true;
-    }
-    if (row == kRowMelds) {
-        if (!clear_box(13, 391 - 30 * n, 59, 421)) return false;
-        for (int i = 0; i < n; ++i) {
-            if (!tile_at(v, r, i, 13, 421 - 30 * i, i != 0)) return false;
-        }
-        return true;
-    }
-    return river_row(v, 3, r);
-}
-
-using SeatRowFunction = bool (*)(BattleView&, int, const Row&);
-constexpr std::array<SeatRowFunction, kBattleSeatCount> kSeatRows{seat0_row, seat1_row, seat2_row,
-                                                                  seat3_row};
 
 }  // namespace
 
@@ -377,7 +319,10 @@ bool BattleView::draw_seat_row(int seat, int row, std::span<const players::TileS
     if (!battle::valid_seat(seat) || !valid_row(row)) return false;
     // A count beyond the slots would read past the caller's data.
     if (count < 0 || static_cast<std::size_t>(count) > slots.size()) return false;
-    return kSeatRows[static_cast<std::size_t>(seat)](*this, row, Row{slots, count});
+    const Row r{slots, count};
+    if (row == kRowHand) return hand_row(*this, seat, r);
+    if (row == kRowMelds) return melds_row(*this, seat, r);
+    return river_row(*this, seat, r);
 }
 
 }  // namespace view

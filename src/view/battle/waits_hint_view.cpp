@@ -80,7 +80,7 @@ bool draw_marks(const WaitsHintPicture& p) {
     for (int i = 0; i < 9; ++i) {
         if (!p.marks[static_cast<std::size_t>(i)]) continue;
         // A gold bar under the tile, narrower than it.
-        const int x = human_hand_x(i) + 9;
+        const int x = seat_rows(0).hand.at(i).x + 9;
         const int y = kKeepMarkStrip.y + 1;
         if (platform::draw_box(x, y, x + 20, y + 5, kGoldDark, true) != 0) return false;
         if (platform::draw_box(x + 1, y + 1, x + 19, y + 4, kGold, true) != 0) return false;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "match/hit_areas.h"
-#include "match/match_controller.h"
+#include "match/human_input.h"
 
 namespace match {
 namespace {
@@ -44,117 +44,117 @@ bool seat_card(CardId c) {
 // ---- instructions ----
 
 // Four 50 ms steps that take the text away and put it back, ending shown.
-bool MatchController::blink_shown(std::string_view text) {
+bool HumanInput::blink_shown(std::string_view text) {
     for (int step = 1; step <= kBlinkSteps; ++step) {
         const bool ok =
             (step % 2 == 1) ? screen_.clear_instruction() : screen_.show_instruction(text);
         if (!ok || !screen_.present()) return false;
-        pause(kBlinkStepMs);
+        screen_.pause(kBlinkStepMs);
     }
     return true;
 }
 
-bool MatchController::show_instruction(std::string_view text) {
-    chosen_tile_ = 0;
-    const int n = record(0).hand_count;
+bool HumanInput::show_instruction(std::string_view text) {
+    hand_.aim.tile = 0;
+    const int n = match_.record(0).hand_count;
     if (!screen_.clear_instruction() || !screen_.show_instruction(kDefaultText) || n <= 0 ||
-        !roles(0)->cursor.move_cursor_to(n - 1) || !refresh_seat(0, players::kAreaHand) ||
-        !screen_.present())
+        !match_.roles(0)->cursor.move_cursor_to(n - 1) ||
+        !match_.refresh_seat(0, players::kAreaHand) || !screen_.present())
         return false;
     return blink_shown(text.empty() ? kDefaultText : text);
 }
 
-bool MatchController::show_default_instruction() { return show_instruction({}); }
-
-bool MatchController::light_target_face(int seat) {
-    card_target_seat_ = seat;
+bool HumanInput::light_target_face(int seat) {
+    hand_.aim.seat = seat;
     for (int s = 1; s <= 3; ++s) {
         if (!screen_.frame_face_icon(s, s == seat)) return false;
     }
     return true;
 }
 
-bool MatchController::unlight_target_faces() {
+bool HumanInput::unlight_target_faces() {
     for (int s = 1; s <= 3; ++s) {
         if (!screen_.frame_face_icon(s, false)) return false;
     }
     return true;
 }
 
-bool MatchController::show_target_faces() {
+bool HumanInput::show_target_faces() {
     return screen_.clear_instruction() && screen_.show_instruction(kFaceText) &&
            light_target_face(2) && screen_.present() && blink_shown(kFaceText);
 }
 
-bool MatchController::unlight_river_tile() {
-    SeatRoles* t = roles(card_target_seat_);
+bool HumanInput::unlight_river_tile() {
+    SeatRoles* t = match_.roles(hand_.aim.seat);
     if (t == nullptr) return true;
-    const players::SeatRecord r = record(card_target_seat_);
-    const int i = card_target_index_;
+    const players::SeatRecord r = match_.record(hand_.aim.seat);
+    const int i = hand_.aim.index;
     if (i < 0 || i >= r.river_count || r.river[static_cast<std::size_t>(i)].cursor == 0)
         return true;
-    return t->claims.set_river_cursor(i, 0) && refresh_seat(card_target_seat_, players::kAreaRiver);
+    return t->claims.set_river_cursor(i, 0) &&
+           match_.refresh_seat(hand_.aim.seat, players::kAreaRiver);
 }
 
-bool MatchController::light_river_tile(int seat, int index) {
-    SeatRoles* t = roles(seat);
+bool HumanInput::light_river_tile(int seat, int index) {
+    SeatRoles* t = match_.roles(seat);
     if (t == nullptr || !unlight_river_tile()) return false;
-    card_target_seat_ = seat;
-    card_target_index_ = index;
-    return t->claims.set_river_cursor(index, 1) && refresh_seat(seat, players::kAreaRiver);
+    hand_.aim.seat = seat;
+    hand_.aim.index = index;
+    return t->claims.set_river_cursor(index, 1) && match_.refresh_seat(seat, players::kAreaRiver);
 }
 
-bool MatchController::show_river_choice() {
-    card_target_seat_ = 0;
+bool HumanInput::show_river_choice() {
+    hand_.aim.seat = 0;
     if (!screen_.clear_instruction() || !screen_.show_instruction(kRiverText)) return false;
     int seat = 0;
-    if (record(0).river_count == 0) {
+    if (match_.record(0).river_count == 0) {
         seat = kNoSeat;
         for (int s : {3, 2, 1}) {
-            if (record(s).river_count > 0) {
+            if (match_.record(s).river_count > 0) {
                 seat = s;
                 break;
             }
         }
         if (seat == kNoSeat) return false;
     }
-    card_target_seat_ = kNoSeat;  // nothing lit yet
+    hand_.aim.seat = kNoSeat;  // nothing lit yet
     return light_river_tile(seat, 0) && screen_.present() && blink_shown(kRiverText);
 }
 
-bool MatchController::prompt_card_target() {
-    switch (card_in_use_) {
+bool HumanInput::prompt_card_target() {
+    switch (hand_.card_in_use) {
         case card::kSiltDrift:
             return show_river_choice();
         case card::kTimePivot:
             // First the own tile, then (entered again) the river tile.
-            return entry_ == Entry::kSecondPick ? show_river_choice() : show_instruction(kSwapText);
+            return match_.entry() == Entry::kSecondPick ? show_river_choice()
+                                                        : show_instruction(kSwapText);
         case card::kSleeveTrick:
             return show_instruction(kSwapText);
         case card::kFateCall:
         case card::kFutaiten:
             return show_instruction(kDiscardText);
         default:
-            if (seat_card(card_in_use_)) return show_target_faces();
-            set_state(kCardDeclaration);
+            if (seat_card(hand_.card_in_use)) return show_target_faces();
+            match_.enter(kCardDeclaration, Entry::kPlain);
             return true;
     }
 }
 
 // ---- the pickers: 0 nothing, 1 picked, 2 cancelled, 3 tab, 4 shift-tab ----
 
-int MatchController::pick_hand_tile(const FrameInput& input) {
-    SeatRoles* me = roles(0);
-    const players::SeatRecord r = record(0);
+int HumanInput::pick_hand_tile(const FrameInput& input) {
+    SeatRoles* me = match_.roles(0);
+    const players::SeatRecord r = match_.record(0);
     if (me == nullptr) return kFailed;
     const bool open = !in_reach(r.reach_state) && r.hand_count > 0;
     const auto pick = [&](int p) {
-        chosen_tile_ = p;
-        discard_index_ = me->actions.next_discard_index();
-        discarder_ = 0;
-        discard_tile_ = me->hand.hand_tile(p);
-        return me->cursor.clear_cursors() && refresh_seat(0, players::kAreaHand) ? kPicked
-                                                                                 : kFailed;
+        hand_.aim.tile = p;
+        hand_.discard_index = me->actions.next_discard_index();
+        hand_.discarder = 0;
+        hand_.discard_tile = me->hand.hand_tile(p);
+        return me->cursor.clear_cursors() && match_.refresh_seat(0, players::kAreaHand) ? kPicked
+                                                                                        : kFailed;
     };
     const auto& m = input.mouse;
     if (const int k = hand_tile_at(m.x, m.y, r.hand_count); open && k != kNoHit) {
@@ -165,7 +165,7 @@ int MatchController::pick_hand_tile(const FrameInput& input) {
         if (left_click(input)) return pick(k);
     }
     if (cancelled(input)) {
-        chosen_tile_ = me->cursor.cursor_position();
+        hand_.aim.tile = me->cursor.cursor_position();
         return kPickCancelled;
     }
     switch (input.command) {
@@ -186,20 +186,19 @@ int MatchController::pick_hand_tile(const FrameInput& input) {
     }
 }
 
-int MatchController::pick_target_seat(const FrameInput& input) {
+int HumanInput::pick_target_seat(const FrameInput& input) {
     const auto& m = input.mouse;
     const auto light = [&](int seat) {
         return light_target_face(seat) && screen_.present() ? kPickNothing : kFailed;
     };
     if (const int f = target_face_at(m.x, m.y); f != kNoHit) {
-        if (input::pointer_acts(m) && f != card_target_seat_ && light(f) == kFailed)
-            return kFailed;
+        if (input::pointer_acts(m) && f != hand_.aim.seat && light(f) == kFailed) return kFailed;
         if (left_click(input)) return kPicked;
     }
     if (cancelled(input)) return kPickCancelled;
     switch (input.command) {
         case CommandCode::kConfirm:
-            return card_target_seat_ >= 1 && card_target_seat_ <= 3 ? kPicked : kPickNothing;
+            return hand_.aim.seat >= 1 && hand_.aim.seat <= 3 ? kPicked : kPickNothing;
         case CommandCode::kUp:
             return light(2);
         case CommandCode::kLeft:
@@ -215,16 +214,16 @@ int MatchController::pick_target_seat(const FrameInput& input) {
     }
 }
 
-int MatchController::pick_river_tile(const FrameInput& input) {
+int HumanInput::pick_river_tile(const FrameInput& input) {
     const auto light = [&](int seat, int index) {
         return light_river_tile(seat, index) && screen_.present() ? kPickNothing : kFailed;
     };
     const auto& m = input.mouse;
     for (int s = 0; s < 4; ++s) {
-        const players::SeatRecord r = record(s);
+        const players::SeatRecord r = match_.record(s);
         const int i = river_tile_at(s, r, m.x, m.y);
         if (i == kNoHit) continue;
-        const bool lit = s == card_target_seat_ && i == card_target_index_ &&
+        const bool lit = s == hand_.aim.seat && i == hand_.aim.index &&
                          r.river[static_cast<std::size_t>(i)].cursor == 1;
         if (input::pointer_acts(m) && !lit && light(s, i) == kFailed) return kFailed;
         if (left_click(input)) return kPicked;
@@ -232,9 +231,9 @@ int MatchController::pick_river_tile(const FrameInput& input) {
     }
     if (cancelled(input)) return kPickCancelled;
 
-    const int seat = card_target_seat_;
-    const int n = players::valid_seat(seat) ? record(seat).river_count : 0;
-    const int at = card_target_index_;
+    const int seat = hand_.aim.seat;
+    const int n = players::valid_seat(seat) ? match_.record(seat).river_count : 0;
+    const int at = hand_.aim.index;
     switch (input.command) {
         case CommandCode::kConfirm:
             return at >= 0 && at < n ? kPicked : kPickNothing;
@@ -254,7 +253,7 @@ int MatchController::pick_river_tile(const FrameInput& input) {
             const int from = players::valid_seat(seat) ? seat : 0;
             for (int step = 1; step <= 4; ++step) {
                 const int s = wrap(from + dir * step, 4);
-                if (record(s).river_count > 0) {
+                if (match_.record(s).river_count > 0) {
                     if (light(s, 0) == kFailed) return kFailed;
                     break;
                 }
@@ -269,25 +268,25 @@ int MatchController::pick_river_tile(const FrameInput& input) {
 // ---- the choice (state 34) ----
 
 // Back to the turn without a draw; the card stays in the deck.
-int MatchController::cancel_card_target() {
-    const bool faces = seat_card(card_in_use_);
+int HumanInput::cancel_card_target() {
+    const bool faces = seat_card(hand_.card_in_use);
     const bool ok = unlight_river_tile() && (!faces || unlight_target_faces());
     if (!ok) return kFailed;
-    card_target_seat_ = kNoSeat;
-    card_target_index_ = 0;
-    card_in_use_ = mosaiq::kEmptyCardSlot;
-    enter(kHumanDraw, Entry::kResumed);
+    hand_.aim.seat = kNoSeat;
+    hand_.aim.index = 0;
+    hand_.card_in_use = mosaiq::kEmptyCardSlot;
+    match_.enter(kHumanDraw, Entry::kResumed);
     return show_card_row(-1) && screen_.show_card_info(kNoCardInfo) && screen_.present() ? kCarryOn
                                                                                          : kFailed;
 }
 
-int MatchController::st_human_card_target(const FrameInput& input, int) {
-    SeatRoles* me = roles(0);
+int HumanInput::card_target(const FrameInput& input) {
+    SeatRoles* me = match_.roles(0);
     if (me == nullptr) return kFailed;
-    const CardId k = card_in_use_;
+    const CardId k = hand_.card_in_use;
     const auto declare = [&] {
         if (!screen_.clear_instruction() || !screen_.present()) return kFailed;
-        set_state(kCardDeclaration);
+        match_.enter(kCardDeclaration, Entry::kPlain);
         return kCarryOn;
     };
     int code = kPickNothing;
@@ -295,11 +294,11 @@ int MatchController::st_human_card_target(const FrameInput& input, int) {
         case card::kSiltDrift: {
             code = pick_river_tile(input);
             if (code != kPicked) break;
-            const int t = card_target_seat_;
-            const players::SeatRecord r = record(t);
-            const players::TileSlot& slot = r.river[static_cast<std::size_t>(card_target_index_)];
+            const int t = hand_.aim.seat;
+            const players::SeatRecord r = match_.record(t);
+            const players::TileSlot& slot = r.river[static_cast<std::size_t>(hand_.aim.index)];
             // A tile already called lies in somebody's meld: it cannot be taken twice.
-            if (!me->claims.can_pon(slot.tile) || in_force(t, card::kLockdown) ||
+            if (!me->claims.can_pon(slot.tile) || match_.in_force(t, card::kLockdown) ||
                 slot.claimed != 0) {
                 table_.play_effect(audio::kEffectSpellRefused);
                 return kCarryOn;
@@ -307,10 +306,10 @@ int MatchController::st_human_card_target(const FrameInput& input, int) {
             return declare();
         }
         case card::kTimePivot: {
-            if (entry_ != Entry::kSecondPick) {
+            if (match_.entry() != Entry::kSecondPick) {
                 code = pick_hand_tile(input);
                 if (code != kPicked) break;
-                enter(kHumanCardTarget, Entry::kSecondPick);
+                match_.enter(kHumanCardTarget, Entry::kSecondPick);
                 return prompt_card_target() ? kCarryOn : kFailed;
             }
             if (!screen_.clear_instruction() || !screen_.show_instruction(kRiverText) ||
@@ -318,19 +317,19 @@ int MatchController::st_human_card_target(const FrameInput& input, int) {
                 return kFailed;
             code = pick_river_tile(input);
             if (code != kPicked) break;
-            const int t = card_target_seat_;
-            const players::SeatRecord r = record(t);
-            const int i = card_target_index_;
-            if ((t != 0 && in_force(t, card::kLockdown)) ||
+            const int t = hand_.aim.seat;
+            const players::SeatRecord r = match_.record(t);
+            const int i = hand_.aim.index;
+            if ((t != 0 && match_.in_force(t, card::kLockdown)) ||
                 r.river[static_cast<std::size_t>(i)].claimed != 0) {
                 table_.play_effect(audio::kEffectSpellRefused);
-                return roles(t)->claims.set_river_cursor(i, 0) &&
-                               refresh_seat(t, players::kAreaRiver)
+                return match_.roles(t)->claims.set_river_cursor(i, 0) &&
+                               match_.refresh_seat(t, players::kAreaRiver)
                            ? kCarryOn
                            : kFailed;
             }
             if (!screen_.clear_instruction()) return kFailed;
-            set_state(kCardDeclaration);
+            match_.enter(kCardDeclaration, Entry::kPlain);
             return kCarryOn;
         }
         case card::kSleeveTrick:
@@ -341,18 +340,18 @@ int MatchController::st_human_card_target(const FrameInput& input, int) {
             if (k == card::kFateCall || k == card::kFutaiten) {
                 // The picked tile is the reach discard: it must leave the hand waiting, or the
                 // reach is paid for a hand that can never win and the card's draw never comes.
-                if (me->actions.tenpai_discard_from(chosen_tile_) != chosen_tile_) {
+                if (me->actions.tenpai_discard_from(hand_.aim.tile) != hand_.aim.tile) {
                     table_.play_effect(audio::kEffectSpellRefused);
-                    return light_hand_tile(chosen_tile_) && screen_.present() ? kCarryOn : kFailed;
+                    return light_hand_tile(hand_.aim.tile) && screen_.present() ? kCarryOn
+                                                                                : kFailed;
                 }
-                if (k == card::kFateCall &&
-                    !me->status.set_reach_state(players::kReachAnnounced))
+                if (k == card::kFateCall && !me->status.set_reach_state(players::kReachAnnounced))
                     return kFailed;
             }
             return declare();
         default:
             if (!seat_card(k)) {
-                set_state(kCardDeclaration);
+                match_.enter(kCardDeclaration, Entry::kPlain);
                 return kCarryOn;
             }
             code = pick_target_seat(input);

@@ -1,10 +1,10 @@
-// The human's input during a match: the pre-deal question, the turn, the call
-// on a discard and the retry prompt. The keyboard works on one focus area at a
-// time; the mouse lights whatever it is over.
+// The human's input during a match: the pre-deal question, the turn, the call on a discard
+// and the retry prompt. The keyboard works on one focus area at a time; the mouse lights
+// whatever it is over.
 #include <algorithm>
 
 #include "match/hit_areas.h"
-#include "match/match_controller.h"
+#include "match/human_input.h"
 
 namespace match {
 namespace {
@@ -25,19 +25,18 @@ int wrap(int value, int count) { return count > 0 ? ((value % count) + count) % 
 bool left_click(const FrameInput& in) { return in.mouse.click == input::kClickLeft; }
 bool right_click(const FrameInput& in) { return in.mouse.click == input::kClickRight; }
 
-
 }  // namespace
 
 // ---- shared helpers ----
 
-int MatchController::card_total() const {
-    const SeatRoles* me = roles(0);
+int HumanInput::card_total() const {
+    const SeatRoles* me = match_.roles(0);
     return me != nullptr ? me->status.deck_size() : 0;
 }
 
-CardId MatchController::card_of_entry(int entry) const {
+CardId HumanInput::card_of_entry(int entry) const {
     if (entry < 0) return mosaiq::kEmptyCardSlot;
-    const players::SeatRecord r = record(0);
+    const players::SeatRecord r = match_.record(0);
     for (CardId c = 0; c < mosaiq::kCardCount; ++c) {
         const int copies = r.deck[static_cast<std::size_t>(c)];
         if (entry < copies) return c;
@@ -46,10 +45,11 @@ CardId MatchController::card_of_entry(int entry) const {
     return mosaiq::kEmptyCardSlot;
 }
 
-bool MatchController::unlight_area(int area) {
+bool HumanInput::unlight_area(int area) {
     switch (area) {
         case kAreaHandTiles:
-            return roles(0)->cursor.clear_cursors() && refresh_seat(0, players::kAreaHand);
+            return match_.roles(0)->cursor.clear_cursors() &&
+                   match_.refresh_seat(0, players::kAreaHand);
         case kAreaButtons:
             return highlight_button(kNoButton);
         case kAreaCards:
@@ -59,31 +59,31 @@ bool MatchController::unlight_area(int area) {
     }
 }
 
-bool MatchController::light_hand_tile(int position) {
-    const int n = record(0).hand_count;
+bool HumanInput::light_hand_tile(int position) {
+    const int n = match_.record(0).hand_count;
     if (n <= 0) return false;
-    return roles(0)->cursor.move_cursor_to(std::clamp(position, 0, n - 1)) &&
-           refresh_seat(0, players::kAreaHand);
+    return match_.roles(0)->cursor.move_cursor_to(std::clamp(position, 0, n - 1)) &&
+           match_.refresh_seat(0, players::kAreaHand);
 }
 
-bool MatchController::light_button(int button) {
+bool HumanInput::light_button(int button) {
     button_cursor_ = wrap(button, 4);
     return highlight_button(button_cursor_);
 }
 
-bool MatchController::light_card_entry(int entry) {
+bool HumanInput::light_card_entry(int entry) {
     card_cursor_ = wrap(entry, card_total());
     return show_card_row(card_cursor_) && screen_.show_card_info(card_of_entry(card_cursor_));
 }
 
 // The mouse over an entry of an area: the other areas go dark, the entry lights.
 // Nothing is redrawn while the mouse rests on what is already lit.
-bool MatchController::hover_area(int area, int index) {
+bool HumanInput::hover_area(int area, int index) {
     if (area == input_area_) {
         if (area == kAreaButtons && index == button_cursor_) return true;
         if (area == kAreaCards && index == card_cursor_) return true;
-        if (area == kAreaHandTiles && index == roles(0)->cursor.cursor_position() &&
-            record(0).hand[static_cast<std::size_t>(std::clamp(index, 0, 8))].cursor == 1)
+        if (area == kAreaHandTiles && index == match_.roles(0)->cursor.cursor_position() &&
+            match_.record(0).hand[static_cast<std::size_t>(std::clamp(index, 0, 8))].cursor == 1)
             return true;
     }
     bool ok = true;
@@ -109,12 +109,12 @@ bool MatchController::hover_area(int area, int index) {
 
 // The keyboard moves the focus: the area left goes dark, the area entered lights
 // its remembered entry.
-bool MatchController::focus_area(int area) {
+bool HumanInput::focus_area(int area) {
     bool ok = unlight_area(input_area_);
     input_area_ = area;
     switch (area) {
         case kAreaHandTiles:
-            ok = ok && light_hand_tile(roles(0)->cursor.cursor_position());
+            ok = ok && light_hand_tile(match_.roles(0)->cursor.cursor_position());
             break;
         case kAreaButtons:
             ok = ok && light_button(button_cursor_ >= 0 && button_cursor_ < 4 ? button_cursor_ : 0);
@@ -128,34 +128,34 @@ bool MatchController::focus_area(int area) {
     return ok && screen_.present();
 }
 
-bool MatchController::step_hand_cursor(int step) {
-    const int n = record(0).hand_count;
-    const int at = std::clamp(roles(0)->cursor.cursor_position(), 0, std::max(n - 1, 0));
+bool HumanInput::step_hand_cursor(int step) {
+    const int n = match_.record(0).hand_count;
+    const int at = std::clamp(match_.roles(0)->cursor.cursor_position(), 0, std::max(n - 1, 0));
     return light_hand_tile(wrap(at + step, n)) && screen_.present();
 }
 
 // ---- the pre-deal question (state 5) ----
 
-int MatchController::decline_pre_deal() {
+int HumanInput::decline_pre_deal() {
     const bool ok = highlight_button(kNoButton) && enable_button(0, false) && show_card_row(-1) &&
                     screen_.show_card_info(kNoCardInfo) && screen_.present();
     if (!ok) return kFailed;
-    enter(kDeal, Entry::kOfferDeclined);
+    match_.enter(kDeal, Entry::kOfferDeclined);
     return kCarryOn;
 }
 
-int MatchController::choose_pre_deal_card(int entry) {
+int HumanInput::choose_pre_deal_card(int entry) {
     if (card_of_entry(entry) != kKourinShuu) {
         table_.play_effect(audio::kEffectSpellRefused);
         return kCarryOn;
     }
-    card_in_use_ = kKourinShuu;
+    hand_.card_in_use = kKourinShuu;
     card_cursor_ = 0;
-    set_state(kCardDeclaration);
+    match_.enter(kCardDeclaration, Entry::kPlain);
     return kCarryOn;
 }
 
-int MatchController::st_human_pre_deal_card(const FrameInput& input, int) {
+int HumanInput::pre_deal_card(const FrameInput& input) {
     const auto& m = input.mouse;
     const int total = card_total();
     const bool hover = input::pointer_acts(m);
@@ -202,106 +202,108 @@ int MatchController::st_human_pre_deal_card(const FrameInput& input, int) {
 
 // ---- the human's turn (state 13) ----
 
-int MatchController::human_discard(int position, bool reach_step) {
-    SeatRoles* me = roles(0);
-    const players::SeatRecord r = record(0);
+int HumanInput::human_discard(int position, bool reach_step) {
+    SeatRoles* me = match_.roles(0);
+    const players::SeatRecord r = match_.record(0);
     if (me == nullptr || position < 0 || position >= r.hand_count) return kFailed;
-    discard_index_ = me->actions.next_discard_index();
-    discarder_ = 0;
-    discard_tile_ = me->hand.hand_tile(position);
-    if (!me->cursor.clear_cursors() || !discard_for(0, position)) return kFailed;
+    hand_.discard_index = me->actions.next_discard_index();
+    hand_.discarder = 0;
+    hand_.discard_tile = me->hand.hand_tile(position);
+    if (!me->cursor.clear_cursors() || !match_.discard_for(0, position)) return kFailed;
     if (reach_step) {
         // A reach stands only when the tiles left wait on a winning tile.
         if (me->actions.first_tenpai_discard() == kNoIndex) {
             if (!me->status.set_reach_state(players::kNoReach)) return kFailed;
-        } else if (!declare_reach_for(0)) {
+        } else if (!match_.declare_reach_for(0)) {
             return kFailed;
         }
     }
-    if (!refresh_seat(0, players::kAreaRiver) || !screen_.present()) return kFailed;
-    pause(kTileStepMs);
+    if (!match_.refresh_seat(0, players::kAreaRiver) || !screen_.present()) return kFailed;
+    screen_.pause(kTileStepMs);
     // Card 4's pon leaves one tile too many: the turn goes on without a draw.
-    set_state(in_force(0, kSiltDrift) ? kHumanDraw : kComCallCheck);
+    match_.enter(match_.in_force(0, kSiltDrift) ? kHumanDraw : kComCallCheck, Entry::kPlain);
     return kCarryOn;
 }
 
 // In reach the drawn tile goes; under card 12 the tile the draw picked at random.
-int MatchController::auto_discard(bool reach, bool forced) {
-    SeatRoles* me = roles(0);
-    const int n = record(0).hand_count;
+int HumanInput::auto_discard(bool reach, bool forced) {
+    SeatRoles* me = match_.roles(0);
+    const int n = match_.record(0).hand_count;
     if (n <= 0) return kFailed;
     const int position = reach ? n - 1 : std::clamp(me->cursor.cursor_position(), 0, n - 1);
-    pause(kTileStepMs);
+    screen_.pause(kTileStepMs);
     if (forced) {
         if (!screen_.draw_poppet(0, position) || !screen_.present()) return kFailed;
-        pause(kForcedMarkMs);
-        if (!take_out_of_force(0, kStringDance) || !refresh_card_icons(0)) return kFailed;
+        screen_.pause(kForcedMarkMs);
+        if (!match_.take_out_of_force(0, kStringDance) || !match_.refresh_card_icons(0))
+            return kFailed;
     }
     return human_discard(position, false);
 }
 
-int MatchController::press_turn_button(int button) {
-    SeatRoles* me = roles(0);
+int HumanInput::press_turn_button(int button) {
+    SeatRoles* me = match_.roles(0);
     const int reach = me->status.reach_state();
-    if (button == 0 && in_reach(reach)) return human_discard(record(0).hand_count - 1, false);
-    if (button == 1 && can_tsumo()) {
+    if (button == 0 && in_reach(reach))
+        return human_discard(match_.record(0).hand_count - 1, false);
+    if (button == 1 && hand_.can_tsumo != 0) {
         if (!highlight_button(kNoButton) || !screen_.present()) return kFailed;
         for (int s = 0; s < 4; ++s) {
-            if (!roles(s)->status.set_hand_result(s == 0 ? players::kWonBySelfDraw
-                                                         : players::kPaidForSelfDraw))
+            if (!match_.roles(s)->status.set_hand_result(s == 0 ? players::kWonBySelfDraw
+                                                                : players::kPaidForSelfDraw))
                 return kFailed;
         }
-        set_state(kSelfDrawnWin);
+        match_.enter(kSelfDrawnWin, Entry::kPlain);
         return kCarryOn;
     }
-    if (button == 3 && can_reach()) {
+    if (button == 3 && hand_.can_reach != 0) {
         if (!highlight_button(kNoButton) || !screen_.present() ||
             !me->status.set_reach_state(players::kReachAnnounced))
             return kFailed;
-        set_state(kReach);
+        match_.enter(kReach, Entry::kPlain);
         return kCarryOn;
     }
     return kCarryOn;
 }
 
-int MatchController::choose_turn_card(int entry) {
+int HumanInput::choose_turn_card(int entry) {
     const CardId card = card_of_entry(entry);
-    if (!card_usable(0, card)) {
+    if (!match_.card_usable(0, card)) {
         table_.play_effect(audio::kEffectSpellRefused);
         return kCarryOn;
     }
-    card_in_use_ = card;
-    set_state(kHumanCardTarget);
+    hand_.card_in_use = card;
+    match_.enter(kHumanCardTarget, Entry::kPlain);
     return prompt_card_target() ? kCarryOn : kFailed;
 }
 
 // Back to the turn without a draw, with the reach button lit (the draw state
 // does that after a reach).
-int MatchController::withdraw_reach() {
-    SeatRoles* me = roles(0);
-    if (!me->cursor.clear_cursors() || !refresh_seat(0, players::kAreaHand) || !screen_.present() ||
-        !me->status.set_reach_state(players::kNoReach))
+int HumanInput::withdraw_reach() {
+    SeatRoles* me = match_.roles(0);
+    if (!me->cursor.clear_cursors() || !match_.refresh_seat(0, players::kAreaHand) ||
+        !screen_.present() || !me->status.set_reach_state(players::kNoReach))
         return kFailed;
-    enter(kHumanDraw, Entry::kReachWithdrawn);
+    match_.enter(kHumanDraw, Entry::kReachWithdrawn);
     return kCarryOn;
 }
 
-int MatchController::st_human_turn(const FrameInput& input, int) {
-    SeatRoles* me = roles(0);
+int HumanInput::turn(const FrameInput& input) {
+    SeatRoles* me = match_.roles(0);
     if (me == nullptr) return kFailed;
     const int reach = me->status.reach_state();
-    const bool forced = in_force(0, kStringDance);
-    if ((in_reach(reach) || forced) && (!can_tsumo() || forced))
+    const bool forced = match_.in_force(0, kStringDance);
+    if ((in_reach(reach) || forced) && (hand_.can_tsumo == 0 || forced))
         return auto_discard(in_reach(reach), forced);
 
     // Right after the own pon only a discard is possible; in reach the hand is
     // fixed; card 4 in force means the second discard of its pon.
-    const bool buttons_open =
-        entry_ != Entry::kAfterPon && reach != players::kReachAnnounced && !in_force(0, kSiltDrift);
+    const bool buttons_open = match_.entry() != Entry::kAfterPon &&
+                              reach != players::kReachAnnounced && !match_.in_force(0, kSiltDrift);
     const bool hand_open = !in_reach(reach);
     const int total = card_total();
     const bool row_open = buttons_open && hand_open && total > 0;
-    const int hand_count = record(0).hand_count;
+    const int hand_count = match_.record(0).hand_count;
     const auto& m = input.mouse;
     const bool hover = input::pointer_acts(m);
 
@@ -366,52 +368,47 @@ int MatchController::st_human_turn(const FrameInput& input, int) {
     }
 }
 
-bool MatchController::hover_played_cards(const FrameInput& input) {
+bool HumanInput::hover_played_cards(const FrameInput& input) {
     const auto& m = input.mouse;
     if (m.x == m.prev_x && m.y == m.prev_y) return true;
-    const int i = played_card_at(m.x, m.y, played_count_);
-    const CardId card = i == kNoHit ? kNoCardInfo : played_cards_[static_cast<std::size_t>(i)];
+    const int i = played_card_at(m.x, m.y, match_.played_count());
+    const CardId card =
+        i == kNoHit ? kNoCardInfo : match_.played_cards()[static_cast<std::size_t>(i)];
     return screen_.show_card_info(card) && screen_.present();
 }
 
 // ---- the call on a discard (state 21) ----
 
-int MatchController::pass_call() {
-    SeatRoles* d = roles(discarder_);
+int HumanInput::pass_call() {
+    SeatRoles* d = match_.roles(hand_.discarder);
     if (d == nullptr || !highlight_button(kNoButton) ||
-        !d->claims.set_river_cursor(discard_index_, 0) ||
-        !refresh_seat(discarder_, players::kAreaRiver) || !screen_.clear_instruction() ||
-        !screen_.present())
+        !d->claims.set_river_cursor(hand_.discard_index, 0) ||
+        !match_.refresh_seat(hand_.discarder, players::kAreaRiver) ||
+        !screen_.clear_instruction() || !screen_.present())
         return kFailed;
-    set_state(chain_after(0));
+    match_.enter(match_.chain_after(0), Entry::kPlain);
     return kCarryOn;
 }
 
-int MatchController::press_call_button(int button) {
+int HumanInput::press_call_button(int button) {
     if (button == 0) return pass_call();
-    if (button == 1 && can_ron()) {
-        SeatRoles* d = roles(discarder_);
-        if (d == nullptr || !roles(0)->status.set_hand_result(players::kWonOnDiscard) ||
+    if (button == 1 && hand_.can_ron != 0) {
+        SeatRoles* d = match_.roles(hand_.discarder);
+        if (d == nullptr || !match_.roles(0)->status.set_hand_result(players::kWonOnDiscard) ||
             !d->status.set_hand_result(players::kDealtIn))
             return kFailed;
-        set_state(kDiscardWin);
+        match_.enter(kDiscardWin, Entry::kPlain);
         return kCarryOn;
     }
-    if (button == 2 && can_pon()) {
-        if (!open_cutin() ||
-            !screen_.show_action_cutin(roles(0)->status.character(), view::kActionPon))
-            return kFailed;
-        table_.play_effect(audio::kEffectPon);
-        if (!screen_.present()) return kFailed;
-        return timed_wait();
-    }
+    if (button == 2 && hand_.can_pon != 0) return match_.announce_pon(0);
     return kCarryOn;
 }
 
-int MatchController::st_human_call_choice(const FrameInput& input, int) {
+int HumanInput::call_choice(const FrameInput& input) {
     const auto& m = input.mouse;
     if (const int b = button_at(m.x, m.y); b != kNoHit) {
-        if (input::pointer_acts(m) && b != button_cursor_ && !(light_button(b) && screen_.present()))
+        if (input::pointer_acts(m) && b != button_cursor_ &&
+            !(light_button(b) && screen_.present()))
             return kFailed;
         if (left_click(input)) return press_call_button(b);
     }
@@ -432,11 +429,11 @@ int MatchController::st_human_call_choice(const FrameInput& input, int) {
 
 // ---- the retry prompt (state 47) ----
 
-int MatchController::st_retry_prompt(const FrameInput& input, int) {
+int HumanInput::retry_prompt(const FrameInput& input) {
     if (!screen_.show_retry(retry_yes_ == 1) || !screen_.present()) return kFailed;
     const auto answer = [&](bool yes) {
         if (!yes) return kMatchOverResult;
-        set_state(kSetup);
+        match_.enter(kSetup, Entry::kPlain);
         return kCarryOn;
     };
     const auto& m = input.mouse;
