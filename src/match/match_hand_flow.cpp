@@ -87,6 +87,14 @@ int MatchController::st_setup(const FrameInput&, int) {
             return kFailed;
         }
     }
+    // The strong seats' outlook is built here, with the tables loaded, rather than in the
+    // first decision.
+    for (int s = 0; s < kSettingsSeats; ++s) {
+        if (strong(s)) {
+            players::StrongPlayer::prepare();
+            break;
+        }
+    }
     quota_ = Quota::of(battle_kind_);
     events().on_match(battle_kind_, stage_, characters, decks);
     set_state(kHandStart);

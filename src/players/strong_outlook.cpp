@@ -162,12 +162,19 @@ float HandOutlook::after_discard(int eight, int draws) const {
     return eight_[static_cast<std::size_t>(draws * kEight + eight)];
 }
 
-const HandOutlook& HandOutlook::current() {
+HandOutlook& HandOutlook::thread_outlook() {
     // One per thread, like the judgement memo it is worked out from.
     thread_local HandOutlook outlook;
+    return outlook;
+}
+
+const HandOutlook& HandOutlook::current() {
+    HandOutlook& outlook = thread_outlook();
     if (outlook.generation_ != mosaiq::rules_generation()) outlook.build();
     return outlook;
 }
+
+bool HandOutlook::ready() { return thread_outlook().generation_ == mosaiq::rules_generation(); }
 
 void HandOutlook::build() {
     const Numbering& n = numbering();

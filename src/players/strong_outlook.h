@@ -24,6 +24,8 @@ public:
     // The calling thread's outlook for the rules tables as loaded now (built on first use
     // and again after a table changes: about 20 ms).
     static const HandOutlook& current();
+    // Whether the calling thread's outlook is worked out for the tables as loaded now.
+    static bool ready();
 
     // Numbers of hands of eight and nine counted tiles; kNone when the counts are not that many.
     static int rank(const mosaiq::TileCounts& counts);
@@ -53,6 +55,7 @@ public:
 
 private:
     HandOutlook() = default;
+    static HandOutlook& thread_outlook();
     void build();
 
     std::uint64_t generation_ = ~std::uint64_t{0};

@@ -105,6 +105,8 @@ bool passed_since_reach(const Table& table, int reaching, TileId kind) {
     return false;
 }
 
+void StrongPlayer::prepare() { (void)HandOutlook::current(); }
+
 StrongPlayer::StrongPlayer(const Table& table, int seat) : table_(table), seat_(seat) {
     if (!valid_seat(seat)) return;
     const SeatRecord& me = table.seats[at(seat)];

@@ -29,6 +29,10 @@ class StrongPlayer {
 public:
     StrongPlayer(const Table& table, int seat);
 
+    // Works out the calling thread's hand outlook for the rules tables as loaded now, so that
+    // no decision pays for it (it takes a few milliseconds, once a thread and table set).
+    static void prepare();
+
     // The hand position to throw from the nine tiles held (melds included); kNoIndex when the
     // seat does not hold nine.
     int choose_discard() const;

@@ -2,8 +2,11 @@
 // the end of a hand, driven state by state on a recording screen.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "audio/sound_effect_manager.h"
 #include "match_test_support.h"
+#include "players/strong_outlook.h"
 #include "players/table.h"
 
 namespace {
@@ -28,6 +31,33 @@ TEST_F(HandFlowTest, SetupBuildsSeatsFromTheSettingsWithSeatZeroDealing) {
     EXPECT_EQ(m().cycle(), 1);
     EXPECT_EQ(m().hand_in_cycle(), 0);
     EXPECT_TRUE(screen.called("prepare"));
+}
+
+// The strong seats' outlook takes milliseconds to work out: the set-up does it, so that no
+// decision in play waits for it. Each case runs on a thread of its own, which starts
+// without one; a table of the game's own players never needs it.
+TEST_F(HandFlowTest, SetupWorksOutTheOutlookOnlyWhenASeatIsStrong) {
+    struct Case {
+        match::SeatPlayers players;
+        bool ready;
+    };
+    for (const Case& c : {Case{{0, 0, 0, 0}, false}, Case{{0, 0, match::kStrongPlayer, 0}, true},
+                          Case{{match::kStrongPlayer, 0, 0, 0}, true}}) {
+        SCOPED_TRACE(testing::Message() << "seat 2 " << c.players[2] << ", seat 0 " << c.players[0]);
+        bool before = true;
+        bool after = false;
+        int state = -1;
+        std::thread([&] {
+            before = players::HandOutlook::ready();
+            start(free_battle(10, 4, 5, 6), nullptr, c.players);
+            if (frame() == match::kUpdateContinue) state = m().state();
+            after = players::HandOutlook::ready();
+            controller.reset();
+        }).join();
+        EXPECT_FALSE(before);
+        EXPECT_EQ(state, match::kHandStart);
+        EXPECT_EQ(after, c.ready);
+    }
 }
 
 TEST_F(HandFlowTest, StoryChaptersPermuteOnlyTheComputerSeats) {
