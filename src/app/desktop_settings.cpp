@@ -1,8 +1,6 @@
 // The settings file (key = value lines) and the screenshot file names.
 #include "app/desktop_settings.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -10,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include "platform/private_files.h"
 
 namespace app {
 
@@ -148,25 +148,15 @@ SettingsRead parse_settings(std::string_view text, const std::string& file_name)
 
 SettingsRead read_settings(const std::string& path) {
     SettingsRead out;
-    std::error_code ec;
-    if (path.empty() || !fs::exists(path, ec)) return out;
-    out.found = true;
-    if (!fs::is_regular_file(path, ec)) {
-        out.problem = path + ": not a regular file";
-        return out;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        out.problem = path + ": cannot be read";
-        return out;
-    }
-    // One byte past the limit is enough to know it is too large.
-    std::string text(kSettingsFileLimit + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) {
-        out.problem = path + ": cannot be read";
-        return out;
+    std::string text;
+    switch (platform::read_small_file(path, kSettingsFileLimit, text, out.problem)) {
+        case platform::SmallFileRead::kMissing:
+            return out;
+        case platform::SmallFileRead::kFailed:
+            out.found = true;
+            return out;
+        case platform::SmallFileRead::kRead:
+            break;
     }
     return parse_settings(text, path);
 }
@@ -189,41 +179,7 @@ bool write_settings(const std::string& path, const DesktopSettings& settings, st
         error = "no folder for the settings (neither XDG_CONFIG_HOME nor HOME is set)";
         return false;
     }
-    const fs::path target(path);
-    const fs::path folder = target.parent_path();
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        fs::create_directories(folder, ec);
-        if (ec) {
-            error = "cannot create " + folder.string() + ": " + ec.message();
-            return false;
-        }
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-    }
-    const fs::path temp =
-        folder / (target.filename().string() + ".tmp-" + std::to_string(::getpid()));
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        const std::string text = format_settings(settings);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temp.string();
-            out.close();
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
-                    ec);
-    fs::rename(temp, target, ec);
-    if (ec) {
-        error = "cannot write " + path + ": " + ec.message();
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return false;
-    }
-    return true;
+    return platform::write_file_atomically(path, format_settings(settings), error);
 }
 
 namespace {

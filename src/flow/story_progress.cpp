@@ -1,17 +1,12 @@
 // The story's progress file.
 #include "flow/story_progress.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <system_error>
+
+#include "platform/private_files.h"
 
 namespace flow {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -21,13 +16,6 @@ std::string absolute_env(const char* name) {
     return !s.empty() && s.front() == '/' ? s : std::string();
 }
 
-// The player's own "read-only", by the file's mode: the game keeps off a file so marked, also
-// where the system would let it write.
-bool read_only(const std::string& path) {
-    std::error_code ec;
-    const fs::perms p = fs::status(path, ec).permissions();
-    return !ec && (p & fs::perms::owner_write) == fs::perms::none;
-}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -128,24 +116,15 @@ ProgressRead parse_progress(std::string_view text, const std::string& file_name)
 
 ProgressRead read_progress(const std::string& path) {
     ProgressRead out;
-    std::error_code ec;
-    if (path.empty() || !fs::exists(path, ec)) return out;
-    out.found = true;
-    if (!fs::is_regular_file(path, ec)) {
-        out.problem = path + ": not a regular file";
-        return out;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        out.problem = path + ": cannot be read";
-        return out;
-    }
-    std::string text(kProgressFileLimit + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) {
-        out.problem = path + ": cannot be read";
-        return out;
+    std::string text;
+    switch (platform::read_small_file(path, kProgressFileLimit, text, out.problem)) {
+        case platform::SmallFileRead::kMissing:
+            return out;
+        case platform::SmallFileRead::kFailed:
+            out.found = true;
+            return out;
+        case platform::SmallFileRead::kRead:
+            break;
     }
     return parse_progress(text, path);
 }
@@ -166,45 +145,12 @@ bool write_progress(const std::string& path, const StoryProgress& progress, std:
         error = "no folder for the story progress (neither XDG_DATA_HOME nor HOME is set)";
         return false;
     }
-    const fs::path target(path);
-    const fs::path folder = target.parent_path();
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        fs::create_directories(folder, ec);
-        if (ec) {
-            error = "cannot create " + folder.string() + ": " + ec.message();
-            return false;
-        }
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-    }
-    const fs::path temp = folder / (target.filename().string() + ".tmp-" + std::to_string(::getpid()));
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        const std::string text = format_progress(progress);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temp.string();
-            out.close();
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
     // A read-only file stays as it is: the player made it so.
-    if (fs::exists(target, ec) && read_only(path)) {
-        fs::remove(temp, ec);
+    if (platform::marked_read_only(path)) {
         error = "cannot write " + path + ": the file is read-only";
         return false;
     }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        error = "cannot write " + path + ": " + ec.message();
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return false;
-    }
-    return true;
+    return platform::write_file_atomically(path, format_progress(progress), error);
 }
 
 ProgressStore::ProgressStore(std::string path, Warn warn) : path_(std::move(path)), warn_(std::move(warn)) {}
@@ -217,7 +163,7 @@ void ProgressStore::read_once() {
     writable_ = !path_.empty() && r.problem.empty();
     if (!r.problem.empty()) {
         if (warn_) warn_(r.problem + " (story progress ignored and not saved this run)");
-    } else if (r.found && read_only(path_)) {
+    } else if (r.found && platform::marked_read_only(path_)) {
         writable_ = false;
         if (warn_) warn_(path_ + ": read-only (story progress not saved this run)");
     }
