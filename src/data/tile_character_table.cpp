@@ -175,6 +175,15 @@ TileId TileCharacterTable::tile_of(CharacterId character) const {
     return character == kRandomCharacter ? kRandomCharacter : kNoTile;
 }
 
+TileId TileCharacterTable::tile_carrying(CharacterId character) {
+    if (character == kUnassignedCharacter) return kJoker;
+    const auto& tiles = rules_state().tiles;
+    for (int i = kFirstKind; i <= kLastKind; ++i) {
+        if (tiles[i].character == character) return i;
+    }
+    return character == kRandomCharacter ? kRandomCharacter : kNoTile;
+}
+
 CharacterId TileCharacterTable::parse_character(std::string_view field) const {
     return parse_keyword(field);
 }

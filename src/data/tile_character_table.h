@@ -66,6 +66,9 @@ public:
     virtual std::int32_t value_of(TileId tile) const;      // 0 outside 0..9
     // Lowest tile carrying the character; else 11 for RANDOM, 255 otherwise.
     virtual TileId tile_of(CharacterId character) const;
+    // tile_of's answer without making a table, as a table made now would give it (the joker
+    // carries no character then): the computers ask it on every draw.
+    static TileId tile_carrying(CharacterId character);
     // Exact byte comparison of the whole CP932 field: 1..9, 11, 13 or 14.
     virtual CharacterId parse_character(std::string_view field) const;
     virtual TileMask mask_of(TileId tile) const;           // 0 outside 0..9

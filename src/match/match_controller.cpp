@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/tile_wall.h"
+#include "match/match_screens.h"
 #include "players/seat_record.h"
 
 namespace match {
@@ -19,6 +20,7 @@ MatchController::MatchController(const MatchSettings& settings, view::MatchScree
       battle_kind_(settings.battle_kind),
       stage_(settings.stage),
       screen_(screen),
+      screen_draws_nothing_(dynamic_cast<const NullMatchScreen*>(&screen) != nullptr),
       panels_(screen_),
       human_(*this, hand_, table_, screen_),
       clock_(sources.clock),
@@ -267,6 +269,10 @@ int MatchController::active_seat() const {
 
 bool MatchController::refresh_seat(int seat, int part, bool present) {
     if (roles(seat) == nullptr) return false;
+    if (screen_draws_nothing_) {
+        return part == players::kAreaHand || part == players::kAreaMelds ||
+               part == players::kAreaRiver;
+    }
     const players::SeatRecord& r = record(seat);
     bool ok = false;
     switch (part) {

@@ -284,6 +284,8 @@ private:
     std::string failure_reason_;
     bool exhaustive_told_ = false;   // the drawn hand has been told to the observer
     view::MatchScreen& screen_;
+    // Self-play's screen, which draws nothing: the seat rows are not handed to it.
+    bool screen_draws_nothing_ = false;
     TablePanels panels_;
     players::Table table_;
     HumanInput human_;

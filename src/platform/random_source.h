@@ -15,16 +15,50 @@ public:
     explicit RandomSource(std::uint32_t seed) { seed_with(seed); }
 
     void seed_with(std::uint32_t seed) {
-        words_[0] = seed;
-        for (std::uint32_t i = 1; i < kWords; ++i) {
-            words_[i] = 1812433253u * (words_[i - 1] ^ (words_[i - 1] >> 30)) + i;
+        // Self-play seeds twice with one seed (the settings, then the match): the seeded words
+        // and their first refill are still there, and seeding costs as much as a refill.
+        if (kept_ && seed == seed_) {
+            next_ = refilled_ ? kWords : 0;
+            end_ = refilled_ ? 2 * kWords : 0;
+            return;
         }
-        next_ = kWords;
+        std::uint32_t word = seed;   // the chain stays in a register
+        words_[0] = word;
+        for (std::uint32_t i = 1; i < kWords; ++i) {
+            word = 1812433253u * (word ^ (word >> 30)) + i;
+            words_[i] = word;
+        }
+        seed_ = seed;
+        kept_ = true;
+        refilled_ = false;
+        next_ = 0;
+        end_ = 0;   // buffer 0 holds the seeded words, which are refilled before the first draw
     }
 
     std::uint32_t next_word() {
-        if (next_ >= kWords) refill();
-        std::uint32_t y = words_[next_++];
+        if (next_ >= end_) refill();
+        return temper(words_[next_++]);
+    }
+
+    // Uniform over 0..n; n below 0xFFFFFFFF. Inline only the draw that needs no refill and no
+    // second word: nearly every one.
+    std::uint32_t up_to(std::uint32_t n) {
+        const std::uint32_t range = n + 1;
+        if (next_ < end_) {
+            const std::uint64_t product = std::uint64_t{temper(words_[next_])} * range;
+            if (static_cast<std::uint32_t>(product) >= range) {
+                ++next_;
+                return static_cast<std::uint32_t>(product >> 32);
+            }
+        }
+        return up_to_slowly(range);
+    }
+
+private:
+    static constexpr std::uint32_t kWords = 624;
+    static constexpr std::uint32_t kShift = 397;
+
+    static std::uint32_t temper(std::uint32_t y) {
         y ^= y >> 11;
         y ^= (y << 7) & 0x9D2C5680u;
         y ^= (y << 15) & 0xEFC60000u;
@@ -32,9 +66,8 @@ public:
         return y;
     }
 
-    // Uniform over 0..n; n below 0xFFFFFFFF.
-    std::uint32_t up_to(std::uint32_t n) {
-        const std::uint32_t range = n + 1;
+    // Lemire's multiply-and-reject from the next word on.
+    [[gnu::noinline]] std::uint32_t up_to_slowly(std::uint32_t range) {
         std::uint64_t product = std::uint64_t{next_word()} * range;
         auto low = static_cast<std::uint32_t>(product);
         if (low < range) {
@@ -47,30 +80,37 @@ public:
         return static_cast<std::uint32_t>(product >> 32);
     }
 
-private:
-    static constexpr std::uint32_t kWords = 624;
-    static constexpr std::uint32_t kShift = 397;
-
     static std::uint32_t twist(std::uint32_t upper, std::uint32_t lower, std::uint32_t far) {
         const std::uint32_t y = (upper & 0x80000000u) | (lower & 0x7FFFFFFFu);
-        return far ^ (y >> 1) ^ ((y & 1u) != 0 ? 0x9908B0DFu : 0u);
+        return far ^ (y >> 1) ^ ((0u - (y & 1u)) & 0x9908B0DFu);   // branch-free: vectorises
     }
 
-    // All 624 words at once; the loops are split where the index would wrap.
-    void refill() {
+    // All 624 words at once, into the other buffer: the same words as the standard's refill
+    // in place, where the last third reads words already renewed. The loops are split there.
+    [[gnu::noinline]] void refill() {
+        // Before the first draw the live buffer is 0 with nothing left in it (end_ 0).
+        const std::uint32_t from_at = end_ == kWords ? 0 : end_ == 0 ? 0 : kWords;
+        const std::uint32_t to_at = from_at == 0 ? kWords : 0;
+        if (to_at == 0) kept_ = false;   // the seeded words are overwritten
+        const std::uint32_t* from = words_.data() + from_at;
+        std::uint32_t* to = words_.data() + to_at;
         std::uint32_t k = 0;
-        for (; k < kWords - kShift; ++k) {
-            words_[k] = twist(words_[k], words_[k + 1], words_[k + kShift]);
-        }
-        for (; k < kWords - 1; ++k) {
-            words_[k] = twist(words_[k], words_[k + 1], words_[k + kShift - kWords]);
-        }
-        words_[kWords - 1] = twist(words_[kWords - 1], words_[0], words_[kShift - 1]);
-        next_ = 0;
+        for (; k < kWords - kShift; ++k) to[k] = twist(from[k], from[k + 1], from[k + kShift]);
+        for (; k < kWords - 1; ++k) to[k] = twist(from[k], from[k + 1], to[k + kShift - kWords]);
+        to[kWords - 1] = twist(from[kWords - 1], to[0], to[kShift - 1]);
+        if (from_at == 0 && kept_) refilled_ = true;   // buffer 1: the seed's first refill
+        next_ = to_at;
+        end_ = to_at + kWords;
     }
 
-    std::array<std::uint32_t, kWords> words_{};
-    std::uint32_t next_ = kWords;
+    // Two buffers of 624 words, the live one words_[next_ .. end_). Buffer 0 holds the words
+    // seed_ gave while kept_; buffer 1 their first refill while refilled_ too.
+    std::array<std::uint32_t, 2 * kWords> words_{};
+    std::uint32_t next_ = 0;
+    std::uint32_t end_ = 0;
+    std::uint32_t seed_ = 0;
+    bool kept_ = false;
+    bool refilled_ = false;
 };
 
 }  // namespace platform

@@ -19,7 +19,14 @@ constexpr int kLockedRolls = 100;   // tries at an unlocked position before taki
 // computer draw, so the kinds are grouped by bits rather than by lists.
 using KindSet = std::uint32_t;
 
-int size_of(KindSet group) { return std::popcount(group); }
+// Kinds in a group of ten at most, counted in place: without a popcount instruction in the
+// target, std::popcount is a library call.
+int size_of(KindSet group) {
+    group -= (group >> 1) & 0x5555'5555u;
+    group = (group & 0x3333'3333u) + ((group >> 2) & 0x3333'3333u);
+    group = (group + (group >> 4)) & 0x0F0F'0F0Fu;
+    return static_cast<int>((group * 0x0101'0101u) >> 24);
+}
 
 // A uniform pick from a group the caller knows is not empty.
 TileId pick(platform::Dice& dice, KindSet group) {
@@ -61,9 +68,9 @@ TileId ComDiscardChooser::choose_kind() const {
             const auto t = static_cast<unsigned>(r->hand[static_cast<std::size_t>(q)].tile);
             if (t < 32u) in_hand |= KindSet{1} << t;
         }
-        const mosaiq::TileCharacterTable tiles;
         for (int f = 0; f < favourite_count; ++f) {
-            const TileId kind = tiles.tile_of(persona.favourites[static_cast<std::size_t>(f)]);
+            const TileId kind = mosaiq::TileCharacterTable::tile_carrying(
+                persona.favourites[static_cast<std::size_t>(f)]);
             if (kind < mosaiq::kFirstKind || kind > mosaiq::kLastKind) continue;
             if ((in_hand >> kind & 1u) == 0) continue;
             favourites[static_cast<std::size_t>(held++)] = kind;

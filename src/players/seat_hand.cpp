@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -15,7 +17,7 @@ namespace {
 using mosaiq::kJoker;
 using mosaiq::kNoTile;
 
-std::size_t at(int index) { return static_cast<std::size_t>(index); }
+constexpr std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
 // Kinds in display order: 1..9, then the joker.
 constexpr std::array<TileId, 10> kDisplayOrder{1, 2, 3, 4, 5, 6, 7, 8, 9, kJoker};
@@ -35,34 +37,55 @@ int in_use(int count, int slots) { return std::clamp(count, 0, slots); }
 // of the tiles by display place. A dealt or drawn hand is like that. The sort counts places in
 // the nibbles of one word, without data-dependent branches: hands arrive in every order, and
 // sorting is on every discard. Returns nothing when the slots differ otherwise.
+constexpr unsigned kEmptyPlace = mosaiq::kTileKindCount;
+constexpr unsigned kOddPlace = kEmptyPlace + 1;   // a value that is neither a kind nor empty
+// Display place of each tile value below 256; values outside are odd too.
+constexpr auto kPlaceOf = [] {
+    std::array<std::uint8_t, 256> place{};
+    place.fill(kOddPlace);
+    place[at(kJoker)] = mosaiq::kTileKindCount - 1;
+    for (TileId t = mosaiq::kFirstKind; t <= mosaiq::kLastKind; ++t)
+        place[at(t)] = static_cast<std::uint8_t>(t - 1);
+    place[at(kNoTile)] = kEmptyPlace;
+    return place;
+}();
+constexpr std::array<TileId, kOddPlace> kTileOfPlace{1, 2, 3, 4, 5, 6, 7, 8, 9, kJoker, kNoTile};
+
+// Face, orient and claimed of a slot in one word (the cursor and the padding masked off): the
+// sort compares them for every slot on every discard.
+static_assert(offsetof(TileSlot, face) == 4 && offsetof(TileSlot, orient) == 8 &&
+              offsetof(TileSlot, cursor) == 9 && offsetof(TileSlot, claimed) == 10 &&
+              sizeof(TileSlot) == 12);
+std::uint64_t travelling_fields(const TileSlot& slot) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, reinterpret_cast<const unsigned char*>(&slot) + offsetof(TileSlot, face),
+                sizeof word);
+    return word & 0x0000'00FF'00FF'FFFF'FFFFull;
+}
+
 std::optional<bool> sort_by_counting(std::array<TileSlot, kHandSlots>& hand, int n) {
-    // Display place of each kind, 1..9 then the joker; an empty slot sorts last.
-    constexpr std::array<unsigned, mosaiq::kTileKindCount> kPlace{9, 0, 1, 2, 3, 4, 5, 6, 7, 8};
-    constexpr unsigned kEmptyPlace = mosaiq::kTileKindCount;
-    constexpr std::uint64_t kNibbles = 0x1111'1111'111;   // one per place
-    const TileSlot& first = hand[0];
-    std::array<unsigned, kHandSlots> places{};
+    constexpr std::uint64_t kNibbles = 0x1111'1111'111;   // one per place but the odd one
+    const std::uint64_t first = travelling_fields(hand[0]);
+    std::array<std::uint8_t, kHandSlots> places{};
     std::uint64_t counts = 0;   // nibble k: tiles in place k (nine at most, so no carries)
-    bool other = false;
+    std::uint64_t other = 0;
     for (int q = 0; q < n; ++q) {
         const TileSlot& slot = hand[at(q)];
-        const TileId t = slot.tile;
-        other |= (slot.face != first.face) | (slot.orient != first.orient) |
-                 (slot.claimed != first.claimed) | (!valid_tile_kind(t) & (t != kNoTile));
-        const unsigned place = valid_tile_kind(t) ? kPlace[at(t)] : kEmptyPlace;
-        places[at(q)] = place;
+        other |= travelling_fields(slot) ^ first;
+        const auto t = static_cast<std::uint32_t>(slot.tile);
+        const unsigned place = t < kPlaceOf.size() ? kPlaceOf[t] : kOddPlace;
+        places[at(q)] = static_cast<std::uint8_t>(place);
         counts += std::uint64_t{1} << (4 * place);
     }
-    if (other) return std::nullopt;
-    // Nibble k: tiles in places before k, where the first tile of place k goes.
+    if ((other | counts >> (4 * kOddPlace)) != 0) return std::nullopt;
+    // Nibble k: tiles in places before k, where the next tile of place k goes. Tiles of one
+    // place are alike, so each is written from its place.
     std::uint64_t next = (counts << 4) * kNibbles;
-    std::array<TileId, kHandSlots> sorted{};
     for (int q = 0; q < n; ++q) {
         const unsigned place = places[at(q)];
-        sorted[(next >> (4 * place)) & 0xF] = hand[at(q)].tile;
+        hand[(next >> (4 * place)) & 0xF].tile = kTileOfPlace[place];
         next += std::uint64_t{1} << (4 * place);
     }
-    for (int q = 0; q < n; ++q) hand[at(q)].tile = sorted[at(q)];
     const int empty = static_cast<int>((counts >> (4 * kEmptyPlace)) & 0xF);
     return n - empty >= n - 1;   // the selection stops with one slot left: it holds the last tile
 }

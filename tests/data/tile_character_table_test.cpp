@@ -52,6 +52,22 @@ TEST_F(TileTableTest, StandardFileLoadsEveryKind) {
     EXPECT_EQ(table.tile_of(kUnassignedCharacter), kJoker);
 }
 
+// The lookup without a table must answer what a table made at that moment answers, also
+// when the joker's entry was written over or two kinds carry one character.
+TEST_F(TileTableTest, TileCarryingAnswersAsAFreshTable) {
+    ASSERT_TRUE(TileCharacterTable{}.load_bytes(standard_tiles_csv()).ok);
+    auto& tiles = rules_state().tiles;
+    for (const int round : {0, 1, 2}) {
+        SCOPED_TRACE(round);
+        if (round == 1) tiles[kJoker].character = kShiori;   // before the kind that has it
+        if (round == 2) tiles[7].character = kAoi;           // a second kind with Aoi
+        std::array<TileId, 16> carrying{};
+        for (CharacterId c = 0; c < 16; ++c) carrying[c] = TileCharacterTable::tile_carrying(c);
+        const TileCharacterTable table;
+        for (CharacterId c = 0; c < 16; ++c) EXPECT_EQ(carrying[c], table.tile_of(c)) << c;
+    }
+}
+
 TEST_F(TileTableTest, RowCases) {
     const struct {
         const char* what;

@@ -32,6 +32,27 @@ TEST(RandomSourceTest, ReseedingStartsTheSequenceAgain) {
     EXPECT_EQ(a.next_word(), first);
 }
 
+// Seeding again with the seed in use picks up the words it left; every point of the sequence
+// and every later seed must give the standard's words all the same.
+TEST(RandomSourceTest, ReseedingWithTheSameSeedAnywhereGivesTheStandardsWords) {
+    for (const int drawn : {0, 1, 623, 624, 625, 1000, 1247, 1248, 1249, 2000}) {
+        SCOPED_TRACE(drawn);
+        RandomSource mine(9);
+        for (int i = 0; i < drawn; ++i) mine.next_word();
+        for (const std::uint32_t seed : {9u, 9u, 10u, 10u, 9u}) {
+            SCOPED_TRACE(seed);
+            mine.seed_with(seed);
+            std::mt19937 standard(seed);
+            for (int i = 0; i < drawn; ++i) ASSERT_EQ(mine.next_word(), standard()) << i;
+            // A second seeding right after the first, and the words past it.
+            mine.seed_with(seed);
+            standard.seed(seed);
+            for (int i = 0; i < 624 * 2 + 3; ++i) ASSERT_EQ(mine.next_word(), standard()) << i;
+            mine.seed_with(seed);
+        }
+    }
+}
+
 #if defined(__GLIBCXX__)
 // Ranges where the rejection step matters (range just above a power of two, or not dividing
 // 2^32 at all) as well as the small ones the rules use.
