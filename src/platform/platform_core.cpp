@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/platform_internal.h"
 
@@ -157,9 +160,25 @@ bool create_headless_target() {
 
 }  // namespace
 
+namespace {
+
+// Pictures come and go with every screen, most of them 0.1 to 2 MB. glibc raises its mapping
+// threshold to the largest block freed, so once the first screen's pictures were gone the
+// later ones were put on the heap, whose holes it keeps: a window's memory grew for an hour.
+// A fixed threshold gives each picture a mapping of its own, returned when the picture goes.
+void tune_allocator() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024);
+#endif
+}
+
+}  // namespace
+
 int init() {
     auto& s = state();
     if (s.initialised) return set_window_mode(s.windowed);
+    tune_allocator();
     if (s.opts.headless) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -173,11 +192,13 @@ int init() {
     const int img_flags = IMG_INIT_PNG | IMG_INIT_JPG;
     if ((IMG_Init(img_flags) & img_flags) != img_flags) {
         set_error(std::string("cannot start the image decoders: ") + IMG_GetError());
+        s.ahead.clear();
         SDL_Quit();
         return -1;
     }
     if (TTF_Init() != 0) {
         set_error(std::string("cannot start the font renderer: ") + TTF_GetError());
+        s.ahead.clear();
         IMG_Quit();
         SDL_Quit();
         return -1;
