@@ -174,6 +174,7 @@ PicturePtr take_decoded_ahead(std::string_view path) {
     picture->w = done.w;
     picture->h = done.h;
     picture->decoded = std::move(done.surface);
+    ++s.taken_ahead;
     return picture;
 }
 
@@ -425,5 +426,11 @@ int image_size(Handle image, int& w, int& h) {
     h = img->source.h;
     return 0;
 }
+
+namespace testing {
+
+long pictures_decoded_ahead() { return state().taken_ahead; }
+
+}  // namespace testing
 
 }  // namespace platform

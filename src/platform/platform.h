@@ -203,6 +203,8 @@ void fail_window_switch(bool on);
 void set_mouse(int x, int y, int buttons);
 void advance_clock(int ms);
 void set_clock(int ms);
+// Pictures that loads took from the workers of decode_ahead since the start.
+long pictures_decoded_ahead();
 
 struct DrawCall {
     std::string op;           // "image", "stretch", "rotate", "sub", "box", "text", "mask", "present"

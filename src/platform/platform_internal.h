@@ -129,6 +129,7 @@ struct State {
     std::map<std::string, std::future<DecodedAhead>, std::less<>> ahead;
     std::uint64_t ahead_generation = 0;
     std::uint32_t ahead_key_colour = 0;
+    long taken_ahead = 0;
     std::vector<Mask> masks;
     bool mask_active = false;
     SDL_Rect allowed{0, 0, kScreenWidth, kScreenHeight};   // drawing reaches only this
