@@ -72,6 +72,7 @@ protected:
         dir.write("graphic/cut.png", cut.substr(0, cut.size() / 2));
     }
     void TearDown() override {
+        platform::set_transparent_colour(0, 255, 0);   // the colour every other test expects
         platform::shutdown();
         platform::unmount_data_root();
     }
