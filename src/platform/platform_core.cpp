@@ -388,6 +388,25 @@ namespace {
 // Time kept free of idle decoding before the frame must go on, in ms.
 constexpr double kIdleMargin = 2.0;
 
+// Hands back to the system the free pages inside the heaps, at most every few seconds and only
+// with time to spare: the renderer's threads each keep a heap of their own, and what screens
+// free there stays counted as the game's memory until it is returned. True when it ran.
+bool return_free_memory(double left_ms) {
+#if defined(__GLIBC__)
+    constexpr double kEveryMs = 5000.0;
+    constexpr double kNeededMs = 6.0;
+    static double last_ms = 0;
+    const double now = precise_ms();
+    if (left_ms < kNeededMs || now - last_ms < kEveryMs) return false;
+    last_ms = now;
+    malloc_trim(0);
+    return true;
+#else
+    (void)left_ms;
+    return false;
+#endif
+}
+
 // Waits for events until the precise time `until`, handling what arrives. Between frames
 // (`between_frames`) the wait decodes loaded pictures no screen has drawn yet, as long as
 // each is expected to fit in the time left, so a screen seldom has to decode when it draws;
@@ -404,6 +423,7 @@ void wait_until(double until, bool between_frames) {
             state().pacing_epoch_ms + (refresh_slot(now) + 1) * refresh_interval_ms() - now;
         const double nap = state().present_pending ? std::min(left, next_slot) : left;
         if (between_frames && decode_undecoded(nap - kIdleMargin, refresh_interval_ms())) continue;
+        if (between_frames && return_free_memory(nap - kIdleMargin)) continue;
         const double asleep = precise_ms();
         const int woken = SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(nap + 0.999)));
         state().slept_ms += precise_ms() - asleep;
