@@ -25,6 +25,7 @@
 #include "view/battle/battle_preview.h"
 #include "view/scene_tables.h"
 #include "view/scene_view.h"
+#include "view/screens/title_view.h"
 
 namespace app {
 
@@ -81,6 +82,8 @@ Shell& shell() {
     static Shell s;
     return s;
 }
+
+constexpr std::string_view kFontFace = "ＭＳ Ｐ明朝";
 
 void fail(const std::string& what) { std::cerr << "mosaiq: " << what << '\n'; }
 
@@ -382,6 +385,8 @@ int run_game(const ProgramOptions& options, const char* argv0) {
     SoundEffectManager effects;
     mosaiq::TileCharacterTable tiles;
 
+    // fontconfig's start takes as long as the title's pictures: it runs while the window opens.
+    platform::look_up_font_face(kFontFace);
     std::string tried;
     const std::string root = platform::find_data_root(options.data_root, argv0, &tried);
     if (root.empty()) {
@@ -412,6 +417,8 @@ int run_game(const ProgramOptions& options, const char* argv0) {
         fail("data folder " + root + ": " + what_failed);
         return kExitStartupFailed;
     }
+    // The pictures of the first two frames decode while the window opens.
+    platform::decode_ahead({view::kLoadingPicture, view::kTitleBackgroundFile, view::kTitleItemFiles[0]});
     if (platform::set_screen_mode(platform::kScreenWidth, platform::kScreenHeight, 16, 60) != 0) {
         fail("cannot set the screen mode: " + platform::last_error());
         return kExitStartupFailed;
@@ -442,7 +449,7 @@ int run_game(const ProgramOptions& options, const char* argv0) {
          {&MusicManager::load_problems(), &SoundEffectManager::load_problems()}) {
         for (const std::string& problem : *problems) fail(problem);
     }
-    if (platform::set_font_face("ＭＳ Ｐ明朝") != 0 || platform::set_font_size(10) != 0) {
+    if (platform::set_font_face(kFontFace) != 0 || platform::set_font_size(10) != 0) {
         fail("cannot set up the font: " + platform::last_error());
         s.common_scene.reset();
         s.flow.reset();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "platform/platform_internal.h"
 
@@ -459,9 +460,17 @@ const CachedText* text_texture(std::string_view utf8, int size, std::uint32_t co
 
 }  // namespace
 
+void look_up_font_face(std::string_view face) {
+    auto& s = state();
+    if (s.font_lookup.valid()) s.font_lookup.wait();
+    s.font_lookup_face = std::string(face);
+    s.font_lookup = std::async(std::launch::async, find_font_file, s.font_lookup_face);
+}
+
 int set_font_face(std::string_view face) {
     auto& s = state();
-    std::string file = find_font_file(face);
+    std::string file = s.font_lookup.valid() && s.font_lookup_face == face ? s.font_lookup.get()
+                                                                         : find_font_file(face);
     if (file.empty()) {
         set_error("no font found for " + std::string(face) + " (install fonts-ipafont-mincho)");
         return -1;
@@ -531,6 +540,7 @@ void release_graphics() {
     s.mask_active = false;
     s.loaded_pictures.clear();
     s.undecoded.clear();
+    s.ahead.clear();   // waits for the workers still decoding
 }
 
 }  // namespace platform

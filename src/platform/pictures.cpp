@@ -2,7 +2,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <future>
 
 #include "platform/file_checks.h"
 #include "platform/platform_internal.h"
@@ -51,24 +53,21 @@ std::optional<std::string> picture_file(std::string_view path, PictureSides& sid
     return bytes;
 }
 
-SDL_Surface* decode_bytes(std::string_view path, std::string_view bytes, bool see_through_key,
-                          std::uint32_t key_colour) {
+// The decoding itself, for any thread: no error state, no stderr redirection (both are the
+// process's); `why` gets the reason it failed.
+SDL_Surface* decode_surface(std::string_view bytes, bool see_through_key, std::uint32_t key_colour,
+                            int side, std::string& why) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* raw = nullptr;
-    {
-        const QuietStderr quiet;
-        raw = rw != nullptr ? IMG_Load_RW(rw, 0) : nullptr;
-    }
+    SDL_Surface* raw = rw != nullptr ? IMG_Load_RW(rw, 0) : nullptr;
     // Closed here, as for sounds: a decoder that refuses the bytes need not close the stream.
     if (rw != nullptr) SDL_RWclose(rw);
     if (raw == nullptr) {
-        set_error("cannot decode " + std::string(path) + ": " + IMG_GetError());
+        why = IMG_GetError();
         return nullptr;
     }
     // Formats without a header check still may not hand the renderer an oversized picture.
-    if (raw->w > max_side() || raw->h > max_side()) {
-        set_error("cannot decode " + std::string(path) + ": picture larger than " +
-                  std::to_string(max_side()) + " pixels a side");
+    if (raw->w > side || raw->h > side) {
+        why = "picture larger than " + std::to_string(side) + " pixels a side";
         SDL_FreeSurface(raw);
         return nullptr;
     }
@@ -87,6 +86,96 @@ SDL_Surface* decode_bytes(std::string_view path, std::string_view bytes, bool se
     }
     SDL_UnlockSurface(argb);
     return argb;
+}
+
+SDL_Surface* decode_bytes(std::string_view path, std::string_view bytes, bool see_through_key,
+                          std::uint32_t key_colour) {
+    std::string why;
+    SDL_Surface* surface = nullptr;
+    {
+        const QuietStderr quiet;
+        surface = decode_surface(bytes, see_through_key, key_colour, max_side(), why);
+    }
+    if (surface == nullptr) set_error("cannot decode " + std::string(path) + ": " + why);
+    return surface;
+}
+
+std::uint32_t crc32_of(std::string_view bytes) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (const char ch : bytes) c = table[(c ^ static_cast<std::uint8_t>(ch)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t big_endian(std::string_view b, std::size_t at) {
+    return (static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at])) << 24) |
+           (static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 1])) << 16) |
+           (static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 2])) << 8) |
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3]));
+}
+
+// Whether a worker may decode these (already sound) bytes: the decoders must have nothing to
+// say, since only the main thread can keep their messages off stderr. JPEG's decoder is silent;
+// libpng warns about damaged chunks, so every chunk's check sum must hold.
+bool quiet_to_decode(std::string_view b) {
+    if (b.size() >= 2 && static_cast<std::uint8_t>(b[0]) == 0xFF && static_cast<std::uint8_t>(b[1]) == 0xD8) {
+        return true;
+    }
+    if (b.size() < 8 || b.substr(0, 8) != std::string_view("\x89PNG\r\n\x1a\n", 8)) return false;
+    for (std::size_t at = 8; at + 12 <= b.size();) {
+        const std::uint32_t length = big_endian(b, at);
+        if (length > b.size() - at - 12) return false;
+        if (crc32_of(b.substr(at + 4, 4 + length)) != big_endian(b, at + 8 + length)) return false;
+        if (b.substr(at + 4, 4) == "IEND") return true;
+        at += 12 + length;
+    }
+    return false;
+}
+
+DecodedAhead decode_on_worker(const std::string& path, std::uint32_t key_colour, int side) {
+    DecodedAhead out;
+    const auto bytes = read_file(path);
+    std::string why;
+    PictureSides sides;
+    if (!bytes || !picture_bytes_sound(*bytes, why, side, &sides) || !quiet_to_decode(*bytes)) {
+        return out;
+    }
+    SurfacePtr surface(decode_surface(*bytes, true, key_colour, side, why));
+    if (surface == nullptr || surface->w != sides.w || surface->h != sides.h) return out;
+    out.surface = std::move(surface);
+    out.w = sides.w;
+    out.h = sides.h;
+    return out;
+}
+
+// The picture a worker decoded ahead for this file, or null (also when it was decoded for
+// another data set or key colour).
+PicturePtr take_decoded_ahead(std::string_view path) {
+    auto& s = state();
+    const auto it = s.ahead.find(path);
+    if (it == s.ahead.end()) return nullptr;
+    DecodedAhead done = it->second.get();
+    s.ahead.erase(it);
+    if (done.surface == nullptr || s.ahead_generation != mount_generation() ||
+        s.ahead_key_colour != s.key_colour) {
+        return nullptr;
+    }
+    auto picture = std::make_shared<Picture>();
+    picture->file = std::string(path);
+    picture->key_colour = s.key_colour;
+    picture->w = done.w;
+    picture->h = done.h;
+    picture->decoded = std::move(done.surface);
+    ++s.taken_ahead;
+    return picture;
 }
 
 // An off-screen image's texture, cleared to the see-through key colour.
@@ -112,7 +201,8 @@ bool realise(Picture& p) {
     if (!p.failure.empty()) return false;
     if (p.file.empty()) return make_target(p);
     const auto start = std::chrono::steady_clock::now();
-    SDL_Surface* surface = decode_bytes(p.file, p.bytes, true, p.key_colour);
+    const bool ahead = p.decoded != nullptr;
+    SDL_Surface* surface = ahead ? p.decoded.release() : decode_bytes(p.file, p.bytes, true, p.key_colour);
     if (surface != nullptr && (surface->w != p.w || surface->h != p.h)) {
         set_error("cannot decode " + p.file + ": the picture is not the size its header says");
         SDL_FreeSurface(surface);
@@ -129,6 +219,7 @@ bool realise(Picture& p) {
         return false;
     }
     SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    if (ahead) return true;   // its upload alone says little about decoding
     // What the next idle decoding may expect to cost, from what the pictures so far cost.
     const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     double& rate = state().decode_ns_per_pixel;
@@ -211,6 +302,13 @@ int load_image(std::string_view path) {
         img.picture = cached->second.picture.lock();
     }
     if (!img.picture) {
+        img.picture = take_decoded_ahead(path);
+        if (img.picture) {
+            s.loaded_pictures.insert_or_assign(img.file, State::LoadedPicture{mount_generation(), img.picture});
+            s.undecoded.push_back(img.picture);
+        }
+    }
+    if (!img.picture) {
         // The file is read and its header checked now, so a missing or broken picture is
         // told by the load; only the decoding waits.
         PictureSides sides;
@@ -228,6 +326,20 @@ int load_image(std::string_view path) {
     }
     img.source = SDL_Rect{0, 0, img.picture->w, img.picture->h};
     return store_image(std::move(img));
+}
+
+void decode_ahead(std::initializer_list<std::string_view> paths) {
+    auto& s = state();
+    s.ahead.clear();   // waits for any earlier ones
+    s.ahead_generation = mount_generation();
+    s.ahead_key_colour = s.key_colour;
+    // The decoders start here, once, rather than on the workers at the same time.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    for (const std::string_view path : paths) {
+        s.ahead.insert_or_assign(std::string(path),
+                                 std::async(std::launch::async, decode_on_worker, std::string(path),
+                                            s.key_colour, max_side()));
+    }
 }
 
 int load_split_image(std::string_view path, int count, int columns, int rows, int w, int h,
@@ -314,5 +426,11 @@ int image_size(Handle image, int& w, int& h) {
     h = img->source.h;
     return 0;
 }
+
+namespace testing {
+
+long pictures_decoded_ahead() { return state().taken_ahead; }
+
+}  // namespace testing
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,6 +108,10 @@ std::size_t cp932_length(std::string_view utf8);
 // ---- images and drawing ----
 
 int load_image(std::string_view path);
+// Starts decoding pictures the first screen shows on threads of their own while the window
+// opens; the first load_image of each takes the result. Whatever fails there is loaded the
+// usual way, so its load reports it as ever.
+void decode_ahead(std::initializer_list<std::string_view> paths);
 // Splits an image into `count` cells of w x h, `columns` across; fills `out` (resized). 0 / -1.
 int load_split_image(std::string_view path, int count, int columns, int rows, int w, int h,
                      std::vector<Handle>& out);
@@ -141,6 +146,9 @@ bool save_screenshot(const std::string& png_path);   // the back buffer as PNG
 
 // ---- text (UTF-8) ----
 int set_font_face(std::string_view face);        // 0 / -1
+// Starts finding the font file of `face` on a thread of its own, so that fontconfig's start
+// (its configuration and caches) overlaps the window's; set_font_face of that face waits for it.
+void look_up_font_face(std::string_view face);
 int set_font_size(int size);                     // 0 / -1
 int font_size();
 int text_width(std::string_view utf8);
@@ -196,6 +204,8 @@ void fail_window_switch(bool on);
 void set_mouse(int x, int y, int buttons);
 void advance_clock(int ms);
 void set_clock(int ms);
+// Pictures that loads took from the workers of decode_ahead since the start.
+long pictures_decoded_ahead();
 
 struct DrawCall {
     std::string op;           // "image", "stretch", "rotate", "sub", "box", "text", "mask", "present"

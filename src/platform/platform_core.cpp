@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/platform_internal.h"
 
@@ -157,9 +160,25 @@ bool create_headless_target() {
 
 }  // namespace
 
+namespace {
+
+// Pictures come and go with every screen, most of them 0.1 to 2 MB. glibc raises its mapping
+// threshold to the largest block freed, so once the first screen's pictures were gone the
+// later ones were put on the heap, whose holes it keeps: a window's memory grew for an hour.
+// A fixed threshold gives each picture a mapping of its own, returned when the picture goes.
+void tune_allocator() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024);
+#endif
+}
+
+}  // namespace
+
 int init() {
     auto& s = state();
     if (s.initialised) return set_window_mode(s.windowed);
+    tune_allocator();
     if (s.opts.headless) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -173,11 +192,13 @@ int init() {
     const int img_flags = IMG_INIT_PNG | IMG_INIT_JPG;
     if ((IMG_Init(img_flags) & img_flags) != img_flags) {
         set_error(std::string("cannot start the image decoders: ") + IMG_GetError());
+        s.ahead.clear();
         SDL_Quit();
         return -1;
     }
     if (TTF_Init() != 0) {
         set_error(std::string("cannot start the font renderer: ") + TTF_GetError());
+        s.ahead.clear();
         IMG_Quit();
         SDL_Quit();
         return -1;
@@ -376,6 +397,25 @@ namespace {
 // Time kept free of idle decoding before the frame must go on, in ms.
 constexpr double kIdleMargin = 2.0;
 
+// Hands back to the system the free pages inside the heaps, at most every few seconds and only
+// with time to spare: the renderer's threads each keep a heap of their own, and what screens
+// free there stays counted as the game's memory until it is returned. True when it ran.
+bool return_free_memory(double left_ms) {
+#if defined(__GLIBC__)
+    constexpr double kEveryMs = 5000.0;
+    constexpr double kNeededMs = 6.0;
+    static double last_ms = 0;
+    const double now = precise_ms();
+    if (left_ms < kNeededMs || now - last_ms < kEveryMs) return false;
+    last_ms = now;
+    malloc_trim(0);
+    return true;
+#else
+    (void)left_ms;
+    return false;
+#endif
+}
+
 // Waits for events until the precise time `until`, handling what arrives. Between frames
 // (`between_frames`) the wait decodes loaded pictures no screen has drawn yet, as long as
 // each is expected to fit in the time left, so a screen seldom has to decode when it draws;
@@ -392,6 +432,7 @@ void wait_until(double until, bool between_frames) {
             state().pacing_epoch_ms + (refresh_slot(now) + 1) * refresh_interval_ms() - now;
         const double nap = state().present_pending ? std::min(left, next_slot) : left;
         if (between_frames && decode_undecoded(nap - kIdleMargin, refresh_interval_ms())) continue;
+        if (between_frames && return_free_memory(nap - kIdleMargin)) continue;
         const double asleep = precise_ms();
         const int woken = SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(nap + 0.999)));
         state().slept_ms += precise_ms() - asleep;

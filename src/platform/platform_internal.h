@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <future>
 #include <list>
 #include <map>
 #include <memory>
@@ -28,6 +29,18 @@ SDL_RWops* open_stream(std::string_view path);
 // Lets go of every music track, which plays from its open file (audio.cpp).
 void close_music_streams();
 
+struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// A picture a worker thread read and decoded before its first load; no surface when the
+// worker left it to the usual load (a missing, broken or doubtful file).
+struct DecodedAhead {
+    SurfacePtr surface;
+    int w = 0, h = 0;
+};
+
 // What image handles show: a picture of the data set, decoded when first drawn or earlier in
 // a window's idle time (until then only its file's bytes and its size are held), or an
 // off-screen image, made at once.
@@ -42,6 +55,7 @@ struct Picture {
     std::uint32_t key_colour = 0; // the transparent colour when the file was loaded
     int w = 0, h = 0;             // as the file's header declares them
     SDL_Texture* texture = nullptr;
+    SurfacePtr decoded;           // decoded ahead, until its texture is made
     std::string failure;          // why the decoder refused the bytes; drawing then fails
 };
 using PicturePtr = std::shared_ptr<Picture>;
@@ -111,6 +125,11 @@ struct State {
     // Loaded and not drawn yet, oldest first: a window decodes them in its idle time.
     std::deque<std::weak_ptr<Picture>> undecoded;
     double decode_ns_per_pixel = 12.0;   // decoding and upload, as measured so far
+    // Pictures being decoded ahead, by file, for the data set and key colour given here.
+    std::map<std::string, std::future<DecodedAhead>, std::less<>> ahead;
+    std::uint64_t ahead_generation = 0;
+    std::uint32_t ahead_key_colour = 0;
+    long taken_ahead = 0;
     std::vector<Mask> masks;
     bool mask_active = false;
     SDL_Rect allowed{0, 0, kScreenWidth, kScreenHeight};   // drawing reaches only this
@@ -121,6 +140,8 @@ struct State {
     std::uint32_t key_colour = 0x00FF00;
 
     std::string font_file;
+    std::string font_lookup_face;          // the face look_up_font_face is finding
+    std::future<std::string> font_lookup;  // its file, or "" when none fits
     int font_size = 10;
     std::map<int, TTF_Font*> fonts;
     std::map<std::string, CachedText> text_cache;
