@@ -1,0 +1,95 @@
+// A replay at 8x in a real window: the longest frame and the 99th percentile, without the time
+// asleep, over a record's first minutes. Needs a display (run under Xvfb) and a record named by
+// MOSAIQ_REPLAY_RECORD (for example one of `mosaiq --headless --autoplay --matches 3 --record F`).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/shell.h"
+#include "flow/flow_controller.h"
+#include "platform/platform.h"
+#include "replay/replay_player.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr long kFrames = 60L * 60;   // a minute at 60 frames a second
+
+std::string program_path() {
+    char path[PATH_MAX] = {};
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+
+void push_key(SDL_Scancode sc, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = sc;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+    SDL_PushEvent(&e);
+}
+
+void BM_WindowReplayAt8xFrames(benchmark::State& state) {
+    const char* record = std::getenv("MOSAIQ_REPLAY_RECORD");
+    if (std::getenv("DISPLAY") == nullptr || record == nullptr) {
+        state.SkipWithError("needs a display and MOSAIQ_REPLAY_RECORD");
+        return;
+    }
+    std::vector<double> frames;
+    int speed = -1;   // the replay's speed step at the end: 5 is 8x
+    for (auto _ : state) {
+        frames.clear();
+        Clock::time_point last{};
+        double slept = 0;
+        long waits = 0;
+        app::set_frame_hook([&](long frame) {
+            const Clock::time_point now = Clock::now();
+            // The speed goes up a step every ten frames from the 30th, three steps: 1x to 8x.
+            if (frame >= 30 && frame < 90 && frame % 10 == 0) push_key(SDL_SCANCODE_KP_PLUS, (frame / 10) % 2 == 1);
+            if (const flow::FlowController* flow = app::current_flow(); flow && flow->replay()) {
+                speed = flow->replay()->speed();
+            }
+            const double asleep = platform::testing::slept_ms() - slept;
+            slept += asleep;
+            const bool paused = platform::testing::timed_waits() != waits;
+            waits = platform::testing::timed_waits();
+            if (frame > 120 && !paused) {
+                frames.push_back(std::chrono::duration<double, std::milli>(now - last).count() - asleep);
+            }
+            last = now;
+        });
+        slept = platform::testing::slept_ms();
+        waits = platform::testing::timed_waits();
+        app::ProgramOptions options;
+        options.replay = record;
+        options.mute = true;
+        options.frames = kFrames;
+        options.no_keep_records = true;
+        const std::string program = program_path();
+        if (app::run_game(options, program.c_str()) != app::kExitNormal) {
+            state.SkipWithError("the game did not run");
+        }
+        app::set_frame_hook(nullptr);
+    }
+    if (frames.empty()) return;
+    std::sort(frames.begin(), frames.end());
+    state.counters["speed_step"] = speed;
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["longest_ms"] = frames.back();
+    state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
+    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["over_5ms"] = static_cast<double>(
+        frames.end() - std::upper_bound(frames.begin(), frames.end(), 5.0));
+}
+BENCHMARK(BM_WindowReplayAt8xFrames)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
