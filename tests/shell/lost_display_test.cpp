@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -127,16 +128,19 @@ private:
 
 class LostDisplay : public ::testing::TestWithParam<Case> {};
 
-TEST_P(LostDisplay, TheGameEndsPromptlyWithOneLineAndAFailureStatus) {
-    const Case& c = GetParam();
-    if (!on_path("Xvfb")) GTEST_SKIP() << "needs Xvfb (package xvfb)";
-    VirtualDisplay display;
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+// A game started on a display of its own, up to the screen its case asks for.
+struct StartedGame {
+    std::unique_ptr<VirtualDisplay> display;
+    pid_t pid = -1;
+    std::string arrived;   // "ready" once on the screen
+};
 
-    testutil::TempDir scratch;
-    const std::string err_file = scratch.str() + "/stderr.txt";
+StartedGame start_game(const Case& c, const std::string& err_file) {
+    StartedGame out;
+    out.display = std::make_unique<VirtualDisplay>();
+    if (out.display->name().empty()) return out;
     int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
+    if (pipe(ready) != 0) return out;
     // Everything the child needs is made before the fork: other tests of this program may
     // have left threads, so the child only swaps descriptors and starts the game.
     std::vector<std::string> env_text;
@@ -149,7 +153,7 @@ TEST_P(LostDisplay, TheGameEndsPromptlyWithOneLineAndAFailureStatus) {
             continue;
         env_text.push_back(entry);
     }
-    env_text.push_back("DISPLAY=" + display.name());
+    env_text.push_back("DISPLAY=" + out.display->name());
     env_text.push_back("SDL_AUDIODRIVER=dummy");
     env_text.push_back(std::string(kScreenVariable) + "=" + std::to_string(static_cast<int>(c.screen)));
     env_text.push_back(std::string(kFullScreenVariable) + "=" + (c.full_screen ? "1" : "0"));
@@ -163,9 +167,9 @@ TEST_P(LostDisplay, TheGameEndsPromptlyWithOneLineAndAFailureStatus) {
     char* argv[] = {program.data(), filter.data(), disabled.data(), nullptr};
     const int err_fd = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-    ASSERT_TRUE(err_fd >= 0 && null >= 0);
-    const pid_t game = fork();
-    if (game == 0) {
+    if (err_fd < 0 || null < 0) return out;
+    out.pid = fork();
+    if (out.pid == 0) {
         close(ready[0]);
         dup2(null, 0);
         dup2(null, 1);
@@ -176,9 +180,34 @@ TEST_P(LostDisplay, TheGameEndsPromptlyWithOneLineAndAFailureStatus) {
     close(err_fd);
     close(null);
     close(ready[1]);
-    ASSERT_GT(game, 0);
-    const std::string arrived = read_line(ready[0], std::chrono::seconds(90));
+    if (out.pid > 0) out.arrived = read_line(ready[0], std::chrono::seconds(60));
     close(ready[0]);
+    return out;
+}
+
+TEST_P(LostDisplay, TheGameEndsPromptlyWithOneLineAndAFailureStatus) {
+    const Case& c = GetParam();
+    if (!on_path("Xvfb")) GTEST_SKIP() << "needs Xvfb (package xvfb)";
+    testutil::TempDir scratch;
+    const std::string err_file = scratch.str() + "/stderr.txt";
+    // What is tested starts once the game stands on its screen. On a loaded machine a start
+    // (a sanitized build, a fresh server) has now and then stalled before it got there: such a
+    // start is ended and made again, at most three times.
+    StartedGame started;
+    std::string stalled;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        started = start_game(c, err_file);
+        ASSERT_TRUE(started.display && !started.display->name().empty()) << "Xvfb did not start";
+        ASSERT_GT(started.pid, 0);
+        if (started.arrived == "ready") break;
+        kill(started.pid, SIGKILL);
+        waitpid(started.pid, nullptr, 0);
+        stalled += slurp(err_file);
+    }
+    VirtualDisplay& display = *started.display;
+    const pid_t game = started.pid;
+    const std::string arrived = started.arrived;
+    if (arrived != "ready") FAIL() << "the game never reached the screen: " << stalled;
 
     int raw = 0;
     double seconds = -1;
@@ -201,7 +230,6 @@ TEST_P(LostDisplay, TheGameEndsPromptlyWithOneLineAndAFailureStatus) {
         waitpid(game, &raw, 0);
     }
     const std::string err = slurp(err_file);
-    ASSERT_EQ(arrived, "ready") << "the game never reached the screen: " << err;
     std::printf("%s: status %d, ended %.3f s after the server was killed\n", c.name,
                 WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, seconds);
     ASSERT_TRUE(gone) << "still running 10 s after the server went away: " << err;
