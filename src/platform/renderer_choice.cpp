@@ -35,8 +35,9 @@ std::optional<std::string> env(const char* name) {
     return v != nullptr ? std::optional<std::string>(v) : std::nullopt;
 }
 
-// Whether the X server under the window has a direct-rendering extension: without one, every
-// GL client of it draws in software (Xvfb, a remote display, a server without a GPU driver).
+// Whether the X server under the window lets GL clients draw on its GPU: Mesa's drivers go
+// through DRI3 or DRI2, NVIDIA's own through NV-GLX. Without any of them every GL client
+// draws in software (Xvfb, a remote display, a server without a GPU driver).
 void ask_x_server(SDL_Window* window, RendererFacts& facts) {
 #if MOSAIQ_WITH_X11
     SDL_SysWMinfo info;
@@ -48,8 +49,12 @@ void ask_x_server(SDL_Window* window, RendererFacts& facts) {
     Display* display = info.info.x11.display;
     facts.x_display = true;
     int opcode = 0, event = 0, error = 0;
-    facts.server_has_dri = XQueryExtension(display, "DRI3", &opcode, &event, &error) != 0 ||
-                           XQueryExtension(display, "DRI2", &opcode, &event, &error) != 0;
+    for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+        if (XQueryExtension(display, extension, &opcode, &event, &error) != 0) {
+            facts.server_renders_directly = true;
+            return;
+        }
+    }
 #else
     (void)window;
     (void)facts;
@@ -119,7 +124,7 @@ WindowRenderer choose_window_renderer(const RendererFacts& facts) {
     }
     if (gl_forced_to_software(facts.always_software)) return WindowRenderer::kSoftware;
     // Not knowing is no reason to leave the GPU.
-    if (facts.x_display && !facts.server_has_dri) return WindowRenderer::kSoftware;
+    if (facts.x_display && !facts.server_renders_directly) return WindowRenderer::kSoftware;
     return WindowRenderer::kGpu;
 }
 

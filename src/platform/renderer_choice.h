@@ -14,7 +14,8 @@ struct RendererFacts {
     std::optional<std::string> render_driver;    // $SDL_RENDER_DRIVER
     std::optional<std::string> always_software;  // $LIBGL_ALWAYS_SOFTWARE
     bool x_display = false;       // the window is on an X server that could be asked
-    bool server_has_dri = false;  // that server offers DRI3 or DRI2
+    // That server offers direct rendering: DRI3 or DRI2 (Mesa), NV-GLX (NVIDIA's driver).
+    bool server_renders_directly = false;
 };
 
 enum class WindowRenderer {

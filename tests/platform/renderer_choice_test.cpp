@@ -24,7 +24,8 @@ struct Case {
 };
 
 TEST(RendererChoice, TheSettingTheEnvironmentAndTheServerDecide) {
-    // facts: setting, $SDL_RENDER_DRIVER, $LIBGL_ALWAYS_SOFTWARE, X asked, server has DRI.
+    // facts: setting, $SDL_RENDER_DRIVER, $LIBGL_ALWAYS_SOFTWARE, X asked, the server renders
+    // directly (DRI3, DRI2 or NV-GLX).
     const std::vector<Case> cases = {
         {"a GPU behind X", {Renderer::kAuto, kUnset, kUnset, true, true}, kGpu},
         {"Xvfb: X without DRI", {Renderer::kAuto, kUnset, kUnset, true, false}, kSoftware},
