@@ -100,10 +100,13 @@ StartedGame start_game(const Case& c, const std::string& err_file) {
         // The tests run on SDL's dummy driver; this game needs the real display. Sound stays
         // on the dummy driver, so a machine without a sound device adds no line of its own.
         if (entry.starts_with("SDL_VIDEODRIVER=") || entry.starts_with("DISPLAY=") ||
-            entry.starts_with("SDL_AUDIODRIVER="))
+            entry.starts_with("SDL_AUDIODRIVER=") || entry.starts_with("DBUS_SESSION_BUS_ADDRESS="))
             continue;
         env_text.push_back(entry);
     }
+    // Without a session bus libdbus forks a helper from SDL_Init while the game's threads run;
+    // under the sanitizers such a child can hang on an allocator lock. A desktop has a bus.
+    env_text.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/mosaiq-test-bus");
     env_text.push_back("DISPLAY=" + out.display->name());
     env_text.push_back("SDL_AUDIODRIVER=dummy");
     env_text.push_back(std::string(kScreenVariable) + "=" + std::to_string(static_cast<int>(c.screen)));

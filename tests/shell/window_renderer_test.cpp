@@ -61,7 +61,7 @@ TEST_P(WindowRenderer, IsTheOneChosen) {
         bool drop = false;
         for (const char* name : {"SDL_VIDEODRIVER=", "DISPLAY=", "SDL_AUDIODRIVER=", "SDL_RENDER_DRIVER=",
                                  "LIBGL_ALWAYS_SOFTWARE=", "SDL_FRAMEBUFFER_ACCELERATION=",
-                                 "XDG_CONFIG_HOME="}) {
+                                 "XDG_CONFIG_HOME=", "DBUS_SESSION_BUS_ADDRESS="}) {
             drop = drop || entry.starts_with(name);
         }
         if (!drop) env_text.push_back(entry);
@@ -69,6 +69,9 @@ TEST_P(WindowRenderer, IsTheOneChosen) {
     env_text.push_back("DISPLAY=" + display.name());
     env_text.push_back("SDL_AUDIODRIVER=dummy");
     env_text.push_back("XDG_CONFIG_HOME=" + home.str());
+    // Without a session bus libdbus forks a helper from SDL_Init while the game's threads run;
+    // under the sanitizers such a child can hang on an allocator lock. A desktop has a bus.
+    env_text.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + home.str() + "/no-bus");
     env_text.push_back(std::string(kOptionVariable) + "=" + c.option);
     env_text.push_back(std::string(kReportFdVariable) + "=" + std::to_string(report[1]));
     for (const std::string& extra : c.environment) env_text.push_back(extra);
