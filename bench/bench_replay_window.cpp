@@ -1,5 +1,5 @@
-// A replay at 8x in a real window: the longest frame and the 99th percentile, without the time
-// asleep, over a record's first minutes. Needs a display (run under Xvfb) and a record named by
+// A replay at 8x in a real window: the longest frame, the 99th percentile and the frames that
+// draw a step, without the time asleep, over a record's first minutes. Needs a display (run under Xvfb) and a record named by
 // MOSAIQ_REPLAY_RECORD (for example one of `mosaiq --headless --autoplay --matches 3 --record F`).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -22,6 +22,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr long kFrames = 60L * 60;   // a minute at 60 frames a second
+// A frame longer than this drew something: one that shows no new step takes about 0.03 ms.
+constexpr double kDrawingFrameMs = 1.0;
 
 std::string program_path() {
     char path[PATH_MAX] = {};
@@ -89,6 +91,11 @@ void BM_WindowReplayAt8xFrames(benchmark::State& state) {
     state.counters["median_ms"] = frames[frames.size() / 2];
     state.counters["over_5ms"] = static_cast<double>(
         frames.end() - std::upper_bound(frames.begin(), frames.end(), 5.0));
+    // The frames that draw a step of the replay; the others only look at the clock.
+    const auto drawing = std::upper_bound(frames.begin(), frames.end(), kDrawingFrameMs);
+    const auto events = frames.end() - drawing;
+    state.counters["event_frames"] = static_cast<double>(events);
+    if (events > 0) state.counters["event_median_ms"] = *(drawing + events / 2);
 }
 BENCHMARK(BM_WindowReplayAt8xFrames)->Iterations(1)->Unit(benchmark::kSecond);
 

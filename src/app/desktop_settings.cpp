@@ -106,6 +106,14 @@ std::string apply_line(std::string_view line, DesktopSettings& s, std::string& i
         }
         return {};
     }
+    if (key == "renderer") {
+        if (!platform::parse_renderer(value, s.renderer)) {
+            s.renderer = platform::Renderer::kAuto;
+            ignored = "renderer needs auto, gpu or software, not '" +
+                      std::string(value.substr(0, 40)) + "' (ignored)";
+        }
+        return {};
+    }
     return "unknown setting '" + std::string(key.substr(0, 40)) + "'";
 }
 
@@ -134,7 +142,7 @@ SettingsRead parse_settings(std::string_view text, const std::string& file_name)
         std::string ignored;
         const std::string why = apply_line(line, read, ignored);
         if (!ignored.empty()) {
-            out.ignored = file_name + ":" + std::to_string(line_number) + ": " + ignored;
+            out.ignored.push_back(file_name + ":" + std::to_string(line_number) + ": " + ignored);
         }
         if (!why.empty()) {
             out.ignored.clear();
@@ -164,6 +172,7 @@ SettingsRead read_settings(const std::string& path) {
 std::string format_settings(const DesktopSettings& s) {
     return "# Mosaiq settings; the game rewrites this file when you change a setting in play.\n"
            "# opponents: normal or strong, as chosen on the stage screen.\n"
+           "# renderer: how the window draws, auto, gpu or software (read at start-up).\n"
            "music_volume = " +
            std::to_string(s.music_volume) + "\n" +
            "effects_volume = " + std::to_string(s.effects_volume) + "\n" +
@@ -171,6 +180,7 @@ std::string format_settings(const DesktopSettings& s) {
            "focus_mute = " + (s.focus_mute ? "true" : "false") + "\n" +
            "opponents = " + (s.opponents == 1 ? "strong" : "normal") + "\n" +
            "waits_hint = " + (s.waits_hint ? "true" : "false") + "\n" +
+           "renderer = " + platform::renderer_name(s.renderer) + "\n" +
            (s.keep_records ? "" : "keep_records = false\n");
 }
 

@@ -1,10 +1,13 @@
 // The player's settings kept between runs (volumes, mute, the focus rule, the opponents'
-// strength) and where the game's own files go: the settings file and screenshots.
+// strength, the window's renderer) and where the game's own files go: the settings file and screenshots.
 #pragma once
 
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
 
 namespace app {
 
@@ -16,6 +19,7 @@ struct DesktopSettings {
     int opponents = 0;       // the computer seats: 0 normal (ふつう), 1 strong (つよい)
     bool keep_records = true;  // every match played is kept under $XDG_DATA_HOME/mosaiq/records
     bool waits_hint = true;  // the waits hint on the battle table (H)
+    platform::Renderer renderer = platform::Renderer::kAuto;  // how a window draws
 
     friend bool operator==(const DesktopSettings&, const DesktopSettings&) = default;
 };
@@ -27,9 +31,10 @@ struct SettingsRead {
     DesktopSettings settings;  // the defaults unless the file was found and sound
     bool found = false;        // the file exists
     std::string problem;       // "FILE:LINE: why" when the file is damaged; settings are defaults
-    // "FILE:LINE: why" for a value ignored on its own (the opponents' strength, whose default
-    // is a fair answer); the other settings stand and the file may be written again.
-    std::string ignored;
+    // "FILE:LINE: why", one per value ignored on its own (the opponents' strength, the
+    // renderer: their defaults are fair answers); the other settings stand and the file may be
+    // written again.
+    std::vector<std::string> ignored;
 };
 
 // $XDG_CONFIG_HOME/mosaiq/settings.ini, else ~/.config/mosaiq/settings.ini; "" when there is

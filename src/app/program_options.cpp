@@ -54,6 +54,7 @@ const char* usage_text() {
            "                      kept record); headless it prints each match's points\n"
            "  --match N           with --replay: only match N of the file\n"
            "  --no-keep-records   do not keep this run's matches under $XDG_DATA_HOME/mosaiq\n"
+           "  --renderer KIND     how the window draws: auto (default), gpu or software\n"
            "  --help              show this help\n"
            "  --version           show the version\n";
 }
@@ -189,6 +190,14 @@ ParseOutcome parse_command_line(const std::vector<std::string>& args, ProgramOpt
                 return ParseOutcome::kError;
             }
             out.replay_match = static_cast<int>(n);
+        } else if (a == "--renderer") {
+            platform::Renderer renderer = platform::Renderer::kAuto;
+            if (!value(v)) return ParseOutcome::kError;
+            if (!platform::parse_renderer(v, renderer)) {
+                error = "option --renderer needs auto, gpu or software, not '" + v + "'";
+                return ParseOutcome::kError;
+            }
+            out.renderer = renderer;
         } else if (a == "--no-keep-records") {
             out.no_keep_records = true;
         } else {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace app {
 
 struct ProgramOptions {
@@ -34,6 +36,7 @@ struct ProgramOptions {
     std::string replay;                 // --replay: a record file, or "last" (newest kept)
     int replay_match = -1;              // --match: 1-based match of the replay; -1 all
     bool no_keep_records = false;       // --no-keep-records
+    std::optional<platform::Renderer> renderer;  // --renderer: over the settings file's, this run
 };
 
 // "normal" 0, "strong" 1; false for anything else.

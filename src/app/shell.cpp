@@ -146,13 +146,12 @@ bool apply_pending_toggle() {
     return false;
 }
 
-// The settings file first, then this run's command line over it.
-void apply_settings(const ProgramOptions& options) {
+// The settings file first, then this run's command line over it. The file was read before
+// the window opened (`read`): the renderer must be known by then.
+void apply_settings(const ProgramOptions& options, const SettingsRead& read) {
     Shell& s = shell();
-    s.settings_file = settings_path();
-    const SettingsRead read = read_settings(s.settings_file);
     if (!read.problem.empty()) fail(read.problem + " (settings ignored)");
-    if (!read.ignored.empty()) fail(read.ignored);
+    for (const std::string& line : read.ignored) fail(line);
     s.saved = read.settings;
     // The command line's strength is for this run; the screen's choice is remembered.
     const int opponents = options.opponents.value_or(s.saved.opponents);
@@ -393,10 +392,13 @@ int run_game(const ProgramOptions& options, const char* argv0) {
         fail("no data folder found (looked in: " + tried + ")");
         return kExitStartupFailed;
     }
+    s.settings_file = settings_path();
+    const SettingsRead settings_read = read_settings(s.settings_file);
     platform::Options popts;
     popts.headless = options.headless;
     popts.windowed = options.windowed;
     popts.data_root = root;
+    popts.renderer = options.renderer.value_or(settings_read.settings.renderer);
     if (!platform::configure(popts)) {
         fail("data folder " + root + ": " + platform::last_error());
         return kExitStartupFailed;
@@ -436,7 +438,7 @@ int run_game(const ProgramOptions& options, const char* argv0) {
         warn_unless(false,
                     mosaiq::describe_load_failure(mosaiq::TileCharacterTable::kFilePath, report));
     }
-    apply_settings(options);
+    apply_settings(options, settings_read);
     open_kept_record(options, seed);
     if (options.story) s.flow->start_story(options.chapter);
     if (!platform::sound_device_open() || platform::sound_fallback_used()) {

@@ -23,6 +23,13 @@ inline constexpr int kScreenHeight = 600;
 // The longest side of a picture the renderer is handed.
 inline constexpr int kMaxPictureSide = 8192;
 
+// How a window draws. kAuto draws with SDL's software renderer where any GL would be drawn in
+// software anyway (no GPU behind the X server, or Mesa told to), else on the GPU.
+enum class Renderer { kAuto, kGpu, kSoftware };
+// "auto", "gpu", "software"; false for anything else.
+bool parse_renderer(std::string_view text, Renderer& out);
+const char* renderer_name(Renderer renderer);
+
 struct Options {
     bool headless = false;      // dummy video/audio, virtual clock, no window
     bool windowed = true;
@@ -30,6 +37,7 @@ struct Options {
     std::string archive_key;    // empty: $MOSAIQ_ARCHIVE_KEY, else the data set's default key
     // Pictures of the data set with a longer side are refused; it can only be lowered.
     int max_picture_side = kMaxPictureSide;
+    Renderer renderer = Renderer::kAuto;   // a window's; headless always draws in software
 };
 
 // Stores the options; call before init. Also mounts the data root for the file layer.
@@ -238,6 +246,8 @@ long timed_waits();
 long initialisations();
 // Game controllers currently open.
 int open_controllers();
+// SDL's name of the renderer drawing now ("software", "opengl", ...); "" before init.
+std::string renderer_driver();
 }  // namespace testing
 
 }  // namespace platform

@@ -124,12 +124,7 @@ bool create_window() {
             SDL_FreeSurface(icon);
         }
     }
-    s.renderer = SDL_CreateRenderer(
-        s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
-    if (s.renderer == nullptr) {
-        s.renderer = SDL_CreateRenderer(s.window, -1,
-                                        SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    }
+    s.renderer = create_window_renderer(s.window, s.opts.renderer);
     if (s.renderer == nullptr) {
         set_error(std::string("cannot create a renderer: ") + SDL_GetError());
         return false;

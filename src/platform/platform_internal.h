@@ -207,6 +207,9 @@ void press_pad_keys(std::array<std::uint8_t, kKeyCount>& keys, Uint8 button);
 void present_now();
 // From here on a broken connection to the X server ends the program (display_loss.cpp).
 void watch_for_display_loss();
+// The renderer of the window, as the options choose it (renderer_choice.cpp); null with
+// SDL's error when none could be made.
+SDL_Renderer* create_window_renderer(SDL_Window* window, Renderer setting);
 // Milliseconds on the high-resolution clock, for pacing to the display.
 double precise_ms();
 double refresh_interval_ms();

@@ -41,18 +41,28 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += line + '\n';
+    return out;
+}
+
 TEST(DesktopSettings, WhatIsWrittenIsReadBack) {
     testutil::TempDir dir;
     const std::string path = dir.str() + "/config/mosaiq/settings.ini";
     for (const DesktopSettings& s : {DesktopSettings{}, DesktopSettings{0, 100, true, false},
                                      DesktopSettings{37, 5, false, true, 1, true, false},
-                                     DesktopSettings{37, 5, false, true, 0, false, true}}) {
+                                     DesktopSettings{37, 5, false, true, 0, false, true},
+                                     DesktopSettings{50, 50, false, true, 0, true, true,
+                                                     platform::Renderer::kGpu},
+                                     DesktopSettings{50, 50, false, true, 0, true, true,
+                                                     platform::Renderer::kSoftware}}) {
         std::string error;
         ASSERT_TRUE(app::write_settings(path, s, error)) << error;
         const app::SettingsRead read = app::read_settings(path);
         EXPECT_TRUE(read.found);
         EXPECT_TRUE(read.problem.empty()) << read.problem;
-        EXPECT_TRUE(read.ignored.empty()) << read.ignored;
+        EXPECT_TRUE(read.ignored.empty()) << joined(read.ignored);
         EXPECT_EQ(read.settings, s);
     }
     EXPECT_EQ(fs::status(dir.path() / "config" / "mosaiq").permissions() & fs::perms::all,
@@ -115,25 +125,43 @@ TEST(DesktopSettings, ADamagedFileIsIgnoredNamingItsLine) {
     }
 }
 
-// The opponents' strength alone may be wrong without costing the rest of the file: its
-// default is a fair answer, and the player chooses again on the stage screen.
-TEST(DesktopSettings, ABadOpponentsValueAloneIsIgnoredNamingItsLine) {
+// The opponents' strength and the renderer alone may be wrong without costing the rest of the
+// file: their defaults are fair answers, and the player chooses again on the stage screen.
+TEST(DesktopSettings, ABadOpponentsOrRendererValueAloneIsIgnoredNamingItsLine) {
+    using platform::Renderer;
     struct Case {
         std::string text;
         int opponents;
-        const char* ignored;  // "" when nothing is ignored
+        Renderer renderer;
+        std::vector<std::string> ignored;  // each expected in its own line, in order
     };
     const std::vector<Case> cases = {
-        {"music_volume = 40\nopponents = strong\nmute = true\n", 1, ""},
-        {"opponents=normal\r\nmusic_volume = 40\nmute = true\n", 0, ""},
-        {"music_volume = 40\nopponents = hard\nmute = true\n", 0,
-         "s.ini:2: opponents needs normal or strong, not 'hard' (ignored)"},
-        {"opponents = Strong\nmusic_volume = 40\nmute = true\n", 0,
-         "s.ini:1: opponents needs normal or strong, not 'Strong'"},
-        {"opponents =\nmusic_volume = 40\nmute = true\n", 0, "s.ini:1: opponents needs normal or strong, not ''"},
-        {"opponents = strong\nopponents = 2\nmusic_volume = 40\nmute = true\n", 0, "s.ini:2:"},
+        {"music_volume = 40\nopponents = strong\nmute = true\n", 1, Renderer::kAuto, {}},
+        {"opponents=normal\r\nmusic_volume = 40\nmute = true\n", 0, Renderer::kAuto, {}},
+        {"music_volume = 40\nopponents = hard\nmute = true\n", 0, Renderer::kAuto,
+         {"s.ini:2: opponents needs normal or strong, not 'hard' (ignored)"}},
+        {"opponents = Strong\nmusic_volume = 40\nmute = true\n", 0, Renderer::kAuto,
+         {"s.ini:1: opponents needs normal or strong, not 'Strong'"}},
+        {"opponents =\nmusic_volume = 40\nmute = true\n", 0, Renderer::kAuto,
+         {"s.ini:1: opponents needs normal or strong, not ''"}},
+        {"opponents = strong\nopponents = 2\nmusic_volume = 40\nmute = true\n", 0,
+         Renderer::kAuto, {"s.ini:2:"}},
         {"music_volume = 40\nmute = true\nopponents = " + std::string(500, 's') + "\n", 0,
-         "s.ini:3: opponents needs normal or strong, not 'ssss"},
+         Renderer::kAuto, {"s.ini:3: opponents needs normal or strong, not 'ssss"}},
+        {"music_volume = 40\nrenderer = software\nmute = true\n", 0, Renderer::kSoftware, {}},
+        {"renderer=gpu\r\nmusic_volume = 40\nmute = true\n", 0, Renderer::kGpu, {}},
+        {"renderer = auto\nmusic_volume = 40\nmute = true\n", 0, Renderer::kAuto, {}},
+        {"renderer = gpu\nrenderer = opengl\nmusic_volume = 40\nmute = true\n", 0,
+         Renderer::kAuto, {"s.ini:2: renderer needs auto, gpu or software, not 'opengl' (ignored)"}},
+        {"music_volume = 40\nrenderer = Software\nmute = true\n", 0, Renderer::kAuto,
+         {"s.ini:2: renderer needs auto, gpu or software, not 'Software'"}},
+        {"music_volume = 40\nmute = true\nrenderer =\n", 0, Renderer::kAuto,
+         {"s.ini:3: renderer needs auto, gpu or software, not ''"}},
+        // Both wrong: each told on its own line.
+        {"renderer = fast\nmusic_volume = 40\nopponents = hard\nmute = true\n", 0,
+         Renderer::kAuto,
+         {"s.ini:1: renderer needs auto, gpu or software, not 'fast'",
+          "s.ini:3: opponents needs normal or strong, not 'hard'"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 60));
@@ -142,19 +170,19 @@ TEST(DesktopSettings, ABadOpponentsValueAloneIsIgnoredNamingItsLine) {
         EXPECT_EQ(read.settings.music_volume, 40) << "the other settings stand";
         EXPECT_TRUE(read.settings.mute);
         EXPECT_EQ(read.settings.opponents, c.opponents);
-        if (*c.ignored == '\0') {
-            EXPECT_TRUE(read.ignored.empty()) << read.ignored;
-        } else {
-            EXPECT_NE(read.ignored.find(c.ignored), std::string::npos) << read.ignored;
-            EXPECT_EQ(read.ignored.find('\n'), std::string::npos) << "one line";
-            EXPECT_LT(read.ignored.size(), 120u) << "a long value is cut";
+        EXPECT_EQ(read.settings.renderer, c.renderer);
+        ASSERT_EQ(read.ignored.size(), c.ignored.size()) << joined(read.ignored);
+        for (std::size_t i = 0; i < c.ignored.size(); ++i) {
+            EXPECT_NE(read.ignored[i].find(c.ignored[i]), std::string::npos) << read.ignored[i];
+            EXPECT_EQ(read.ignored[i].find('\n'), std::string::npos) << "one line";
+            EXPECT_LT(read.ignored[i].size(), 120u) << "a long value is cut";
         }
     }
     // A damaged line elsewhere still throws the whole file away, and says only that.
     const app::SettingsRead damaged =
-        app::parse_settings("opponents = hard\nmute = maybe\n", "s.ini");
-    EXPECT_NE(damaged.problem.find("s.ini:2: mute"), std::string::npos) << damaged.problem;
-    EXPECT_TRUE(damaged.ignored.empty()) << damaged.ignored;
+        app::parse_settings("opponents = hard\nrenderer = fast\nmute = maybe\n", "s.ini");
+    EXPECT_NE(damaged.problem.find("s.ini:3: mute"), std::string::npos) << damaged.problem;
+    EXPECT_TRUE(damaged.ignored.empty()) << joined(damaged.ignored);
     EXPECT_EQ(damaged.settings, DesktopSettings{});
 }
 

@@ -1,5 +1,6 @@
-// The X server killed under the game, on each screen, in a window and full screen: the game
-// ends within 2 s with one line on stderr and a non-zero status, and never spins on.
+// The X server killed under the game, on each screen, in a window and full screen, drawn in
+// software and through GL: the game ends within 2 s with one line on stderr and a non-zero
+// status, and never spins on.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "../platform/temp_dir.h"
+#include "virtual_display.h"
 #include "app/shell.h"
 #include "flow/flow_controller.h"
 #include "match/match_controller.h"
@@ -28,11 +30,15 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using testutil::on_path;
+using testutil::read_line;
+using testutil::VirtualDisplay;
 
 // What the game started for a case is told through its environment.
 constexpr const char* kScreenVariable = "MOSAIQ_LOST_DISPLAY_SCREEN";
 constexpr const char* kFullScreenVariable = "MOSAIQ_LOST_DISPLAY_FULL_SCREEN";
 constexpr const char* kReadyFdVariable = "MOSAIQ_LOST_DISPLAY_READY_FD";
+constexpr const char* kRendererVariable = "MOSAIQ_LOST_DISPLAY_RENDERER";
 constexpr const char* kGameTest = "LostDisplayGame.DISABLED_PlaysUntilTheDisplayGoes";
 
 enum class Screen { kTitle, kCharacters, kMatch };
@@ -41,27 +47,28 @@ struct Case {
     const char* name;
     Screen screen;
     bool full_screen;
+    // Auto draws in software on Xvfb, which has no direct rendering; gpu goes through GL.
+    platform::Renderer renderer;
 };
 
+constexpr auto kAuto = platform::Renderer::kAuto;
+constexpr auto kGpu = platform::Renderer::kGpu;
 constexpr Case kCases[] = {
-    {"TitleInAWindow", Screen::kTitle, false},
-    {"TitleFullScreen", Screen::kTitle, true},
-    {"CharactersInAWindow", Screen::kCharacters, false},
-    {"CharactersFullScreen", Screen::kCharacters, true},
-    {"MatchInAWindow", Screen::kMatch, false},
-    {"MatchFullScreen", Screen::kMatch, true},
+    {"TitleInAWindow", Screen::kTitle, false, kAuto},
+    {"TitleFullScreen", Screen::kTitle, true, kAuto},
+    {"CharactersInAWindow", Screen::kCharacters, false, kAuto},
+    {"CharactersFullScreen", Screen::kCharacters, true, kAuto},
+    {"MatchInAWindow", Screen::kMatch, false, kAuto},
+    {"MatchFullScreen", Screen::kMatch, true, kAuto},
+    {"TitleInAWindowOnGl", Screen::kTitle, false, kGpu},
+    {"TitleFullScreenOnGl", Screen::kTitle, true, kGpu},
+    {"CharactersInAWindowOnGl", Screen::kCharacters, false, kGpu},
+    {"CharactersFullScreenOnGl", Screen::kCharacters, true, kGpu},
+    {"MatchInAWindowOnGl", Screen::kMatch, false, kGpu},
+    {"MatchFullScreenOnGl", Screen::kMatch, true, kGpu},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
-
-bool on_path(const char* program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-    }
-    return false;
-}
 
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -70,69 +77,13 @@ std::string slurp(const std::string& path) {
     return s.str();
 }
 
-// Waits up to `limit` for the pipe to give a line; "" when nothing came.
-std::string read_line(int fd, std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    std::string line;
-    char c = 0;
-    while (Clock::now() < deadline) {
-        pollfd p{fd, POLLIN, 0};
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (poll(&p, 1, static_cast<int>(std::max<long>(1, left.count()))) <= 0) continue;
-        if (read(fd, &c, 1) != 1) break;
-        if (c == '\n') return line;
-        line += c;
-    }
-    return {};
-}
-
-// A virtual X server on a display number it picks itself.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(fds[1], 3);
-            const int null = open("/dev/null", O_RDWR);
-            dup2(null, 0);
-            dup2(null, 1);
-            dup2(null, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        const std::string number = read_line(fds[0], std::chrono::seconds(20));
-        close(fds[0]);
-        if (!number.empty()) name_ = ":" + number;
-    }
-    ~VirtualDisplay() { kill_server(); }
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
-    const std::string& name() const { return name_; }
-    // As a crash does it: no goodbye to the clients.
-    void kill_server() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
-
 class LostDisplay : public ::testing::TestWithParam<Case> {};
 
 // A game started on a display of its own, up to the screen its case asks for.
 struct StartedGame {
     std::unique_ptr<VirtualDisplay> display;
     pid_t pid = -1;
-    std::string arrived;   // "ready" once on the screen
+    std::string arrived;   // "ready DRIVER" once on the screen, with SDL's name of the renderer
 };
 
 StartedGame start_game(const Case& c, const std::string& err_file) {
@@ -149,15 +100,19 @@ StartedGame start_game(const Case& c, const std::string& err_file) {
         // The tests run on SDL's dummy driver; this game needs the real display. Sound stays
         // on the dummy driver, so a machine without a sound device adds no line of its own.
         if (entry.starts_with("SDL_VIDEODRIVER=") || entry.starts_with("DISPLAY=") ||
-            entry.starts_with("SDL_AUDIODRIVER="))
+            entry.starts_with("SDL_AUDIODRIVER=") || entry.starts_with("DBUS_SESSION_BUS_ADDRESS="))
             continue;
         env_text.push_back(entry);
     }
+    // Without a session bus libdbus forks a helper from SDL_Init while the game's threads run;
+    // under the sanitizers such a child can hang on an allocator lock. A desktop has a bus.
+    env_text.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/mosaiq-test-bus");
     env_text.push_back("DISPLAY=" + out.display->name());
     env_text.push_back("SDL_AUDIODRIVER=dummy");
     env_text.push_back(std::string(kScreenVariable) + "=" + std::to_string(static_cast<int>(c.screen)));
     env_text.push_back(std::string(kFullScreenVariable) + "=" + (c.full_screen ? "1" : "0"));
     env_text.push_back(std::string(kReadyFdVariable) + "=" + std::to_string(ready[1]));
+    env_text.push_back(std::string(kRendererVariable) + "=" + platform::renderer_name(c.renderer));
     std::vector<char*> env;
     for (std::string& entry : env_text) env.push_back(entry.data());
     env.push_back(nullptr);
@@ -199,7 +154,7 @@ TEST_P(LostDisplay, TheGameEndsPromptlyWithOneLineAndAFailureStatus) {
         started = start_game(c, err_file);
         ASSERT_TRUE(started.display && !started.display->name().empty()) << "Xvfb did not start";
         ASSERT_GT(started.pid, 0);
-        if (started.arrived == "ready") break;
+        if (started.arrived.starts_with("ready ")) break;
         kill(started.pid, SIGKILL);
         waitpid(started.pid, nullptr, 0);
         stalled += slurp(err_file);
@@ -207,12 +162,18 @@ TEST_P(LostDisplay, TheGameEndsPromptlyWithOneLineAndAFailureStatus) {
     VirtualDisplay& display = *started.display;
     const pid_t game = started.pid;
     const std::string arrived = started.arrived;
-    if (arrived != "ready") FAIL() << "the game never reached the screen: " << stalled;
+    if (!arrived.starts_with("ready ")) FAIL() << "the game never reached the screen: " << stalled;
+    const std::string driver = arrived.substr(6);
+    if (c.renderer == kAuto) {
+        EXPECT_EQ(driver, "software");
+    } else {
+        EXPECT_NE(driver, "software") << "drawn through GL";
+    }
 
     int raw = 0;
     double seconds = -1;
     bool gone = false;
-    if (arrived == "ready") {
+    {
         display.kill_server();
         const auto killed = Clock::now();
         // Long enough to tell a slow end from one that never comes.
@@ -262,7 +223,9 @@ TEST(LostDisplayGame, DISABLED_PlaysUntilTheDisplayGoes) {
     const char* screen_text = std::getenv(kScreenVariable);
     const char* full_text = std::getenv(kFullScreenVariable);
     const char* fd_text = std::getenv(kReadyFdVariable);
-    ASSERT_TRUE(screen_text != nullptr && full_text != nullptr && fd_text != nullptr)
+    const char* renderer_text = std::getenv(kRendererVariable);
+    ASSERT_TRUE(screen_text != nullptr && full_text != nullptr && fd_text != nullptr &&
+                renderer_text != nullptr)
         << "started by the LostDisplay cases only";
     const auto screen = static_cast<Screen>(std::atoi(screen_text));
     const bool full_screen = std::strcmp(full_text, "1") == 0;
@@ -272,6 +235,9 @@ TEST(LostDisplayGame, DISABLED_PlaysUntilTheDisplayGoes) {
     options.data_root = MOSAIQ_TEST_DATA_DIR;
     options.seed = 3;
     options.mute = true;
+    platform::Renderer renderer = platform::Renderer::kAuto;
+    ASSERT_TRUE(platform::parse_renderer(renderer_text, renderer)) << renderer_text;
+    options.renderer = renderer;
     // The built-in player walks the menus at a person's pace; on the title it would leave at
     // once, so there nobody plays.
     options.autoplay = screen != Screen::kTitle;
@@ -288,7 +254,8 @@ TEST(LostDisplayGame, DISABLED_PlaysUntilTheDisplayGoes) {
                 ASSERT_EQ(platform::set_window_mode(false), 0) << platform::last_error();
             }
         } else if (frame == arrived_at + kSettleFrames) {
-            [[maybe_unused]] const ssize_t n = write(ready_fd, "ready\n", 6);
+            const std::string line = "ready " + platform::testing::renderer_driver() + "\n";
+            [[maybe_unused]] const ssize_t n = write(ready_fd, line.data(), line.size());
         }
     });
     app::run_game(options, nullptr);

@@ -220,7 +220,7 @@ TEST_F(OpponentsChoice, ABadValueIsToldOnceAndTheRestOfTheFileStands) {
     const Seen seen = play(headless(), platform::kKeyRight);
     ASSERT_TRUE(seen.strong);
     const app::SettingsRead read = app::read_settings(settings_file().string());
-    EXPECT_TRUE(read.ignored.empty()) << read.ignored;
+    EXPECT_TRUE(read.ignored.empty()) << read.ignored.front();
     EXPECT_EQ(read.settings.opponents, 1);
     EXPECT_EQ(read.settings.music_volume, 25);
 }

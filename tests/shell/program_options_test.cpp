@@ -62,6 +62,12 @@ TEST(ProgramOptions, OutcomesAndErrors) {
         {{"--replay", "r.jsonl", "--match", "0"}, ParseOutcome::kError, "--match needs a number"},
         {{"--replay", "r.jsonl", "--autoplay"}, ParseOutcome::kError, "cannot be used with --autoplay"},
         {{"--no-keep-records"}, ParseOutcome::kRun, ""},
+        {{"--renderer", "software"}, ParseOutcome::kRun, ""},
+        {{"--renderer"}, ParseOutcome::kError, "needs a value"},
+        {{"--renderer", ""}, ParseOutcome::kError, "--renderer needs auto, gpu or software, not ''"},
+        {{"--renderer", "opengl"}, ParseOutcome::kError, "--renderer needs auto, gpu or software, not 'opengl'"},
+        {{"--renderer", "GPU"}, ParseOutcome::kError, "--renderer needs auto, gpu or software, not 'GPU'"},
+        {{"--renderer=gpu"}, ParseOutcome::kError, "unknown option '--renderer=gpu'"},
     };
     for (const auto& c : cases) {
         app::ProgramOptions o;
@@ -113,6 +119,27 @@ TEST(ProgramOptions, ValuesLand) {
     EXPECT_TRUE(o.no_keep_records);
     ASSERT_EQ(app::parse_command_line({"--windowed"}, o, error), ParseOutcome::kRun);
     EXPECT_TRUE(o.windowed) << "the last of --windowed / --fullscreen wins";
+}
+
+TEST(ProgramOptions, TheRendererLandsAndIsUnsetUnlessGiven) {
+    using platform::Renderer;
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<Renderer> renderer;
+    };
+    const std::vector<Case> cases = {
+        {{}, std::nullopt},
+        {{"--renderer", "auto"}, Renderer::kAuto},
+        {{"--renderer", "gpu"}, Renderer::kGpu},
+        {{"--renderer", "software", "--headless"}, Renderer::kSoftware},
+        {{"--renderer", "gpu", "--renderer", "software"}, Renderer::kSoftware},
+    };
+    for (const auto& c : cases) {
+        app::ProgramOptions o;
+        std::string error;
+        ASSERT_EQ(app::parse_command_line(c.args, o, error), ParseOutcome::kRun) << error;
+        EXPECT_EQ(o.renderer, c.renderer) << c.args.size();
+    }
 }
 
 TEST(ProgramOptions, PlayerKindsLandAndAreUnsetUnlessGiven) {

@@ -76,6 +76,8 @@ TEST(Program, CommandLineMistakesExitWith2AndOneLine) {
         {"--headless --opponents", "needs a value"},
         {"--headless --autoplay --autopilot Strong", "--autopilot needs normal or strong"},
         {"--headless --autopilot normal", "--autopilot is for --autoplay"},
+        {"--headless --renderer opengl", "--renderer needs auto, gpu or software, not 'opengl'"},
+        {"--headless --renderer", "needs a value"},
     };
     for (const auto& c : cases) {
         const ProcessResult r = run_game(c.args);
