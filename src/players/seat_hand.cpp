@@ -230,10 +230,9 @@ int SeatHand::count_in_hand(TileId tile) const {
     const SeatRecord* r = record();
     if (r == nullptr || !valid_tile_kind(tile)) return 0;
     const int n = in_use(r->hand_count, kHandSlots);
-    // Over all nine slots without branches: every call check asks.
+    // Every call check asks; the hands asked hold the same number of tiles turn after turn.
     int count = 0;
-#pragma GCC unroll 9
-    for (int i = 0; i < kHandSlots; ++i) count += (i < n) & (r->hand[at(i)].tile == tile);
+    for (int i = 0; i < n; ++i) count += r->hand[at(i)].tile == tile ? 1 : 0;
     return count;
 }
 

@@ -32,12 +32,21 @@ bool SeatStatus::reset() {
     r->hand_count = 0;
     r->meld_count = 0;
     r->river_count = 0;
-    const TileSlot hand_slot{mosaiq::kNoTile, hand_face_default(seat_), hand_orient_default(seat_),
-                             0, 0};
-    const TileSlot table_slot{mosaiq::kNoTile, kFaceUp, table_orient_default(seat_), 0, 0};
-    r->hand.fill(hand_slot);
-    r->melds.fill(table_slot);
-    r->river.fill(table_slot);
+    // Field by field: a whole slot built first and copied goes through the stack in pieces
+    // of other sizes than it is read back in, and every seat is reset on every hand.
+    const auto clear = [](TileSlot& slot, std::int32_t face, std::uint8_t orient) {
+        slot.tile = mosaiq::kNoTile;
+        slot.face = face;
+        slot.orient = orient;
+        slot.cursor = 0;
+        slot.claimed = 0;
+    };
+    const std::int32_t hand_face = hand_face_default(seat_);
+    const std::uint8_t hand_orient = hand_orient_default(seat_);
+    const std::uint8_t table_orient = table_orient_default(seat_);
+    for (TileSlot& slot : r->hand) clear(slot, hand_face, hand_orient);
+    for (TileSlot& slot : r->melds) clear(slot, kFaceUp, table_orient);
+    for (TileSlot& slot : r->river) clear(slot, kFaceUp, table_orient);
     r->card_state.fill(0);
     r->active_card_count = 0;
     r->deal_offer_done = 0;
