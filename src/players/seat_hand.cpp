@@ -278,7 +278,8 @@ bool SeatHand::append_to_hand(TileId tile) {
     if (r == nullptr || r->hand_count < 0 || r->hand_count >= kHandSlots) return false;
     r->hand[at(r->hand_count)].tile = tile;
     ++r->hand_count;
-    return set_last_added(tile);
+    r->last_added_tile = tile;   // as set_last_added, without a second call on every draw
+    return true;
 }
 
 bool SeatHand::set_last_added(TileId tile) {
