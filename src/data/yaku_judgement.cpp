@@ -102,17 +102,18 @@ Counts unpack(PackedCounts packed) {
 
 // Caller-given counts packed, when they are `places` tiles, each count within a hand.
 bool pack_counts(const Counts& have, int places, PackedCounts& packed) {
-    int counted = 0;
+    // Summed without sign: a count far out of range must not overflow; it fails anyway.
+    std::uint32_t counted = 0;
     bool in_range = true;
     PackedCounts p = 0;
     for (int kind = 0; kind < kTileKindCount; ++kind) {
         const int c = have[static_cast<std::size_t>(kind)];
         in_range &= static_cast<unsigned>(c) <= static_cast<unsigned>(kPlaces);
-        counted += c;
+        counted += static_cast<std::uint32_t>(c);
         p |= static_cast<PackedCounts>(c & 15) << (4 * kind);
     }
     packed = p;
-    return in_range && counted == places;
+    return in_range && counted == static_cast<std::uint32_t>(places);
 }
 
 // Whether a packed word holds counts of exactly `places` tiles: every nibble of kinds 0..9 at
