@@ -1,5 +1,5 @@
-// Hand judgement speed: evaluate and analyse_waits against a baseline that only counts the
-// tiles and scans the records' need rows once.
+// Hand judgement speed: evaluate, analyse_waits, the win and reach tests and the counting
+// they start with, against a baseline that only counts the tiles and scans the need rows once.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/hand_counts.h"
 #include "data/rules_state.h"
 #include "data/tile_character_table.h"
 #include "data/yaku_table.h"
@@ -125,9 +126,46 @@ void BM_AnalyseWaits(benchmark::State& state) {
     state.SetLabel(std::to_string(yaku.count()) + " rows");
 }
 
+// The win test of every draw: counting the nine tiles, their rank and the memo's answer.
+void BM_Wins(benchmark::State& state) {
+    load(static_cast<int>(state.range(0)));
+    const auto nine = hands<9>(4096);
+    const YakuTable yaku;
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(yaku.wins(nine[i++ & 4095]));
+    state.SetLabel(std::to_string(yaku.count()) + " rows");
+}
+
+// The reach test of every draw: the nine packed once, then the discards that leave a wait.
+void BM_TenpaiDiscards(benchmark::State& state) {
+    load(static_cast<int>(state.range(0)));
+    const auto nine = hands<9>(4096);
+    const YakuTable yaku;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const PackedCounts packed = YakuTable::pack(nine[i++ & 4095]);
+        benchmark::DoNotOptimize(yaku.tenpai_discards(packed));
+    }
+    state.SetLabel(std::to_string(yaku.count()) + " rows");
+}
+
+// Packing nine tiles and ranking the counts: what every question on a hand starts with.
+void BM_PackAndRank(benchmark::State& state) {
+    const auto nine = hands<9>(4096);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        int counted = 0;
+        const PackedCounts packed = pack_tiles(std::span<const TileId, 9>(nine[i++ & 4095]), counted);
+        benchmark::DoNotOptimize(rank_of(packed) + counted);
+    }
+}
+
 // Argument 0: the shipped table; 1: a full table of 255 rows.
 BENCHMARK(BM_Baseline)->Arg(0)->Arg(1);
 BENCHMARK(BM_Evaluate)->Arg(0)->Arg(1);
 BENCHMARK(BM_AnalyseWaits)->Arg(0)->Arg(1);
+BENCHMARK(BM_Wins)->Arg(0)->Arg(1);
+BENCHMARK(BM_TenpaiDiscards)->Arg(0)->Arg(1);
+BENCHMARK(BM_PackAndRank);
 
 }  // namespace

@@ -148,6 +148,30 @@ void BM_NormalPon(benchmark::State& state) {
     });
 }
 
+// The rules work of a seat's turn and of a call check, on the same tables: the win test
+// after a draw, the display sort of the nine tiles as they stood (laid back each time), and
+// whether a discard can be won on or called.
+void BM_SeatWinTest(benchmark::State& state) {
+    over(state, moments().turns,
+         [](Moment& m) { return players::SeatActions(m.table, m.seat).is_complete(); });
+}
+void BM_SeatSort(benchmark::State& state) {
+    over(state, moments().turns, [](Moment& m) {
+        players::SeatRecord& r = *m.table.seat(m.seat);
+        const auto as_drawn = r.hand;
+        const bool sorted = players::SeatHand(m.table, m.seat).sort_hand();
+        r.hand = as_drawn;
+        return sorted;
+    });
+}
+void BM_SeatRonAndPonTest(benchmark::State& state) {
+    over(state, moments().calls, [](Moment& m) {
+        // A fresh role each time, so the waits are worked out rather than remembered.
+        const players::SeatClaims claims(m.table, m.seat);
+        return claims.can_ron(m.discard) + 2 * claims.can_pon(m.discard);
+    });
+}
+
 // The card choice reads the live match, so it is timed by hand at the computers' turns of
 // matches played on; the seconds between are not counted.
 void card_choice(benchmark::State& state, bool strong) {
@@ -205,6 +229,9 @@ BENCHMARK(BM_StrongReach);
 BENCHMARK(BM_NormalReach);
 BENCHMARK(BM_StrongPon);
 BENCHMARK(BM_NormalPon);
+BENCHMARK(BM_SeatWinTest);
+BENCHMARK(BM_SeatSort);
+BENCHMARK(BM_SeatRonAndPonTest);
 BENCHMARK(BM_StrongCard)->UseManualTime()->Iterations(50);
 BENCHMARK(BM_NormalCard)->UseManualTime()->Iterations(50);
 BENCHMARK(BM_StrongOutlookBuild)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -92,63 +92,42 @@ bool plain_hand(const Counts& have, std::int64_t& value) {
     return true;
 }
 
-// Per-kind counts of the tiles with ids 0..9, and how many tiles that was.
-template <std::size_t N>
-Counts count_tiles(std::span<const TileId, N> hand, int& counted) {
-    // Without branches: hands hold every kind in every order. Other values count at the end.
-    std::array<int, kTileKindCount + 1> all{};
-#pragma GCC unroll 9   // every judgement counts its hand
-    for (TileId t : hand) {
-        const bool kind = t >= 0 && t < kTileKindCount;
-        ++all[static_cast<std::size_t>(kind ? t : kTileKindCount)];
-    }
+Counts unpack(PackedCounts packed) {
     Counts have{};
-    std::copy_n(all.begin(), kTileKindCount, have.begin());
-    counted = static_cast<int>(N) - all[kTileKindCount];
+    for (int kind = 0; kind < kTileKindCount; ++kind) {
+        have[static_cast<std::size_t>(kind)] = packed_count(packed, kind);
+    }
     return have;
 }
 
-// Every judgement depends only on the per-kind counts, and there are few of them: 48,620 ways
-// to count nine tiles over ten kinds and 24,310 for eight. Answers are kept by the rank of the
-// counts and forgotten when the tables change.
-constexpr int kBinomialRows = kPlaces + kTileKindCount;
-constexpr auto kBinomial = [] {
-    std::array<std::array<std::int32_t, kPlaces + 1>, kBinomialRows> c{};
-    for (int n = 0; n < kBinomialRows; ++n) {
-        c[n][0] = 1;
-        for (int k = 1; k <= kPlaces && k <= n; ++k) c[n][k] = c[n - 1][k - 1] + (k <= n - 1 ? c[n - 1][k] : 0);
-    }
-    return c;
-}();
-
-// Rank of counts with the given total among all counts of that total (combinatorial number
-// system over the sorted tiles, tile i of kind t at position t + i). kRankStep sums the terms
-// of one kind's tiles at once: `before` tiles of lower kinds, then `count` of this kind.
-using RankSteps = std::array<std::array<std::int32_t, kPlaces + 1>, kPlaces + 1>;
-constexpr auto kRankStep = [] {
-    std::array<RankSteps, kTileKindCount> step{};
+// Caller-given counts packed, when they are `places` tiles, each count within a hand.
+bool pack_counts(const Counts& have, int places, PackedCounts& packed) {
+    // Summed without sign: a count far out of range must not overflow; it fails anyway.
+    std::uint32_t counted = 0;
+    bool in_range = true;
+    PackedCounts p = 0;
     for (int kind = 0; kind < kTileKindCount; ++kind) {
-        for (int before = 0; before <= kPlaces; ++before) {
-            std::int32_t sum = 0;
-            for (int count = 1; before + count <= kPlaces; ++count) {
-                const int i = before + count;
-                sum += kBinomial[kind + i - 1][i];
-                step[kind][before][count] = sum;
-            }
-        }
+        const int c = have[static_cast<std::size_t>(kind)];
+        in_range &= static_cast<unsigned>(c) <= static_cast<unsigned>(kPlaces);
+        counted += static_cast<std::uint32_t>(c);
+        p |= static_cast<PackedCounts>(c & 15) << (4 * kind);
     }
-    return step;
-}();
+    packed = p;
+    return in_range && counted == static_cast<std::uint32_t>(places);
+}
 
-int counts_rank(const Counts& have) {
-    int rank = 0;
-    int before = 0;
-#pragma GCC unroll 10   // every judgement ranks its hand: no loop overhead here
-    for (int kind = 0; kind < kTileKindCount; ++kind) {
-        rank += kRankStep[kind][before][have[kind]];
-        before += have[kind];
-    }
-    return rank;
+// Whether a packed word holds counts of exactly `places` tiles: every nibble of kinds 0..9 at
+// most 9 and nothing above them.
+bool packs(PackedCounts packed, int places) {
+    constexpr PackedCounts kLows = 0x11'1111'1111ull;
+    if ((packed >> (4 * kTileKindCount)) != 0) return false;
+    // A nibble above 9 has its top bit and one of the two middle ones set.
+    const PackedCounts above_nine = (packed >> 3) & ((packed >> 2) | (packed >> 1)) & kLows;
+    if (above_nine != 0) return false;
+    // Even and odd nibbles summed in bytes (each at most 18), then all bytes.
+    constexpr PackedCounts kByteLows = 0x0F'0F0F'0F0Full;
+    const PackedCounts pairs = (packed & kByteLows) + ((packed >> 4) & kByteLows);
+    return ((pairs * 0x01'0101'0101ull) >> 32 & 0xFF) == static_cast<PackedCounts>(places);
 }
 
 constexpr std::int16_t kNotKnown = -3;
@@ -174,6 +153,11 @@ struct EvaluationMemo {
     std::vector<std::uint32_t> known_records;
     std::vector<std::uint32_t> known_waits;
     std::vector<std::uint32_t> known_discards;
+    // The last nine tiles ranked and their rank: a draw asks whether the nine win, then which
+    // discards leave a wait, and often again before the discard. A rank depends on the counts
+    // alone, so no change of the tables makes it stale.
+    PackedCounts last_nine = ~PackedCounts{0};
+    std::uint32_t last_nine_rank = 0;
 };
 
 TileMask work_out_waits(const Counts& have);
@@ -182,9 +166,11 @@ TileMask work_out_waits(const Counts& have);
 // tables the answers worked out before are forgotten.
 void renew(EvaluationMemo& m, std::uint64_t generation) {
     if (m.nine.empty()) {
-        m.nine.assign(static_cast<std::size_t>(kBinomial[kBinomialRows - 1][kPlaces]), {});
+        using hand_rank_detail::kBinomial;
+        constexpr int kRows = hand_rank_detail::kRows;
+        m.nine.assign(static_cast<std::size_t>(kBinomial[kRows - 1][kPlaces]), {});
         m.value.assign(m.nine.size(), 0);
-        m.waits.assign(static_cast<std::size_t>(kBinomial[kBinomialRows - 2][kPlaces - 1]), -1);
+        m.waits.assign(static_cast<std::size_t>(kBinomial[kRows - 2][kPlaces - 1]), -1);
     } else {
         if (m.known_records.size() + m.known_discards.size() > m.nine.size() / 8) {
             std::fill(m.nine.begin(), m.nine.end(), NineAnswers{});
@@ -278,10 +264,19 @@ TileMask record_waits(const YakuPlan& plan, const Counts& have) {
     return mask;
 }
 
+std::size_t nine_rank(EvaluationMemo& m, PackedCounts nine) {
+    if (nine != m.last_nine) {
+        m.last_nine = nine;
+        m.last_nine_rank = static_cast<std::uint32_t>(rank_of(nine));
+    }
+    return m.last_nine_rank;
+}
+
 // The memo's answer for nine counted tiles: a yaku index, kPlainHand or kNotComplete.
-std::int16_t judged(EvaluationMemo& m, const Counts& have, std::size_t rank) {
+std::int16_t judged(EvaluationMemo& m, PackedCounts nine, std::size_t rank) {
     if (m.nine[rank].record != kNotKnown) return m.nine[rank].record;
     const RulesState& state = rules_state();
+    const Counts have = unpack(nine);
     m.known_records.push_back(static_cast<std::uint32_t>(rank));
     m.nine[rank].record = kNotComplete;
     for (int i = 0; i < state.yaku_count; ++i) {
@@ -299,12 +294,12 @@ std::int16_t judged(EvaluationMemo& m, const Counts& have, std::size_t rank) {
 }
 
 // The memo's answer for eight counted tiles.
-WaitResult waits_of(const Counts& have) {
+WaitResult waits_of(PackedCounts eight) {
     EvaluationMemo& m = memo();
-    const auto rank = static_cast<std::size_t>(counts_rank(have));
+    const auto rank = static_cast<std::size_t>(rank_of(eight));
     if (m.waits[rank] < 0) {
         m.known_waits.push_back(static_cast<std::uint32_t>(rank));
-        m.waits[rank] = static_cast<std::int16_t>(work_out_waits(have));
+        m.waits[rank] = static_cast<std::int16_t>(work_out_waits(unpack(eight)));
     }
     WaitResult result;
     if (m.waits[rank] != 0) {
@@ -314,24 +309,51 @@ WaitResult waits_of(const Counts& have) {
     return result;
 }
 
+// Kinds of which one discard leaves the nine counted tiles tenpai.
+std::uint16_t discards_of(PackedCounts nine) {
+    EvaluationMemo& m = memo();
+    const std::size_t rank = nine_rank(m, nine);
+    if (m.nine[rank].discards < 0) {
+        m.known_discards.push_back(static_cast<std::uint32_t>(rank));
+        std::uint16_t kinds = 0;
+        for (int kind = 0; kind < kTileKindCount; ++kind) {
+            if (packed_count(nine, kind) > 0 &&
+                waits_of(nine - (PackedCounts{1} << (4 * kind))).tenpai == 1) {
+                kinds = static_cast<std::uint16_t>(kinds | 1u << kind);
+            }
+        }
+        m.nine[rank].discards = static_cast<std::int16_t>(kinds);
+    }
+    return static_cast<std::uint16_t>(m.nine[rank].discards);
+}
+
 }  // namespace
 
 TileCounts YakuTable::count(std::span<const TileId> tiles) {
+    Counts have{};
+    for (const TileId t : tiles) {
+        if (t >= 0 && t < kTileKindCount) ++have[static_cast<std::size_t>(t)];
+    }
+    return have;
+}
+
+PackedCounts YakuTable::pack(std::span<const TileId, 9> nine) {
     int counted = 0;
-    return count_tiles(tiles, counted);
+    const PackedCounts packed = pack_tiles(nine, counted);
+    return counted == kPlaces ? packed : kNotNine;
 }
 
 YakuResult YakuTable::evaluate(std::span<const TileId, 9> hand) const {
     static const YakuName kNoYaku(kNoYakuName);
     int counted = 0;
-    const Counts have = count_tiles(hand, counted);
+    const PackedCounts nine = pack_tiles(hand, counted);
     YakuResult result;
     result.name = kNoYaku;
     if (counted != kPlaces) return result;
     const RulesState& state = rules_state();
     EvaluationMemo& m = memo();
-    const auto rank = static_cast<std::size_t>(counts_rank(have));
-    const std::int16_t found = judged(m, have, rank);
+    const std::size_t rank = nine_rank(m, nine);
+    const std::int16_t found = judged(m, nine, rank);
     if (found >= 0) {
         result.name = state.yaku[found].name;
         result.value = state.yaku[found].points;
@@ -345,62 +367,57 @@ YakuResult YakuTable::evaluate(std::span<const TileId, 9> hand) const {
 
 bool YakuTable::wins(std::span<const TileId, 9> hand) const {
     int counted = 0;
-    const Counts have = count_tiles(hand, counted);
+    const PackedCounts nine = pack_tiles(hand, counted);
     if (counted != kPlaces) return false;
-    return judged(memo(), have, static_cast<std::size_t>(counts_rank(have))) != kNotComplete;
+    EvaluationMemo& m = memo();
+    return judged(m, nine, nine_rank(m, nine)) != kNotComplete;
+}
+
+bool YakuTable::wins(PackedCounts nine) const {
+    if (!packs(nine, kPlaces)) return false;
+    EvaluationMemo& m = memo();
+    return judged(m, nine, nine_rank(m, nine)) != kNotComplete;
 }
 
 WaitResult YakuTable::analyse_waits(std::span<const TileId, 8> hand) const {
     int counted = 0;
-    const Counts have = count_tiles(hand, counted);
+    const PackedCounts eight = pack_tiles(hand, counted);
     if (counted != kPlaces - 1) return {};
-    return waits_of(have);
+    return waits_of(eight);
 }
 
-namespace {
-
-// Whether caller-given counts are `places` tiles, each count within a hand.
-bool counts_tiles(const Counts& have, int places) {
-    int counted = 0;
-    for (const int c : have) {
-        if (c < 0 || c > kPlaces) return false;
-        counted += c;
-    }
-    return counted == places;
+WaitResult YakuTable::analyse_waits(PackedCounts eight) const {
+    return packs(eight, kPlaces - 1) ? waits_of(eight) : WaitResult{};
 }
-
-}  // namespace
 
 WaitResult YakuTable::analyse_waits_without(const TileCounts& nine, TileId kind) const {
-    if (kind < 0 || kind >= kTileKindCount || nine[static_cast<std::size_t>(kind)] <= 0) return {};
-    Counts have = nine;
-    --have[static_cast<std::size_t>(kind)];
-    if (!counts_tiles(have, kPlaces - 1)) return {};
-    return waits_of(have);
+    PackedCounts packed = 0;
+    if (!pack_counts(nine, kPlaces, packed)) return {};
+    return analyse_waits_without(packed, kind);
+}
+
+WaitResult YakuTable::analyse_waits_without(PackedCounts nine, TileId kind) const {
+    if (kind < 0 || kind >= kTileKindCount || !packs(nine, kPlaces) || packed_count(nine, kind) == 0)
+        return {};
+    return waits_of(nine - (PackedCounts{1} << (4 * kind)));
 }
 
 std::uint16_t YakuTable::tenpai_discards(const TileCounts& nine) const {
-    if (!counts_tiles(nine, kPlaces)) return 0;
-    EvaluationMemo& m = memo();
-    const auto rank = static_cast<std::size_t>(counts_rank(nine));
-    if (m.nine[rank].discards < 0) {
-        m.known_discards.push_back(static_cast<std::uint32_t>(rank));
-        std::uint16_t kinds = 0;
-        for (TileId kind = 0; kind < kTileKindCount; ++kind) {
-            if (analyse_waits_without(nine, kind).tenpai == 1) {
-                kinds = static_cast<std::uint16_t>(kinds | 1u << kind);
-            }
-        }
-        m.nine[rank].discards = static_cast<std::int16_t>(kinds);
-    }
-    return static_cast<std::uint16_t>(m.nine[rank].discards);
+    PackedCounts packed = 0;
+    if (!pack_counts(nine, kPlaces, packed)) return 0;
+    return discards_of(packed);
+}
+
+std::uint16_t YakuTable::tenpai_discards(PackedCounts nine) const {
+    return packs(nine, kPlaces) ? discards_of(nine) : 0;
 }
 
 std::int32_t YakuTable::value_of_counts(const TileCounts& nine) const {
-    if (!counts_tiles(nine, kPlaces)) return 0;
+    PackedCounts packed = 0;
+    if (!pack_counts(nine, kPlaces, packed)) return 0;
     EvaluationMemo& m = memo();
-    const auto rank = static_cast<std::size_t>(counts_rank(nine));
-    const std::int16_t found = judged(m, nine, rank);
+    const std::size_t rank = nine_rank(m, packed);
+    const std::int16_t found = judged(m, packed, rank);
     if (found >= 0) return rules_state().yaku[found].points;
     return found == kPlainHand ? m.value[rank] : 0;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/hand_counts.h"
 #include "data/load_report.h"
 #include "data/tile_character_table.h"
 
@@ -76,19 +77,29 @@ public:
     virtual YakuResult evaluate(std::span<const TileId, 9> hand) const;
     // Eight tiles: which kinds would make the hand win.
     virtual WaitResult analyse_waits(std::span<const TileId, 8> hand) const;
+    // The same for packed counts of eight tiles (see pack_tiles); no waits for any other word.
+    WaitResult analyse_waits(PackedCounts eight) const;
 
     // Tiles per kind; ids outside 0..9 are not counted.
     static TileCounts count(std::span<const TileId> tiles);
+    // Packed counts of nine tiles, for asking several questions of one hand; kNotNine when
+    // fewer than nine have ids 0..9. The packed questions below answer as for such a hand
+    // (not winning, no waits) for any word that is not the counts of nine tiles.
+    static constexpr PackedCounts kNotNine = ~PackedCounts{0};
+    static PackedCounts pack(std::span<const TileId, 9> nine);
     // Whether nine tiles win: evaluate's `complete`, without naming the yaku.
     bool wins(std::span<const TileId, 9> hand) const;
+    bool wins(PackedCounts nine) const;
     // analyse_waits of the eight tiles left when one tile of `kind` leaves the nine tiles
     // counted in `nine`; not tenpai when those are not nine or hold no such tile. Judging every
     // discard of a hand this way counts the hand once.
     WaitResult analyse_waits_without(const TileCounts& nine, TileId kind) const;
+    WaitResult analyse_waits_without(PackedCounts nine, TileId kind) const;
     // The kinds (bit k for kind k, the joker bit 0) of which one discard leaves the nine tiles
     // counted in `nine` tenpai; 0 when those are not nine. Remembered per hand, so a seat
     // that cannot reach learns it without judging each discard.
     std::uint16_t tenpai_discards(const TileCounts& nine) const;
+    std::uint16_t tenpai_discards(PackedCounts nine) const;
     // evaluate's value for nine counted tiles, without naming the yaku: a look-ahead asks it
     // for every tile it might draw. 0 when the counts are not nine or do not win.
     std::int32_t value_of_counts(const TileCounts& nine) const;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
 #include <optional>
 #include <span>
 
@@ -231,9 +230,9 @@ int SeatActions::find_tenpai_discard(TileMask& out, std::uint8_t first_only, int
     const int melded = laid - n;
     // One candidate: the eight other tiles must be one from winning. Discards of the same kind
     // leave the same eight tiles, so each kind is judged once, from one count of the nine.
-    const mosaiq::TileCounts nine = mosaiq::YakuTable::count(std::span(tiles).first<9>());
+    const mosaiq::PackedCounts nine = mosaiq::YakuTable::pack(std::span(tiles).first<9>());
     // Most hands have no such discard, and the table remembers which kinds do per hand.
-    const bool all_counted = std::accumulate(nine.begin(), nine.end(), 0) == 9;
+    const bool all_counted = nine != mosaiq::YakuTable::kNotNine;
     const std::uint16_t leaves_tenpai = all_counted ? yaku.tenpai_discards(nine) : 0;
     if (all_counted && leaves_tenpai == 0) {
         out = 0;

@@ -29,31 +29,35 @@ bool SeatClaims::can_ron(TileId tile) const {
     const SeatRecord* r = record();
     if (r == nullptr || tile == kNoTile || tile == mosaiq::kJoker) return false;
     // Hand tiles in use, then melded tiles; the first eight of them win with the discard
-    // when it is one of their waits.
-    std::array<TileId, 8> eight{};
+    // when it is one of their waits. Waits depend on the counts alone, so the counts are what
+    // is kept between discards.
+    int counted = 0;
+    mosaiq::PackedCounts eight = 0;
     if (r->hand_count == 8) {
         // Eight in hand, as between turns without a call: those eight.
+        std::array<TileId, 8> tiles{};
 #pragma GCC unroll 8
-        for (std::size_t h = 0; h < eight.size(); ++h) eight[h] = r->hand[h].tile;
+        for (std::size_t h = 0; h < tiles.size(); ++h) tiles[h] = r->hand[h].tile;
+        eight = mosaiq::pack_tiles(std::span<const TileId, 8>(tiles), counted);
     } else {
-        eight.fill(kNoTile);
+        std::array<TileId, 8> tiles{};
+        tiles.fill(kNoTile);
         std::size_t k = 0;
         for (int h = 0; h < std::clamp(r->hand_count, 0, kHandSlots) && k < 8; ++h) {
-            eight[k++] = r->hand[at(h)].tile;
+            tiles[k++] = r->hand[at(h)].tile;
         }
         for (int m = 0; m < std::clamp(r->meld_count, 0, kMeldSlots) && k < 8; ++m) {
-            eight[k++] = r->melds[at(m)].tile;
+            tiles[k++] = r->melds[at(m)].tile;
         }
+        eight = mosaiq::pack_tiles(std::span<const TileId, 8>(tiles), counted);
     }
+    // Fewer than eight counted tiles never wait: one key for all of them.
+    if (counted != 8) eight = mosaiq::YakuTable::kNotNine;
     const std::uint64_t generation = mosaiq::rules_generation();
-    // Compared in place rather than through a library call: every seat is asked each discard.
-    bool same = true;
-#pragma GCC unroll 8
-    for (std::size_t i = 0; i < eight.size(); ++i) same &= eight[i] == ron_eight_[i];
-    if (!same || generation != ron_generation_ || generation == 0) {
+    if (eight != ron_eight_ || generation != ron_generation_ || generation == 0) {
         ron_eight_ = eight;
         ron_generation_ = generation;
-        ron_waits_ = mosaiq::YakuTable{}.analyse_waits(eight).waits;
+        ron_waits_ = counted == 8 ? mosaiq::YakuTable{}.analyse_waits(eight).waits : TileMask{0};
     }
     // Kind k is the waits' bit k - 1.
     return tile >= mosaiq::kFirstKind && tile <= mosaiq::kLastKind &&

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "data/hand_counts.h"
 #include "players/seat_hand.h"
 
 namespace players {
@@ -32,8 +33,8 @@ public:
 
 private:
     // Between its turns a seat is asked about every discard with the same eight tiles, so
-    // their waits are kept until the tiles or the rules tables change.
-    mutable std::array<TileId, 8> ron_eight_{};
+    // their waits are kept until the counts of the tiles or the rules tables change.
+    mutable mosaiq::PackedCounts ron_eight_ = 0;
     mutable std::uint64_t ron_generation_ = 0;
     mutable TileMask ron_waits_ = 0;
 };

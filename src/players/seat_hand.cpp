@@ -63,30 +63,41 @@ std::uint64_t travelling_fields(const TileSlot& slot) {
     return word & 0x0000'00FF'00FF'FFFF'FFFFull;
 }
 
+// Counts of places kept in lanes of five bits, one per place but the odd one: a lane holds a
+// count of up to nine tiles, and its fifth bit stays free for the comparisons below.
+constexpr int kLaneBits = 5;
+constexpr std::uint64_t kLanes = [] {
+    std::uint64_t lanes = 0;
+    for (unsigned place = 0; place < kOddPlace; ++place) lanes |= std::uint64_t{1} << (kLaneBits * place);
+    return lanes;
+}();
+constexpr std::uint64_t kLaneTops = kLanes << 4;
+constexpr std::uint64_t kPlaceLanes = (std::uint64_t{1} << (kLaneBits * kOddPlace)) - 1;
+
 std::optional<bool> sort_by_counting(std::array<TileSlot, kHandSlots>& hand, int n) {
-    constexpr std::uint64_t kNibbles = 0x1111'1111'111;   // one per place but the odd one
     const std::uint64_t first = travelling_fields(hand[0]);
-    std::array<std::uint8_t, kHandSlots> places{};
-    std::uint64_t counts = 0;   // nibble k: tiles in place k (nine at most, so no carries)
+    std::uint64_t counts = 0;   // lane k: tiles in place k
     std::uint64_t other = 0;
     for (int q = 0; q < n; ++q) {
         const TileSlot& slot = hand[at(q)];
         other |= travelling_fields(slot) ^ first;
         const auto t = static_cast<std::uint32_t>(slot.tile);
         const unsigned place = t < kPlaceOf.size() ? kPlaceOf[t] : kOddPlace;
-        places[at(q)] = static_cast<std::uint8_t>(place);
-        counts += std::uint64_t{1} << (4 * place);
+        counts += std::uint64_t{1} << (kLaneBits * place);
     }
-    if ((other | counts >> (4 * kOddPlace)) != 0) return std::nullopt;
-    // Nibble k: tiles in places before k, where the next tile of place k goes. Tiles of one
-    // place are alike, so each is written from its place.
-    std::uint64_t next = (counts << 4) * kNibbles;
+    if ((other | counts >> (kLaneBits * kOddPlace)) != 0) return std::nullopt;
+    // Lane k: tiles in places 0..k. The tile at q belongs to the place that follows every
+    // place whose tiles all lie before q: the lanes at most q, counted with the lanes' top
+    // bits (16 + q - lane keeps its top bit exactly then). Tiles of one place are alike.
+    const std::uint64_t through = (counts * kLanes) & kPlaceLanes;
+    std::uint64_t position = kLaneTops;   // q in every lane, over the top bits
     for (int q = 0; q < n; ++q) {
-        const unsigned place = places[at(q)];
-        hand[(next >> (4 * place)) & 0xF].tile = kTileOfPlace[place];
-        next += std::uint64_t{1} << (4 * place);
+        const std::uint64_t before = ((position - through) & kLaneTops) >> 4;
+        const auto place = static_cast<std::size_t>(((before * kLanes) >> (kLaneBits * (kOddPlace - 1))) & 0x1F);
+        hand[at(q)].tile = kTileOfPlace[place];
+        position += kLanes;
     }
-    const int empty = static_cast<int>((counts >> (4 * kEmptyPlace)) & 0xF);
+    const int empty = static_cast<int>((counts >> (kLaneBits * kEmptyPlace)) & 0x1F);
     return n - empty >= n - 1;   // the selection stops with one slot left: it holds the last tile
 }
 
@@ -230,10 +241,9 @@ int SeatHand::count_in_hand(TileId tile) const {
     const SeatRecord* r = record();
     if (r == nullptr || !valid_tile_kind(tile)) return 0;
     const int n = in_use(r->hand_count, kHandSlots);
-    // Over all nine slots without branches: every call check asks.
+    // Every call check asks; the hands asked hold the same number of tiles turn after turn.
     int count = 0;
-#pragma GCC unroll 9
-    for (int i = 0; i < kHandSlots; ++i) count += (i < n) & (r->hand[at(i)].tile == tile);
+    for (int i = 0; i < n; ++i) count += r->hand[at(i)].tile == tile ? 1 : 0;
     return count;
 }
 
@@ -268,7 +278,8 @@ bool SeatHand::append_to_hand(TileId tile) {
     if (r == nullptr || r->hand_count < 0 || r->hand_count >= kHandSlots) return false;
     r->hand[at(r->hand_count)].tile = tile;
     ++r->hand_count;
-    return set_last_added(tile);
+    r->last_added_tile = tile;   // as set_last_added, without a second call on every draw
+    return true;
 }
 
 bool SeatHand::set_last_added(TileId tile) {

@@ -1,6 +1,8 @@
 // The status role: construction from the match settings, the hand reset and the plain fields.
 #include "players/seat_status.h"
 
+#include <cstddef>
+#include <cstring>
 #include <numeric>
 
 namespace players {
@@ -32,12 +34,28 @@ bool SeatStatus::reset() {
     r->hand_count = 0;
     r->meld_count = 0;
     r->river_count = 0;
-    const TileSlot hand_slot{mosaiq::kNoTile, hand_face_default(seat_), hand_orient_default(seat_),
-                             0, 0};
-    const TileSlot table_slot{mosaiq::kNoTile, kFaceUp, table_orient_default(seat_), 0, 0};
-    r->hand.fill(hand_slot);
-    r->melds.fill(table_slot);
-    r->river.fill(table_slot);
+    // Each slot written as the two words it is made of: a slot built first and copied went
+    // through the stack in pieces of other sizes than it was read back in, and every seat is
+    // reset on every hand. The padding byte is written as 0.
+    static_assert(offsetof(TileSlot, tile) == 0 && offsetof(TileSlot, face) == 4 &&
+                  offsetof(TileSlot, orient) == 8 && offsetof(TileSlot, cursor) == 9 &&
+                  offsetof(TileSlot, claimed) == 10 && sizeof(TileSlot) == 12);
+    const auto clear = [](TileSlot* slots, int count,
+                          std::int32_t face, std::uint8_t orient) {
+        const std::uint64_t tile_and_face =
+            static_cast<std::uint32_t>(mosaiq::kNoTile) |
+            std::uint64_t{static_cast<std::uint32_t>(face)} << 32;
+        const std::uint32_t marks = orient;   // orient, no cursor, not claimed
+        for (int i = 0; i < count; ++i) {
+            auto* bytes = reinterpret_cast<unsigned char*>(&slots[i]);
+            std::memcpy(bytes, &tile_and_face, sizeof tile_and_face);
+            std::memcpy(bytes + offsetof(TileSlot, orient), &marks, sizeof marks);
+        }
+    };
+    const std::uint8_t table_orient = table_orient_default(seat_);
+    clear(r->hand.data(), kHandSlots, hand_face_default(seat_), hand_orient_default(seat_));
+    clear(r->melds.data(), kMeldSlots, kFaceUp, table_orient);
+    clear(r->river.data(), kRiverSlots, kFaceUp, table_orient);
     r->card_state.fill(0);
     r->active_card_count = 0;
     r->deal_offer_done = 0;

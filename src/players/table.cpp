@@ -8,8 +8,7 @@ BattleScreenPort& Table::screen_port() {
     return screen != nullptr ? *screen : none;
 }
 
-bool Table::play_effect(int effect) {
-    if (sounds != nullptr) return sounds->play(effect);
+bool Table::play_shared_effect(int effect) {
     audio::SoundEffectManager shared;
     return shared.play(effect);
 }

@@ -31,7 +31,11 @@ struct Table {
     BattleScreenPort& screen_port();
     // Starts the effect once; true when it started. A missing effect stays silent: the seats
     // never let a failed sound undo or fail the change they have made to the record.
-    bool play_effect(int effect);
+    // Inline: every draw and discard plays one.
+    bool play_effect(int effect) { return sounds != nullptr ? sounds->play(effect) : play_shared_effect(effect); }
+
+private:
+    static bool play_shared_effect(int effect);
 };
 
 // Sounds of a match nobody hears (engine-only play): nothing reaches the platform.

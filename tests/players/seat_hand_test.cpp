@@ -106,6 +106,10 @@ TEST_F(HandTest, SortGivesTheSameTilesWhetherOrNotTheSlotsDifferOtherwise) {
         const SeatRecord before = *r;
         const bool same_ok = SeatHand(table, 0).sort_hand();
         const std::vector<TileId> same = tiles_of(r->hand, n);
+        // The slots past the hand are not the sort's.
+        for (int i = n; i < kHandSlots; ++i) {
+            ASSERT_EQ(r->hand[static_cast<std::size_t>(i)], before.hand[static_cast<std::size_t>(i)]);
+        }
 
         *r = before;
         r->hand[rng() % static_cast<std::size_t>(n)].face = kFaceDown;
