@@ -117,6 +117,26 @@ int MatchController::update(const FrameInput& input) {
     return kUpdateContinue;
 }
 
+int MatchController::run_states(const FrameInput& input, StateRun& run) {
+    const auto& table = state_table();
+    while (run.ran < run.limit) {
+        const int s = state_;
+        if (reads_input(s) || (actions_ && actions_->count() > 0)) return kUpdateContinue;
+        if (s == kHandStart && run.last_state != kHandStart) ++run.hand_starts;
+        run.last_state = s;
+        run.last_prev_state = prev_state_;
+        ++run.ran;
+        if (deferred_failure_) return kUpdateFailure;
+        if (s == kFinished) return kUpdateMatchOver;
+        if (s < 0 || s >= kStateCount) return kUpdateFailure;
+        // The states that read no input are the match's own: no human handler among them.
+        const StateEntry& entry = table[at(s)];
+        if (entry.handler == nullptr || (this->*entry.handler)(input, entry.seat) == kFailed)
+            return kUpdateFailure;
+    }
+    return kUpdateContinue;
+}
+
 bool MatchController::quota_met() const { return quota_.met(); }
 
 bool MatchController::enter(int s, Entry entry) {

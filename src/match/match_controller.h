@@ -54,6 +54,19 @@ public:
     bool reset_hand_state();
     // 0 carry on, 1 the match is over, 3 a failure that ends the program.
     int update(const FrameInput& input);
+
+    // What run_states did: the states it ran (each the frame update would have taken), the
+    // hands begun among them, the last state run and the one before it.
+    struct StateRun {
+        long limit = 0;          // at most this many states
+        long ran = 0;
+        int hand_starts = 0;     // entries into kHandStart from another state
+        int last_state = -1;     // the state seen before the first, then the last state run
+        int last_prev_state = -1;
+    };
+    // Without a screen: runs the states one after another, as update would over as many
+    // frames, while none reads the input and no timed wait is pending; answers as update.
+    int run_states(const FrameInput& input, StateRun& run);
     bool quota_met() const;
     // Runs the timed waits that came due on the match's own clock; false when the match has
     // none of its own (the frame loop runs its waits).

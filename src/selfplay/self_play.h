@@ -78,6 +78,10 @@ struct SelfPlayOutcome {
 
 inline constexpr long kSelfPlayFrameLimit = 1'000'000;
 
+// How play_match steps the match: one state a frame, as a screen would, or on through the
+// states that read no input within one step (the same match, counted in the same frames).
+enum class Stepping { kChained, kFrameByFrame };
+
 // Plays one match from set-up to its end; the pilot answers yes at the retry
 // prompt `replays` times, then no. The tile and yaku tables must be loaded. The match
 // runs on a clock of its own that starts afresh, with silent sounds, drawing from `dice`
@@ -88,7 +92,8 @@ SelfPlayOutcome play_match(const MatchSettings& settings, view::MatchScreen& scr
                            Autopilot& pilot, MatchObserver* observer, int replays = 0,
                            long frame_limit = kSelfPlayFrameLimit,
                            platform::Dice* dice = nullptr, DecisionTimes* times = nullptr,
-                           const SeatPlayers& players = {});
+                           const SeatPlayers& players = {},
+                           Stepping stepping = Stepping::kChained);
 
 // The seed of match n (1-based) of a run. Match 1 plays on the run's own seed, so a match
 // run alone with `--seed <its match seed> --matches 1` plays the same; the others are mixed
