@@ -43,7 +43,7 @@ CardId ComCardPolicy::pick(int seat, CardId wanted, Aim& aim) {
         }
         if (n == 0) return kEmptyCardSlot;
         const CardId candidate = list[at(roll(n - 1))];
-        if (wants(seat, candidate, aim)) chosen = candidate;
+        if (wants_usable(seat, candidate, aim)) chosen = candidate;
     } else if (players::valid_card(wanted) && rec.deck[at(wanted)] >= 1 &&
                wants(seat, wanted, aim)) {
         chosen = wanted;
@@ -71,7 +71,10 @@ int ComCardPolicy::random_other_seat(int seat, bool reaching) {
 }
 
 bool ComCardPolicy::wants(int seat, CardId k, Aim& aim) {
-    if (!match_.card_usable(seat, k)) return false;
+    return match_.card_usable(seat, k) && wants_usable(seat, k, aim);
+}
+
+bool ComCardPolicy::wants_usable(int seat, CardId k, Aim& aim) {
     SeatRoles* r = match_.roles(seat);
     const int x = roll(99);
     // The computer seats play sparingly in the first cycle, a little more in the second.

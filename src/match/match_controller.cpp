@@ -287,12 +287,8 @@ int MatchController::active_seat() const {
     return kNoSeat;
 }
 
-bool MatchController::refresh_seat(int seat, int part, bool present) {
+bool MatchController::draw_seat(int seat, int part, bool present) {
     if (roles(seat) == nullptr) return false;
-    if (screen_draws_nothing_) {
-        return part == players::kAreaHand || part == players::kAreaMelds ||
-               part == players::kAreaRiver;
-    }
     const players::SeatRecord& r = record(seat);
     bool ok = false;
     switch (part) {

@@ -119,8 +119,12 @@ public:
     bool advance(int waited_in);
     // The callback of every timed wait: its key and the state that started it.
     bool on_delay_elapsed(std::int32_t key, std::int32_t waited_in);
-    // part 0 the hand, 1 the melds, 2 the river.
-    bool refresh_seat(int seat, int part, bool present = false) override;
+    // part 0 the hand, 1 the melds, 2 the river. Inline: a screen that draws nothing answers
+    // at once, and the match asks it a few hundred times a match.
+    bool refresh_seat(int seat, int part, bool present = false) override {
+        if (!screen_draws_nothing_) return draw_seat(seat, part, present);
+        return roles(seat) != nullptr && part >= players::kAreaHand && part <= players::kAreaRiver;
+    }
     bool refresh_card_icons(int seat) override;
 
     // Read access for the screen, the autopilot and tests.
@@ -189,6 +193,7 @@ private:
     void pause(int ms);
 
     // ---- small shared helpers (match_controller.cpp)
+    bool draw_seat(int seat, int part, bool present);   // the seat's row through the screen
     bool show_points(int seat);
     bool show_card_count(int seat);
     bool show_played_cards();

@@ -22,13 +22,13 @@ void ObserverList::on_hand(int cycle, int hand, int dealer, const std::array<int
     for (MatchObserver* o : list_) o->on_hand(cycle, hand, dealer, points, pot, played);
 }
 void ObserverList::on_dealt(int seat, std::span<const TileId> hand) {
-    for (MatchObserver* o : list_) o->on_dealt(seat, hand);
+    for (MatchObserver* o : movers_) o->on_dealt(seat, hand);
 }
 void ObserverList::on_draw(int seat, TileId tile, int left, DrawSource source) {
-    for (MatchObserver* o : list_) o->on_draw(seat, tile, left, source);
+    for (MatchObserver* o : movers_) o->on_draw(seat, tile, left, source);
 }
 void ObserverList::on_discard(int seat, TileId tile, int index, int charge) {
-    for (MatchObserver* o : list_) o->on_discard(seat, tile, index, charge);
+    for (MatchObserver* o : movers_) o->on_discard(seat, tile, index, charge);
 }
 void ObserverList::on_reach(int seat, bool double_reach, int index) {
     for (MatchObserver* o : list_) o->on_reach(seat, double_reach, index);

@@ -25,8 +25,11 @@ class MatchRecordWriter;
 class ObserverList final : public MatchObserver {
 public:
     void add(MatchObserver* o) {
-        if (o != nullptr) list_.push_back(o);
+        if (o == nullptr) return;
+        list_.push_back(o);
+        if (o->hears_moves()) movers_.push_back(o);
     }
+    bool hears_moves() const override { return !movers_.empty(); }
 
     void on_setup() override;
     void on_match(int battle_kind, int stage, const std::array<int, 4>& characters,
@@ -53,6 +56,7 @@ public:
 
 private:
     std::vector<MatchObserver*> list_;
+    std::vector<MatchObserver*> movers_;   // those of list_ that hear every turn's events
 };
 
 // What a self-play match is made of; an empty choice is drawn at random.
@@ -107,6 +111,7 @@ public:
     explicit MatchSeeder(std::uint32_t run_seed, MatchRecordWriter* record = nullptr,
                          platform::SeededDice* dice = nullptr)
         : run_seed_(run_seed), record_(record), dice_(dice) {}
+    bool hears_moves() const override { return false; }
     void on_setup() override;
     long matches() const { return matches_; }
     // The next match set up is match n + 1 of the run.
