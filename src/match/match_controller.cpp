@@ -24,6 +24,7 @@ MatchController::MatchController(const MatchSettings& settings, view::MatchScree
       panels_(screen_),
       human_(*this, hand_, table_, screen_),
       clock_(sources.clock),
+      waits_at_once_(sources.waits_at_once && sources.clock != nullptr),
       observer_(observer) {
     if (sources.dice != nullptr) table_.dice = sources.dice;
     table_.sounds = sources.sounds;

@@ -39,6 +39,9 @@ struct MatchSources {
     audio::SoundEffectManager* sounds = nullptr;
     DecisionTimes* decision_times = nullptr;   // the computer seats' thinking time, when given
     SeatPlayers players{};                     // who plays each seat; the game's own unless told
+    // Nobody waits for this match (self-play): a timed wait ends as the step that started it
+    // returns, as an owner that jumps its clock to every wait would end it. Needs a clock.
+    bool waits_at_once = false;
 };
 
 class MatchController final : private HumanInput::Match {
@@ -308,6 +311,7 @@ private:
     players::Table table_;
     HumanInput human_;
     const platform::Clock* clock_ = nullptr;   // the match's own, when it was given one
+    bool waits_at_once_ = false;
     MatchObserver* observer_ = nullptr;
     MatchObserver null_observer_;
     DecisionTimes* decision_times_ = nullptr;

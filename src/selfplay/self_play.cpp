@@ -142,6 +142,8 @@ SelfPlayOutcome play_match(const MatchSettings& settings, view::MatchScreen& scr
     sources.sounds = &silence;
     sources.decision_times = times;
     sources.players = players;
+    const bool chained = stepping == Stepping::kChained;
+    sources.waits_at_once = chained;
     MatchController match(settings, screen, observer, sources);
     pilot.set_decision_times(times);
     SelfPlayOutcome out;
@@ -153,7 +155,6 @@ SelfPlayOutcome play_match(const MatchSettings& settings, view::MatchScreen& scr
         clock.advance(until_next_due(match, clock));
         match.run_due_waits();
     };
-    const bool chained = stepping == Stepping::kChained;
     while (out.frames < frame_limit) {
         const input::FrameInput input = pilot.next(match);
         out.state = match.state();

@@ -82,8 +82,9 @@ struct SelfPlayOutcome {
 
 inline constexpr long kSelfPlayFrameLimit = 1'000'000;
 
-// How play_match steps the match: one state a frame, as a screen would, or on through the
-// states that read no input within one step (the same match, counted in the same frames).
+// How play_match steps the match: one state a frame, as a screen would, its timed waits kept
+// in the match's table and ended by the clock; or on through the states that read no input
+// within one step, each wait ended as it starts (the same match, counted in the same frames).
 enum class Stepping { kChained, kFrameByFrame };
 
 // Plays one match from set-up to its end; the pilot answers yes at the retry
