@@ -37,10 +37,7 @@ CardId ComCardPolicy::pick(int seat, CardId wanted, Aim& aim) {
     CardId chosen = kEmptyCardSlot;
     if (wanted == kEmptyCardSlot) {
         std::array<CardId, mosaiq::kCardCount> list{};
-        int n = 0;
-        for (CardId c = 0; c < mosaiq::kCardCount; ++c) {
-            if (rec.deck[at(c)] >= 1 && match_.card_usable(seat, c)) list[at(n++)] = c;
-        }
+        const int n = match_.usable_cards(seat, list);
         if (n == 0) return kEmptyCardSlot;
         const CardId candidate = list[at(roll(n - 1))];
         if (wants_usable(seat, candidate, aim)) chosen = candidate;

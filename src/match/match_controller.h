@@ -113,6 +113,8 @@ public:
     CardId pick_any_card(int seat) { return pick_card(seat, mosaiq::kEmptyCardSlot); }
     bool com_wants_card(int seat, CardId card);
     bool card_usable(int seat, CardId card) const override;
+    // The cards of the seat's deck it may play now, in id order, into `out`; their number.
+    int usable_cards(int seat, std::array<CardId, mosaiq::kCardCount>& out) const;
     // Whether the seat is played by the strong computer player.
     bool strong(int seat) const;
 
@@ -194,6 +196,10 @@ private:
     static bool is_go_on(const FrameInput& input);
     // Blocking animation pauses through the screen.
     void pause(int ms);
+
+    // Whether card k may be played now by a seat that may play cards at all (card_usable's
+    // checks of the seat, the table and the cards in force passed).
+    bool card_usable_now(int seat, CardId k, SeatRoles& r) const;
 
     // ---- small shared helpers (match_controller.cpp)
     bool draw_seat(int seat, int part, bool present);   // the seat's row through the screen
