@@ -15,6 +15,7 @@ namespace {
 constexpr std::size_t kLineRoom = 320;
 constexpr std::size_t kNumberRoom = 20;   // the digits and sign of any long long
 constexpr std::size_t kWordRoom = 16;
+constexpr std::size_t kGrowStep = 4096;   // room added at a time, beyond what a line asks
 
 bool valid_seat(int seat) { return seat >= 0 && seat < 4; }
 
@@ -219,8 +220,11 @@ std::string MatchRecordWriter::take_lines() {
 }
 
 void MatchRecordWriter::grow(std::size_t n) {
-    // The room is filled once and used again after every flush.
-    buffer_.resize(std::max(2 * buffer_.size(), used_ + n + kLineRoom));
+    // The room is filled once and used again after every flush. Capacity grows by doubling,
+    // the room filled in steps: a match's lines are zeroed about once, not twice.
+    const std::size_t want = used_ + n + kGrowStep;
+    if (want > buffer_.capacity()) buffer_.reserve(std::max(2 * buffer_.capacity(), want));
+    buffer_.resize(want);
 }
 
 void MatchRecordWriter::number(long long v) {
