@@ -35,9 +35,13 @@ SelfPlayBench& bench() {
     return b;
 }
 
-// Whole matches one after the other, each from its own seed; `recorded` also writes the
-// match record into memory.
-void play(benchmark::State& state, bool recorded) {
+// How a bench run plays its matches: the record written into a string stream, or kept by the
+// writer for its owner as the self-play program does; the match stepped one state a frame.
+enum class Record { kNone, kStream, kKept };
+
+// Whole matches one after the other, each from its own seed.
+void play(benchmark::State& state, Record record,
+          match::Stepping stepping = match::Stepping::kChained) {
     if (!bench().ready) {
         state.SkipWithError(("set-up failed: " + platform::last_error()).c_str());
         return;
@@ -46,31 +50,48 @@ void play(benchmark::State& state, bool recorded) {
     match::SelfPlayStats stats;
     std::ostringstream out;
     match::MatchRecordWriter writer(out, 1);
+    match::MatchRecordWriter kept(1);
     match::ObserverList observers;
     observers.add(&stats);
-    if (recorded) observers.add(&writer);
+    if (record == Record::kStream) observers.add(&writer);
+    if (record == Record::kKept) observers.add(&kept);
     long n = 0;
     long failed = 0;
+    std::size_t bytes = 0;
     for (auto _ : state) {
         platform::seed_random(match::match_seed(1, ++n));
         match::MatchSettings settings = match::draw_settings({});
         for (match::SeatSettings& seat : settings.seats)
             flow::default_deck(seat.character, seat.card_count);
         match::Autopilot pilot;
-        const match::SelfPlayOutcome r = match::play_match(settings, screen, pilot, &observers);
+        const match::SelfPlayOutcome r =
+            match::play_match(settings, screen, pilot, &observers, 0, match::kSelfPlayFrameLimit,
+                              nullptr, nullptr, {}, stepping);
         if (r.result != match::kUpdateMatchOver) ++failed;
-        if (recorded && out.tellp() > (64 << 20)) out.str({});
+        if (record == Record::kStream && out.tellp() > (64 << 20)) out.str({});
+        if (record == Record::kKept) bytes += kept.take_lines().size();
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["hands/match"] =
         benchmark::Counter(static_cast<double>(stats.hands) / static_cast<double>(n));
+    if (record == Record::kKept)
+        state.counters["bytes/match"] =
+            benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(n));
     if (failed > 0) state.SkipWithError((std::to_string(failed) + " matches failed").c_str());
 }
 
-void BM_SelfPlayMatch(benchmark::State& state) { play(state, false); }
-void BM_SelfPlayMatchRecorded(benchmark::State& state) { play(state, true); }
+void BM_SelfPlayMatch(benchmark::State& state) { play(state, Record::kNone); }
+void BM_SelfPlayMatchRecorded(benchmark::State& state) { play(state, Record::kStream); }
+// The record as mosaiq-selfplay keeps it, a string a match handed to the run's writer.
+void BM_SelfPlayMatchRecordKept(benchmark::State& state) { play(state, Record::kKept); }
+// One state a frame with the timed waits in the match's table, as before the chained steps.
+void BM_SelfPlayMatchFrameByFrame(benchmark::State& state) {
+    play(state, Record::kNone, match::Stepping::kFrameByFrame);
+}
 
 BENCHMARK(BM_SelfPlayMatch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelfPlayMatchRecorded)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelfPlayMatchRecordKept)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelfPlayMatchFrameByFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -37,13 +37,10 @@ CardId ComCardPolicy::pick(int seat, CardId wanted, Aim& aim) {
     CardId chosen = kEmptyCardSlot;
     if (wanted == kEmptyCardSlot) {
         std::array<CardId, mosaiq::kCardCount> list{};
-        int n = 0;
-        for (CardId c = 0; c < mosaiq::kCardCount; ++c) {
-            if (rec.deck[at(c)] >= 1 && match_.card_usable(seat, c)) list[at(n++)] = c;
-        }
+        const int n = match_.usable_cards(seat, list);
         if (n == 0) return kEmptyCardSlot;
         const CardId candidate = list[at(roll(n - 1))];
-        if (wants(seat, candidate, aim)) chosen = candidate;
+        if (wants_usable(seat, candidate, aim)) chosen = candidate;
     } else if (players::valid_card(wanted) && rec.deck[at(wanted)] >= 1 &&
                wants(seat, wanted, aim)) {
         chosen = wanted;
@@ -71,7 +68,10 @@ int ComCardPolicy::random_other_seat(int seat, bool reaching) {
 }
 
 bool ComCardPolicy::wants(int seat, CardId k, Aim& aim) {
-    if (!match_.card_usable(seat, k)) return false;
+    return match_.card_usable(seat, k) && wants_usable(seat, k, aim);
+}
+
+bool ComCardPolicy::wants_usable(int seat, CardId k, Aim& aim) {
     SeatRoles* r = match_.roles(seat);
     const int x = roll(99);
     // The computer seats play sparingly in the first cycle, a little more in the second.

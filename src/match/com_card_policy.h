@@ -23,6 +23,8 @@ public:
     bool wants(int seat, CardId card, Aim& aim);
 
 private:
+    // wants() for a card already known to be usable now.
+    bool wants_usable(int seat, CardId card, Aim& aim);
     // Up to five random seats other than `seat`, in reach or not as asked; kNoSeat when none
     // turned up.
     int random_other_seat(int seat, bool in_reach);

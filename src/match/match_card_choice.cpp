@@ -26,6 +26,25 @@ bool MatchController::card_usable(int seat, CardId k) const {
     if (in_force(seat, card::kNoiseCanon) || in_force(seat, card::kStringDance)) return false;
     // The table holds one place per card id; a full table takes no more.
     if (played_count_ >= mosaiq::kCardCount) return false;
+    return card_usable_now(seat, k, *r);
+}
+
+int MatchController::usable_cards(int seat, std::array<CardId, mosaiq::kCardCount>& out) const {
+    SeatRoles* r = roles(seat);
+    // What card_usable asks of every card, asked once.
+    if (r == nullptr || in_force(seat, card::kNoiseCanon) || in_force(seat, card::kStringDance) ||
+        played_count_ >= mosaiq::kCardCount)
+        return 0;
+    const players::SeatRecord& rec = record(seat);
+    int n = 0;
+    for (CardId c = 0; c < mosaiq::kCardCount; ++c) {
+        if (rec.deck[at(c)] >= 1 && card_usable_now(seat, c, *r)) out[at(n++)] = c;
+    }
+    return n;
+}
+
+bool MatchController::card_usable_now(int seat, CardId k, SeatRoles& seat_roles) const {
+    SeatRoles* r = &seat_roles;
     const players::SeatRecord& rec = record(seat);
     switch (k) {
         case card::kKourinShuu:

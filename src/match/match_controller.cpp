@@ -24,6 +24,7 @@ MatchController::MatchController(const MatchSettings& settings, view::MatchScree
       panels_(screen_),
       human_(*this, hand_, table_, screen_),
       clock_(sources.clock),
+      waits_at_once_(sources.waits_at_once && sources.clock != nullptr),
       observer_(observer) {
     if (sources.dice != nullptr) table_.dice = sources.dice;
     table_.sounds = sources.sounds;
@@ -114,6 +115,26 @@ int MatchController::update(const FrameInput& input) {
                                                 : kFailed;
     if (result == kFailed) return kUpdateFailure;
     if (s == kRetryPrompt && result == kMatchOverResult) return kUpdateMatchOver;
+    return kUpdateContinue;
+}
+
+int MatchController::run_states(const FrameInput& input, StateRun& run) {
+    const auto& table = state_table();
+    while (run.ran < run.limit) {
+        const int s = state_;
+        if (reads_input(s) || (actions_ && actions_->count() > 0)) return kUpdateContinue;
+        if (s == kHandStart && run.last_state != kHandStart) ++run.hand_starts;
+        run.last_state = s;
+        run.last_prev_state = prev_state_;
+        ++run.ran;
+        if (deferred_failure_) return kUpdateFailure;
+        if (s == kFinished) return kUpdateMatchOver;
+        if (s < 0 || s >= kStateCount) return kUpdateFailure;
+        // The states that read no input are the match's own: no human handler among them.
+        const StateEntry& entry = table[at(s)];
+        if (entry.handler == nullptr || (this->*entry.handler)(input, entry.seat) == kFailed)
+            return kUpdateFailure;
+    }
     return kUpdateContinue;
 }
 
@@ -267,12 +288,8 @@ int MatchController::active_seat() const {
     return kNoSeat;
 }
 
-bool MatchController::refresh_seat(int seat, int part, bool present) {
+bool MatchController::draw_seat(int seat, int part, bool present) {
     if (roles(seat) == nullptr) return false;
-    if (screen_draws_nothing_) {
-        return part == players::kAreaHand || part == players::kAreaMelds ||
-               part == players::kAreaRiver;
-    }
     const players::SeatRecord& r = record(seat);
     bool ok = false;
     switch (part) {

@@ -39,6 +39,9 @@ struct MatchSources {
     audio::SoundEffectManager* sounds = nullptr;
     DecisionTimes* decision_times = nullptr;   // the computer seats' thinking time, when given
     SeatPlayers players{};                     // who plays each seat; the game's own unless told
+    // Nobody waits for this match (self-play): a timed wait ends as the step that started it
+    // returns, as an owner that jumps its clock to every wait would end it. Needs a clock.
+    bool waits_at_once = false;
 };
 
 class MatchController final : private HumanInput::Match {
@@ -54,6 +57,19 @@ public:
     bool reset_hand_state();
     // 0 carry on, 1 the match is over, 3 a failure that ends the program.
     int update(const FrameInput& input);
+
+    // What run_states did: the states it ran (each the frame update would have taken), the
+    // hands begun among them, the last state run and the one before it.
+    struct StateRun {
+        long limit = 0;          // at most this many states
+        long ran = 0;
+        int hand_starts = 0;     // entries into kHandStart from another state
+        int last_state = -1;     // the state seen before the first, then the last state run
+        int last_prev_state = -1;
+    };
+    // Without a screen: runs the states one after another, as update would over as many
+    // frames, while none reads the input and no timed wait is pending; answers as update.
+    int run_states(const FrameInput& input, StateRun& run);
     bool quota_met() const;
     // Runs the timed waits that came due on the match's own clock; false when the match has
     // none of its own (the frame loop runs its waits).
@@ -97,6 +113,8 @@ public:
     CardId pick_any_card(int seat) { return pick_card(seat, mosaiq::kEmptyCardSlot); }
     bool com_wants_card(int seat, CardId card);
     bool card_usable(int seat, CardId card) const override;
+    // The cards of the seat's deck it may play now, in id order, into `out`; their number.
+    int usable_cards(int seat, std::array<CardId, mosaiq::kCardCount>& out) const;
     // Whether the seat is played by the strong computer player.
     bool strong(int seat) const;
 
@@ -106,8 +124,12 @@ public:
     bool advance(int waited_in);
     // The callback of every timed wait: its key and the state that started it.
     bool on_delay_elapsed(std::int32_t key, std::int32_t waited_in);
-    // part 0 the hand, 1 the melds, 2 the river.
-    bool refresh_seat(int seat, int part, bool present = false) override;
+    // part 0 the hand, 1 the melds, 2 the river. Inline: a screen that draws nothing answers
+    // at once, and the match asks it a few hundred times a match.
+    bool refresh_seat(int seat, int part, bool present = false) override {
+        if (!screen_draws_nothing_) return draw_seat(seat, part, present);
+        return roles(seat) != nullptr && part >= players::kAreaHand && part <= players::kAreaRiver;
+    }
     bool refresh_card_icons(int seat) override;
 
     // Read access for the screen, the autopilot and tests.
@@ -175,7 +197,12 @@ private:
     // Blocking animation pauses through the screen.
     void pause(int ms);
 
+    // Whether card k may be played now by a seat that may play cards at all (card_usable's
+    // checks of the seat, the table and the cards in force passed).
+    bool card_usable_now(int seat, CardId k, SeatRoles& r) const;
+
     // ---- small shared helpers (match_controller.cpp)
+    bool draw_seat(int seat, int part, bool present);   // the seat's row through the screen
     bool show_points(int seat);
     bool show_card_count(int seat);
     bool show_played_cards();
@@ -290,6 +317,7 @@ private:
     players::Table table_;
     HumanInput human_;
     const platform::Clock* clock_ = nullptr;   // the match's own, when it was given one
+    bool waits_at_once_ = false;
     MatchObserver* observer_ = nullptr;
     MatchObserver null_observer_;
     DecisionTimes* decision_times_ = nullptr;

@@ -36,6 +36,10 @@ class MatchObserver {
 public:
     virtual ~MatchObserver() = default;
 
+    // False for an observer that overrides none of on_dealt, on_draw and on_discard, the
+    // events of every turn: a list of observers leaves it out of those three.
+    virtual bool hears_moves() const { return true; }
+
     // A match is about to be set up (also after "play again"), before it draws anything at
     // random: the moment to give it its own seed.
     virtual void on_setup() {}

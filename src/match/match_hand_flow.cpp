@@ -392,7 +392,8 @@ void MatchController::test_calls(int seat, bool computer) {
     hand_.can_ron = hand_.can_pon = 0;
     if (in_force(hand_.discarder, mosaiq::card::kLockdown)) return;
     hand_.can_ron = me->claims.can_ron(hand_.discard_tile) ? 1 : 0;
-    const bool pon = me->claims.can_pon(hand_.discard_tile) && !in_reach(me->status.reach_state());
+    // A seat in reach never calls pon: its hand need not be looked at for one.
+    const bool pon = !in_reach(me->status.reach_state()) && me->claims.can_pon(hand_.discard_tile);
     hand_.can_pon = pon && (!computer || hand_.can_ron || com_wants_pon(seat)) ? 1 : 0;
 }
 

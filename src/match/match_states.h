@@ -55,6 +55,24 @@ enum State : std::int32_t {
 };
 inline constexpr int kStateCount = 51;
 
+// The states whose handlers read the frame's input: a choice of the person at seat 0, the end
+// of a wait. Every other state runs the same whatever the input.
+constexpr bool reads_input(int state) {
+    switch (state) {
+        case kHumanPreDealCard:
+        case kHumanTurn:
+        case kHumanCallChoice:
+        case kHumanCardTarget:
+        case kRetryPrompt:
+        case kWaitClick:
+        case kWaitTimer:
+        case kExhaustiveDraw:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // How a state was entered, for the handlers that act on it: the step that enters a state says
 // so, rather than the handler looking back at where the match came from.
 enum class Entry : std::uint8_t {

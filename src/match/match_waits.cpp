@@ -13,6 +13,14 @@ bool MatchController::is_go_on(const FrameInput& input) {
 int MatchController::timed_wait(int ms) {
     // The wait carries the state that started it: that decides what is closed and what
     // follows when it ends.
+    if (waits_at_once_) {
+        // Every wait is started by the last step of its state's handler, so ending it here is
+        // ending it after the step; a failure shows at the next update, as from the table.
+        const int waited_in = state_;
+        set_state(kWaitTimer);
+        on_delay_elapsed(kWaitKey, waited_in);
+        return kCarryOn;
+    }
     if (!actions_ ||
         !actions_->add(ms, kWaitKey, this, &MatchController::on_delay_elapsed, {state_}))
         return kFailed;

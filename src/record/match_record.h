@@ -1,7 +1,9 @@
 // The match record: every event at the table as one JSON line (RECORD.md).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -16,6 +18,9 @@ class MatchRecordWriter final : public MatchObserver {
 public:
     // Writes into `out`, which must outlive the writer (tests, tools).
     explicit MatchRecordWriter(std::ostream& out, std::uint32_t seed = 0);
+    // Keeps the lines for its owner to take (a match played on another thread): flushing
+    // writes nothing out.
+    explicit MatchRecordWriter(std::uint32_t seed);
     // Opens `path` for writing, emptying it. Null when it cannot be opened; `error`
     // then says why in one line.
     static std::unique_ptr<MatchRecordWriter> open(const std::string& path, std::uint32_t seed,
@@ -42,6 +47,8 @@ public:
     // Whole lines from another writer (a match played on another thread), written out as
     // they are; false when the write failed (now or before).
     bool write_lines(std::string_view lines);
+    // The lines kept so far, handed over; the writer goes on with none.
+    std::string take_lines();
 
     void on_match(int battle_kind, int stage, const std::array<int, 4>& characters,
                   const std::array<std::array<int, mosaiq::kCardCount>, 4>& decks) override;
@@ -67,23 +74,77 @@ public:
 
 private:
     MatchRecordWriter(std::unique_ptr<std::ofstream> file, std::string path, std::uint32_t seed);
+    // Hands `lines` to the stream and flushes it; false (and the error kept) when it failed.
+    bool write_out(std::string_view lines);
 
-    // One line: `{"ev":"<kind>"` is started by begin, fields are added, end closes it.
-    void begin(std::string_view kind);
-    void key(std::string_view name);
-    void field(std::string_view name, long long value);
-    void field_bool(std::string_view name, bool value);
-    void field_text(std::string_view name, std::string_view text);
-    void seat_field(std::string_view name, int seat);  // 5 for anything but 0..3
-    template <typename Range>
-    void field_list(std::string_view name, const Range& values);
-    void river_field(std::string_view name, const std::optional<RiverPlace>& river);
+    // A field's name as written, `,"name":`, made once at compile time.
+    template <std::size_t N>
+    struct Key {
+        std::array<char, N + 3> text{};
+        constexpr Key(const char (&name)[N]) {   // NOLINT: built from a literal
+            text[0] = ',';
+            text[1] = '"';
+            for (std::size_t i = 0; i + 1 < N; ++i) text[i + 2] = name[i];
+            text[N + 1] = '"';
+            text[N + 2] = ':';
+        }
+    };
+
+    // One line: `{"ev":"<kind>"` is started by begin, which makes room for the line, fields
+    // are added, end closes it. `numbers` bounds the numbers the line holds.
+    template <std::size_t N>
+    void begin(const char (&kind)[N], std::size_t numbers);
+    // Room for n more bytes behind the lines.
+    void make_room(std::size_t n) {
+        if (buffer_.size() - used_ < n) grow(n);
+    }
+    void grow(std::size_t n);
+    template <std::size_t N>
+    void put(const char (&literal)[N]) {
+        put(literal, N - 1);
+    }
+    void put(const char* text, std::size_t n) {
+        std::memcpy(buffer_.data() + used_, text, n);
+        used_ += n;
+    }
+    void put(char c) { buffer_[used_++] = c; }
+    void number(long long v);
+    template <Key K>
+    void key() {
+        put(K.text.data(), K.text.size());
+    }
+    template <Key K>
+    void field(long long value) {
+        key<K>();
+        number(value);
+    }
+    template <Key K>
+    void field_bool(bool value) {
+        key<K>();
+        value ? put("true") : put("false");
+    }
+    // A word of the record's own (ASCII, a few letters, nothing to escape), quoted.
+    template <Key K>
+    void field_word(std::string_view word);
+    template <Key K>
+    void field_text(std::string_view text);
+    template <Key K>
+    void seat_field(int seat);  // 5 for anything but 0..3
+    template <Key K, typename Range>
+    void field_list(const Range& values);
+    template <Key K>
+    void river_field(const std::optional<RiverPlace>& river);
+    // Card ids only; the empty slots of the match's lists are left out.
+    template <Key K>
+    void card_list(std::span<const CardId> cards);
     void end(bool flush_now);
 
     std::unique_ptr<std::ofstream> file_;  // owned when the writer opened the file
-    std::ostream* out_ = nullptr;
+    std::ostream* out_ = nullptr;   // null: the lines are kept for the owner
     std::string path_;
-    std::string buffer_;  // lines not yet handed to the stream
+    // The lines not yet handed on are buffer_[0, used_); the rest is room for the next ones.
+    std::string buffer_;
+    std::size_t used_ = 0;
     std::string error_;
     std::uint32_t seed_ = 0;
     std::optional<std::uint32_t> match_seed_;

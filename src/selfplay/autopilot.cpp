@@ -15,6 +15,10 @@ namespace match {
 namespace {
 
 namespace card = mosaiq::card;
+
+// The states decide answers with something to do, those where the match reads the input; in
+// every other it rests.
+constexpr bool decides_in(int state) { return reads_input(state); }
 using input::CommandCode;
 
 constexpr int kMaxKeyPresses = 40;  // then the mouse does it
@@ -48,24 +52,19 @@ CommandCode step_towards(int from, int to, int count, CommandCode down, CommandC
     return forward <= count / 2 ? up : down;
 }
 
-// The states decide answers with something to do; in every other it rests.
-bool decides_in(int state) {
-    switch (state) {
-        case kHumanPreDealCard:
-        case kHumanTurn:
-        case kHumanCallChoice:
-        case kHumanCardTarget:
-        case kRetryPrompt:
-        case kWaitClick:
-        case kWaitTimer:
-        case kExhaustiveDraw:
-            return true;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
+
+void Autopilot::rested(int hand_starts, int state, int prev_state) {
+    hands_seen_ += hand_starts;
+    // As next() leaves it in a state it rests in; the state it decides in next differs from
+    // this one, so its count of attempts starts afresh there.
+    last_state_ = state;
+    last_prev_state_ = prev_state;
+    attempts_ = 0;
+    intent_ = {};
+    key_presses_ = 0;
+    done_ = true;
+}
 
 bool Autopilot::roll(int percent) const { return dice_->roll(99) < percent; }
 

@@ -29,6 +29,13 @@ public:
     // once per frame, before the match's update. The pilot's whims draw on the match's dice.
     input::FrameInput next(const MatchController& match);
 
+    // What next() does for states the pilot rests in, told after the match ran some without
+    // asking: `hand_starts` hands begun among them, the last one `state`, entered from
+    // `prev_state`.
+    void rested(int hand_starts, int state, int prev_state);
+    // The input of a frame the pilot rests in.
+    input::FrameInput rest() const { return mouse(mouse_x_, mouse_y_, input::kClickNone); }
+
     void set_retry(bool yes) { options_.retry = yes; }
     // Times each decision for seat 0 into `times` (none: nothing timed).
     void set_decision_times(DecisionTimes* times) { times_ = times; }

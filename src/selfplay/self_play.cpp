@@ -22,13 +22,13 @@ void ObserverList::on_hand(int cycle, int hand, int dealer, const std::array<int
     for (MatchObserver* o : list_) o->on_hand(cycle, hand, dealer, points, pot, played);
 }
 void ObserverList::on_dealt(int seat, std::span<const TileId> hand) {
-    for (MatchObserver* o : list_) o->on_dealt(seat, hand);
+    for (MatchObserver* o : movers_) o->on_dealt(seat, hand);
 }
 void ObserverList::on_draw(int seat, TileId tile, int left, DrawSource source) {
-    for (MatchObserver* o : list_) o->on_draw(seat, tile, left, source);
+    for (MatchObserver* o : movers_) o->on_draw(seat, tile, left, source);
 }
 void ObserverList::on_discard(int seat, TileId tile, int index, int charge) {
-    for (MatchObserver* o : list_) o->on_discard(seat, tile, index, charge);
+    for (MatchObserver* o : movers_) o->on_discard(seat, tile, index, charge);
 }
 void ObserverList::on_reach(int seat, bool double_reach, int index) {
     for (MatchObserver* o : list_) o->on_reach(seat, double_reach, index);
@@ -130,7 +130,7 @@ int until_next_due(const MatchController& m, const platform::Clock& clock) {
 SelfPlayOutcome play_match(const MatchSettings& settings, view::MatchScreen& screen,
                            Autopilot& pilot, MatchObserver* observer, int replays,
                            long frame_limit, platform::Dice* dice, DecisionTimes* times,
-                           const SeatPlayers& players) {
+                           const SeatPlayers& players, Stepping stepping) {
     // Each match starts its clock from the beginning, so a long run never reaches the
     // end of the 31-bit millisecond counter.
     platform::ManualClock clock;
@@ -142,10 +142,19 @@ SelfPlayOutcome play_match(const MatchSettings& settings, view::MatchScreen& scr
     sources.sounds = &silence;
     sources.decision_times = times;
     sources.players = players;
+    const bool chained = stepping == Stepping::kChained;
+    sources.waits_at_once = chained;
     MatchController match(settings, screen, observer, sources);
     pilot.set_decision_times(times);
     SelfPlayOutcome out;
     pilot.set_retry(replays > 0);
+    // No waiting: the clock jumps to the next timed wait. Most states start none.
+    const auto run_waits = [&] {
+        const MatchActionTable* waits = match.delayed_actions();
+        if (waits == nullptr || waits->count() == 0) return;
+        clock.advance(until_next_due(match, clock));
+        match.run_due_waits();
+    };
     while (out.frames < frame_limit) {
         const input::FrameInput input = pilot.next(match);
         out.state = match.state();
@@ -157,11 +166,27 @@ SelfPlayOutcome play_match(const MatchSettings& settings, view::MatchScreen& scr
             ++out.replays;
             pilot.set_retry(out.replays < replays);
         }
-        // No waiting: the clock jumps to the next timed wait. Most frames have none pending.
-        const MatchActionTable* waits = match.delayed_actions();
-        if (waits == nullptr || waits->count() == 0) continue;
-        clock.advance(until_next_due(match, clock));
-        match.run_due_waits();
+        run_waits();
+        if (!chained) continue;
+        // The states that follow read no input: they run on in this step, each counted as
+        // the frame it would take, and the pilot is told afterwards what it would have seen.
+        MatchController::StateRun run;
+        run.limit = frame_limit - out.frames;
+        run.last_state = out.state;
+        for (;;) {
+            out.result = match.run_states(pilot.rest(), run);
+            const MatchActionTable* waits = match.delayed_actions();
+            if (out.result != kUpdateContinue || waits == nullptr || waits->count() == 0) break;
+            run_waits();   // as after the frame that started the wait
+            if (run.ran >= run.limit) break;
+        }
+        if (run.ran > 0) {
+            out.frames += run.ran;
+            out.state = run.last_state;
+            out.prev_state = run.last_prev_state;
+            pilot.rested(run.hand_starts, run.last_state, run.last_prev_state);
+        }
+        if (out.result != kUpdateContinue) break;
     }
     return out;
 }

@@ -25,8 +25,11 @@ class MatchRecordWriter;
 class ObserverList final : public MatchObserver {
 public:
     void add(MatchObserver* o) {
-        if (o != nullptr) list_.push_back(o);
+        if (o == nullptr) return;
+        list_.push_back(o);
+        if (o->hears_moves()) movers_.push_back(o);
     }
+    bool hears_moves() const override { return !movers_.empty(); }
 
     void on_setup() override;
     void on_match(int battle_kind, int stage, const std::array<int, 4>& characters,
@@ -53,6 +56,7 @@ public:
 
 private:
     std::vector<MatchObserver*> list_;
+    std::vector<MatchObserver*> movers_;   // those of list_ that hear every turn's events
 };
 
 // What a self-play match is made of; an empty choice is drawn at random.
@@ -78,6 +82,11 @@ struct SelfPlayOutcome {
 
 inline constexpr long kSelfPlayFrameLimit = 1'000'000;
 
+// How play_match steps the match: one state a frame, as a screen would, its timed waits kept
+// in the match's table and ended by the clock; or on through the states that read no input
+// within one step, each wait ended as it starts (the same match, counted in the same frames).
+enum class Stepping { kChained, kFrameByFrame };
+
 // Plays one match from set-up to its end; the pilot answers yes at the retry
 // prompt `replays` times, then no. The tile and yaku tables must be loaded. The match
 // runs on a clock of its own that starts afresh, with silent sounds, drawing from `dice`
@@ -88,7 +97,8 @@ SelfPlayOutcome play_match(const MatchSettings& settings, view::MatchScreen& scr
                            Autopilot& pilot, MatchObserver* observer, int replays = 0,
                            long frame_limit = kSelfPlayFrameLimit,
                            platform::Dice* dice = nullptr, DecisionTimes* times = nullptr,
-                           const SeatPlayers& players = {});
+                           const SeatPlayers& players = {},
+                           Stepping stepping = Stepping::kChained);
 
 // The seed of match n (1-based) of a run. Match 1 plays on the run's own seed, so a match
 // run alone with `--seed <its match seed> --matches 1` plays the same; the others are mixed
@@ -102,6 +112,7 @@ public:
     explicit MatchSeeder(std::uint32_t run_seed, MatchRecordWriter* record = nullptr,
                          platform::SeededDice* dice = nullptr)
         : run_seed_(run_seed), record_(record), dice_(dice) {}
+    bool hears_moves() const override { return false; }
     void on_setup() override;
     long matches() const { return matches_; }
     // The next match set up is match n + 1 of the run.

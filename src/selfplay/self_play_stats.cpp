@@ -144,7 +144,11 @@ void SelfPlayStats::on_card(int, CardId card, std::span<const int>, std::span<co
 void SelfPlayStats::on_win(int seat, int from, const std::array<TileId, 9>&,
                            const std::array<TileId, 9>&, std::string_view name, int) {
     ++wins;
-    ++yaku[std::string(name)];
+    // Found without making a string; a name is made once, at its first win.
+    if (const auto it = yaku.find(name); it != yaku.end())
+        ++it->second;
+    else
+        yaku.emplace(name, 1);
     if (CharacterFigures* f = figures_of(seat)) ++f->wins;
     if (CharacterFigures* f = figures_of(from)) ++f->deal_ins;
     if (PlayerFigures* p = kind_of(seat)) ++p->figures.wins;

@@ -45,6 +45,7 @@ public:
     // The seats' thinking time in one match, added to their kinds' figures.
     void add_decision_times(const DecisionTimes& times);
 
+    bool hears_moves() const override { return false; }
     void on_match(int battle_kind, int stage, const std::array<int, 4>& characters,
                   const std::array<std::array<int, mosaiq::kCardCount>, 4>& decks) override;
     void on_hand(int cycle, int hand, int dealer, const std::array<int, 4>& points, int pot,
@@ -72,7 +73,7 @@ public:
     long wins = 0;
     long exhaustive_draws = 0;
     std::array<CharacterFigures, kCharacters> characters{};
-    std::map<std::string, long> yaku;  // wins per yaku name
+    std::map<std::string, long, std::less<>> yaku;  // wins per yaku name
     std::array<long, mosaiq::kCardCount> cards_played{};
     std::array<long, kBattleKinds> chapter_matches{};
     std::array<long, kBattleKinds> chapter_met{};

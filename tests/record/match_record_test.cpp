@@ -191,6 +191,70 @@ TEST(MatchRecordWriter, TextsAreEscapedAndKeptValidUtf8) {
     }
 }
 
+// A text of any length fits its line, however much each byte grows when escaped (six bytes
+// for a bad one), and the lines around it come out whole.
+TEST(MatchRecordWriter, LongTextsOfEveryKindFitTheirLine) {
+    struct Case {
+        std::string byte;     // the text is 3,000 of these
+        std::string escaped;  // each written as this
+    };
+    const Case cases[] = {
+        {"a", "a"}, {"\xff", "\\ufffd"}, {"\x01", "\\u0001"}, {"\"", "\\\""},
+        {"\xe5\xbd\xb9", "\xe5\xbd\xb9"},
+    };
+    for (const Case& c : cases) {
+        std::string text, escaped;
+        for (int i = 0; i < 3000; ++i) {
+            text += c.byte;
+            escaped += c.escaped;
+        }
+        std::ostringstream out;
+        MatchRecordWriter w(out, 1);
+        w.on_draw(0, 5, 49, DrawSource::kWall);
+        w.on_win(0, 5, {1, 1, 1, 2, 2, 2, 3, 3, 3}, {1, 1, 1, 2, 2, 2, 3, 3, 3}, text, 123456);
+        w.on_end({300, 300, 300, 300}, 1, true);
+        const std::vector<std::string> lines = lines_of(out.str());
+        ASSERT_EQ(lines.size(), 3u) << c.escaped;
+        EXPECT_EQ(lines[0], R"({"ev":"draw","seat":0,"tile":5,"left":49,"source":"wall"})");
+        EXPECT_EQ(lines[1], R"({"ev":"win","seat":0,"from":5,"held":[1,1,1,2,2,2,3,3,3],)"
+                            R"("tiles":[1,1,1,2,2,2,3,3,3],"yaku":")" +
+                                escaped + R"(","value":123456})");
+        EXPECT_EQ(lines[2], R"({"ev":"end","points":[300,300,300,300],"placing":1,"quota_met":true})");
+    }
+}
+
+// A writer without a stream keeps its lines, flushes or not, until they are taken; then it
+// starts again from none, and a run's writer writes them out as they are.
+TEST(MatchRecordWriter, AWriterWithoutAStreamKeepsItsLinesForItsOwner) {
+    const std::array<int, 4> p{300, 300, 300, 300};
+    const auto play = [&](MatchRecordWriter& w) {
+        w.on_match(5, 0, {1, 2, 3, 4}, sample_decks());
+        w.on_hand(1, 1, 0, p, 0, {});
+        for (int i = 0; i < 400; ++i) w.on_draw(i % 4, i % 10, 49, DrawSource::kCard);
+        w.on_exhaustive(p, 0);
+        w.on_end(p, 1, false);
+    };
+    std::ostringstream want;
+    MatchRecordWriter direct(want, 9);
+    play(direct);
+    play(direct);
+
+    MatchRecordWriter kept(9);
+    play(kept);
+    EXPECT_TRUE(kept.flush());
+    const std::string first = kept.take_lines();
+    play(kept);
+    const std::string second = kept.take_lines();
+    EXPECT_EQ(kept.take_lines(), "");
+    EXPECT_EQ(first + second, want.str());
+
+    std::ostringstream file;
+    MatchRecordWriter run(file, 9);
+    EXPECT_TRUE(run.write_lines(first));
+    EXPECT_TRUE(run.write_lines(second));
+    EXPECT_EQ(file.str(), want.str());
+}
+
 TEST(MatchRecordWriter, LinesReachTheFileAtTheEndOfEachHandAndOfTheMatch) {
     std::ostringstream out;
     MatchRecordWriter w(out, 1);

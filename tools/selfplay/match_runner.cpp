@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -35,8 +34,7 @@ public:
         for (match::SeatSettings& seat : settings.seats)
             flow::default_deck(seat.character, seat.card_count);
 
-        std::ostringstream text;
-        match::MatchRecordWriter record(text, plan_.seed);
+        match::MatchRecordWriter record(plan_.seed);   // keeps the lines for the run to write
         record.set_matches(static_cast<int>(n - 1));
         match::MatchSeeder seeder(plan_.seed, plan_.keep_record ? &record : nullptr, &dice_);
         seeder.set_matches(n - 1);
@@ -50,10 +48,7 @@ public:
         out.outcome = match::play_match(settings, screen_, pilot, &observers, 0,
                                         match::kSelfPlayFrameLimit, &dice_, &times, plan_.players);
         stats.add_decision_times(times);
-        if (plan_.keep_record) {
-            record.flush();
-            out.record = std::move(text).str();
-        }
+        if (plan_.keep_record) out.record = record.take_lines();
         return out;
     }
 
