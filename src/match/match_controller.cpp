@@ -25,7 +25,7 @@ MatchController::MatchController(const MatchSettings& settings, view::MatchScree
       human_(*this, hand_, table_, screen_),
       clock_(sources.clock),
       observer_(observer) {
-    if (sources.dice != nullptr) table_.dice = sources.dice;
+    if (sources.dice != nullptr) table_.use_dice(*sources.dice);
     table_.sounds = sources.sounds;
     decision_times_ = sources.decision_times;
     players_ = sources.players;
