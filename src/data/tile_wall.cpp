@@ -56,11 +56,22 @@ TileId TileWall::draw_next() {
         const auto is_free = [&](TileId kind) { return counts[kind] < limit_of(kind); };
         if (!any_kind_free(counts)) return kNoTile;
         int r = 0;
-        for (int pick = 0; pick < kMaxPicks; ++pick) {
-            r = std::clamp(dice_->roll(kRandomSpan), 0, kRandomSpan);
-            if (is_free(kind_of_pick(r))) {
-                result = kind_of_pick(r);
-                break;
+        if (seeded_ != nullptr) {
+            // The same picks, the roll inlined; seeded dice never leave 0..81.
+            for (int pick = 0; pick < kMaxPicks; ++pick) {
+                r = seeded_->roll(kRandomSpan);
+                if (is_free(kind_of_pick(r))) {
+                    result = kind_of_pick(r);
+                    break;
+                }
+            }
+        } else {
+            for (int pick = 0; pick < kMaxPicks; ++pick) {
+                r = std::clamp(dice_->roll(kRandomSpan), 0, kRandomSpan);
+                if (is_free(kind_of_pick(r))) {
+                    result = kind_of_pick(r);
+                    break;
+                }
             }
         }
         for (int step = 1; result == kNoTile && step <= kWallSize; ++step) {

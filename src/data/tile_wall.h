@@ -28,7 +28,11 @@ struct WallState {
 // which keeps them alive while this lives.
 class TileWall {
 public:
-    TileWall(WallState& wall, platform::Dice& dice) : wall_(&wall), dice_(&dice) {}
+    TileWall(WallState& wall, platform::Dice& dice)
+        : wall_(&wall), dice_(&dice), seeded_(dice.as_seeded()) {}
+    // `seeded` is null or `dice` itself as seeded dice, whose rolls then skip the virtual call.
+    TileWall(WallState& wall, platform::Dice& dice, platform::SeededDice* seeded)
+        : wall_(&wall), dice_(&dice), seeded_(seeded) {}
     virtual ~TileWall() = default;
 
     // Next tile; 255 when 82 tiles are recorded or no kind is below its limit.
@@ -53,6 +57,7 @@ public:
 private:
     WallState* wall_;
     platform::Dice* dice_;
+    platform::SeededDice* seeded_;
 };
 
 }  // namespace mosaiq

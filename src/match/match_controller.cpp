@@ -26,7 +26,7 @@ MatchController::MatchController(const MatchSettings& settings, view::MatchScree
       clock_(sources.clock),
       waits_at_once_(sources.waits_at_once && sources.clock != nullptr),
       observer_(observer) {
-    if (sources.dice != nullptr) table_.dice = sources.dice;
+    if (sources.dice != nullptr) table_.use_dice(*sources.dice);
     table_.sounds = sources.sounds;
     decision_times_ = sources.decision_times;
     players_ = sources.players;

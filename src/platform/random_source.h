@@ -37,7 +37,7 @@ public:
 
     std::uint32_t next_word() {
         if (next_ >= end_) refill();
-        return temper(words_[next_++]);
+        return tempered_[next_++];
     }
 
     // Uniform over 0..n; n below 0xFFFFFFFF. Inline only the draw that needs no refill and no
@@ -45,7 +45,7 @@ public:
     std::uint32_t up_to(std::uint32_t n) {
         const std::uint32_t range = n + 1;
         if (next_ < end_) {
-            const std::uint64_t product = std::uint64_t{temper(words_[next_])} * range;
+            const std::uint64_t product = std::uint64_t{tempered_[next_]} * range;
             if (static_cast<std::uint32_t>(product) >= range) {
                 ++next_;
                 return static_cast<std::uint32_t>(product >> 32);
@@ -98,14 +98,19 @@ private:
         for (; k < kWords - kShift; ++k) to[k] = twist(from[k], from[k + 1], from[k + kShift]);
         for (; k < kWords - 1; ++k) to[k] = twist(from[k], from[k + 1], to[k + kShift - kWords]);
         to[kWords - 1] = twist(from[kWords - 1], to[0], to[kShift - 1]);
+        // Tempered all at once too (the loop vectorises), off the path of each draw.
+        std::uint32_t* out = tempered_.data() + to_at;
+        for (k = 0; k < kWords; ++k) out[k] = temper(to[k]);
         if (from_at == 0 && kept_) refilled_ = true;   // buffer 1: the seed's first refill
         next_ = to_at;
         end_ = to_at + kWords;
     }
 
     // Two buffers of 624 words, the live one words_[next_ .. end_). Buffer 0 holds the words
-    // seed_ gave while kept_; buffer 1 their first refill while refilled_ too.
+    // seed_ gave while kept_; buffer 1 their first refill while refilled_ too. tempered_ holds
+    // what each refilled word draws, at the same index.
     std::array<std::uint32_t, 2 * kWords> words_{};
+    std::array<std::uint32_t, 2 * kWords> tempered_{};
     std::uint32_t next_ = 0;
     std::uint32_t end_ = 0;
     std::uint32_t seed_ = 0;

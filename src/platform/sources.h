@@ -7,11 +7,16 @@
 
 namespace platform {
 
+class SeededDice;
+
 // Uniform draws 0..n; 0 for n <= 0.
 class Dice {
 public:
     virtual ~Dice() = default;
     virtual int roll(int n) = 0;
+    // These dice when they are seeded ones, else null: asked once when a table takes them,
+    // so that its rolls skip the virtual call.
+    virtual SeededDice* as_seeded() { return nullptr; }
 };
 
 // A 31-bit millisecond counter.
@@ -33,6 +38,7 @@ public:
     int roll(int n) override {
         return n <= 0 ? 0 : static_cast<int>(source_.up_to(static_cast<std::uint32_t>(n)));
     }
+    SeededDice* as_seeded() override { return this; }
 
 private:
     RandomSource source_;

@@ -28,9 +28,10 @@ int size_of(KindSet group) {
     return static_cast<int>((group * 0x0101'0101u) >> 24);
 }
 
-// A uniform pick from a group the caller knows is not empty.
-TileId pick(platform::Dice& dice, KindSet group) {
-    for (int skip = dice.roll(size_of(group) - 1); skip > 0; --skip) group &= group - 1;
+// A uniform pick from a group the caller knows is not empty; the table's roll, which skips
+// the virtual call for seeded dice.
+TileId pick(Table& table, KindSet group) {
+    for (int skip = table.roll(size_of(group) - 1); skip > 0; --skip) group &= group - 1;
     return std::countr_zero(group);
 }
 
@@ -102,14 +103,14 @@ TileId ComDiscardChooser::choose_kind() const {
     };
     // Asked in the order the choice needs them: most hands hold a single.
     const KindSet fours = held_times(4);
-    if (size_of(fours) == 2) return pick(*table().dice, fours);
+    if (size_of(fours) == 2) return pick(table(), fours);
     const KindSet singles = held_times(1);
-    if (singles != 0) return pick(*table().dice, singles);
-    if (fours != 0) return pick(*table().dice, fours);
+    if (singles != 0) return pick(table(), singles);
+    if (fours != 0) return pick(table(), fours);
     const KindSet fives = held_times(5);
     if (size_of(fives) == 1) return std::countr_zero(fives);
     const KindSet pairs = held_times(2);
-    if (pairs != 0) return pick(*table().dice, pairs);
+    if (pairs != 0) return pick(table(), pairs);
     const KindSet threes = held_times(3);
     const KindSet sixes = held_times(6);
     const KindSet sevens = held_times(7);

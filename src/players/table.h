@@ -15,8 +15,12 @@ namespace players {
 struct Table {
     std::array<SeatRecord, kSeatCount> seats{};
     mosaiq::WallState wall{};
-    // Borrowed, never owned; whoever sets one keeps it alive while the table uses it.
+    // Borrowed, never owned; whoever sets one keeps it alive while the table uses it. Set
+    // through use_dice, which also fills seeded_dice.
     platform::Dice* dice = &platform::shared_dice();
+    // The same dice when they are seeded ones (null otherwise): their final roll is inlined,
+    // where a roll through `dice` is a virtual call, and the match rolls a thousand times.
+    platform::SeededDice* seeded_dice = nullptr;
     BattleScreenPort* screen = nullptr;            // none: the seats draw nothing
     audio::SoundEffectManager* sounds = nullptr;   // none: the program's effects
 
@@ -25,8 +29,12 @@ struct Table {
     const SeatRecord* seat(int s) const {
         return valid_seat(s) ? &seats[static_cast<std::size_t>(s)] : nullptr;
     }
-    mosaiq::TileWall tile_wall() { return mosaiq::TileWall(wall, *dice); }
-    int roll(int n) { return dice->roll(n); }
+    void use_dice(platform::Dice& d) {
+        dice = &d;
+        seeded_dice = d.as_seeded();
+    }
+    mosaiq::TileWall tile_wall() { return mosaiq::TileWall(wall, *dice, seeded_dice); }
+    int roll(int n) { return seeded_dice != nullptr ? seeded_dice->roll(n) : dice->roll(n); }
     // What the seats draw on: the screen set, or one that draws nothing and answers true.
     BattleScreenPort& screen_port();
     // Starts the effect once; true when it started. A missing effect stays silent: the seats

@@ -231,5 +231,32 @@ TEST_F(TileWallTest, DrawsComeFromTheWallsOwnDice) {
     EXPECT_EQ(state, second_state);
 }
 
+// Seeded dice are rolled without the virtual call; the walls must be the same as through it,
+// the rejected picks of full kinds included (a whole wall, then one emptied and refilled).
+TEST_F(TileWallTest, SeededDiceDrawTheSameWallsAsTheVirtualRoll) {
+    // Hides that the dice are seeded, so the wall rolls them through the interface.
+    struct Hidden final : platform::Dice {
+        platform::SeededDice inner;
+        explicit Hidden(std::uint32_t seed) : inner(seed) {}
+        int roll(int n) override { return inner.roll(n); }
+    };
+    for (const std::uint32_t seed : {1u, 7u, 0xDEADBEEFu}) {
+        platform::SeededDice seeded(seed);
+        Hidden hidden(seed);
+        ASSERT_EQ(hidden.as_seeded(), nullptr);
+        WallState fast_state;
+        WallState slow_state;
+        TileWall fast(fast_state, seeded);   // finds the seeded dice itself
+        TileWall slow(slow_state, hidden);
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i <= kWallSize; ++i) ASSERT_EQ(fast.draw_next(), slow.draw_next()) << i;
+            EXPECT_EQ(fast_state, slow_state);
+            fast.reset();
+            slow.reset();
+        }
+        EXPECT_EQ(seeded.roll(1000000), hidden.roll(1000000)) << "the dice ended apart";
+    }
+}
+
 }  // namespace
 }  // namespace mosaiq::test

@@ -203,5 +203,26 @@ TEST_F(HotPathTest, WinAndRonTestsSeeTheTilesInUseWithTheirCalledSets) {
     }
 }
 
+// A table rolls seeded dice without the virtual call: the same numbers as through it, and
+// dice taken later, seeded or not, replace them at once.
+TEST(TableDice, RollsFollowTheDiceTakenLast) {
+    struct Hidden final : platform::Dice {
+        platform::SeededDice inner{5};
+        int roll(int n) override { return inner.roll(n); }
+    };
+    Table table;
+    EXPECT_EQ(table.seeded_dice, nullptr);   // the program's own dice, through the interface
+    platform::SeededDice seeded(5);
+    table.use_dice(seeded);
+    ASSERT_EQ(table.seeded_dice, &seeded);
+    Hidden hidden;
+    for (const int n : {0, -3, 1, 5, 81, 99, 1 << 30}) EXPECT_EQ(table.roll(n), hidden.roll(n)) << n;
+    Table copy = table;   // shares the dice, so it rolls on where the table stopped
+    EXPECT_EQ(copy.roll(99), hidden.roll(99));
+    table.use_dice(hidden);
+    EXPECT_EQ(table.seeded_dice, nullptr);
+    EXPECT_EQ(table.roll(1000), seeded.roll(1000)) << "rolled the seeded dice after they were replaced";
+}
+
 }  // namespace
 }  // namespace players::test
