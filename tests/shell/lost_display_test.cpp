@@ -113,27 +113,8 @@ StartedGame start_game(const Case& c, const std::string& err_file) {
     env_text.push_back(std::string(kFullScreenVariable) + "=" + (c.full_screen ? "1" : "0"));
     env_text.push_back(std::string(kReadyFdVariable) + "=" + std::to_string(ready[1]));
     env_text.push_back(std::string(kRendererVariable) + "=" + platform::renderer_name(c.renderer));
-    std::vector<char*> env;
-    for (std::string& entry : env_text) env.push_back(entry.data());
-    env.push_back(nullptr);
-    std::string program = "lost_display_game";
-    std::string filter = std::string("--gtest_filter=") + kGameTest;
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {program.data(), filter.data(), disabled.data(), nullptr};
-    const int err_fd = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-    if (err_fd < 0 || null < 0) return out;
-    out.pid = fork();
-    if (out.pid == 0) {
-        close(ready[0]);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(err_fd, 2);
-        execve("/proc/self/exe", argv, env.data());
-        _exit(127);
-    }
-    close(err_fd);
-    close(null);
+    out.pid = testutil::start_child_game("lost_display_game", kGameTest, std::move(env_text),
+                                         err_file, ready[0]);
     close(ready[1]);
     if (out.pid > 0) out.arrived = read_line(ready[0], std::chrono::seconds(60));
     close(ready[0]);

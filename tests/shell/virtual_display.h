@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace testutil {
 
@@ -39,6 +40,36 @@ inline std::string read_line(int fd, std::chrono::milliseconds limit) {
         line += c;
     }
     return {};
+}
+
+// Starts this test program again as a game of its own, running only the disabled test
+// `test_name`, with `environment` and its stderr into `err_file`. Everything is made before
+// the fork: other tests may have left threads, so the child only swaps descriptors and starts.
+// `parent_end` is the caller's end of its pipe, closed in the child. -1 when nothing started.
+inline pid_t start_child_game(std::string program, const std::string& test_name,
+                              std::vector<std::string> environment, const std::string& err_file,
+                              int parent_end) {
+    std::vector<char*> env;
+    for (std::string& entry : environment) env.push_back(entry.data());
+    env.push_back(nullptr);
+    std::string filter = "--gtest_filter=" + test_name;
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = {program.data(), filter.data(), disabled.data(), nullptr};
+    const int err_fd = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    pid_t pid = -1;
+    if (err_fd >= 0 && null >= 0) pid = fork();
+    if (pid == 0) {
+        close(parent_end);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(err_fd, 2);
+        execve("/proc/self/exe", argv, env.data());
+        _exit(127);
+    }
+    if (err_fd >= 0) close(err_fd);
+    if (null >= 0) close(null);
+    return pid;
 }
 
 // A virtual X server on a display number it picks itself.

@@ -75,27 +75,9 @@ TEST_P(WindowRenderer, IsTheOneChosen) {
     env_text.push_back(std::string(kOptionVariable) + "=" + c.option);
     env_text.push_back(std::string(kReportFdVariable) + "=" + std::to_string(report[1]));
     for (const std::string& extra : c.environment) env_text.push_back(extra);
-    std::vector<char*> env;
-    for (std::string& entry : env_text) env.push_back(entry.data());
-    env.push_back(nullptr);
-    std::string program = "window_renderer_game";
-    std::string filter = std::string("--gtest_filter=") + kGameTest;
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {program.data(), filter.data(), disabled.data(), nullptr};
-    const int err_fd = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-    ASSERT_TRUE(err_fd >= 0 && null >= 0);
-    const pid_t game = fork();
-    if (game == 0) {
-        close(report[0]);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(err_fd, 2);
-        execve("/proc/self/exe", argv, env.data());
-        _exit(127);
-    }
-    close(err_fd);
-    close(null);
+    const pid_t game = testutil::start_child_game("window_renderer_game", kGameTest,
+                                                  std::move(env_text), err_file, report[0]);
+    ASSERT_GT(game, 0);
     close(report[1]);
     const std::string told = testutil::read_line(report[0], std::chrono::seconds(60));
     close(report[0]);
