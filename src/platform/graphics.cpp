@@ -40,8 +40,8 @@ bool target_back() {
     return true;
 }
 
-// An opaque picture is copied without blending, the same pixels for less work; not when
-// turned, where the corners outside the turned picture must stay see-through.
+// An opaque picture is copied without blending, the same pixels for less work. Turned copies
+// keep blending: smoothed, their edges are partly see-through even when the picture is not.
 void prepare(const Image& img, bool transparent, bool turned = false) {
     auto& s = state();
     SDL_Texture* t = img.picture->texture;

@@ -445,6 +445,11 @@ namespace testing {
 
 long pictures_decoded_ahead() { return state().taken_ahead; }
 
+bool copied_unblended(Handle image) {
+    const Image* img = image_at(image);
+    return img != nullptr && texture_of(*img) != nullptr && img->picture->opaque;
+}
+
 }  // namespace testing
 
 }  // namespace platform
