@@ -40,9 +40,13 @@ bool target_back() {
     return true;
 }
 
-void prepare(SDL_Texture* t, bool transparent) {
+// An opaque picture is copied without blending, the same pixels for less work. Turned copies
+// keep blending: smoothed, their edges are partly see-through even when the picture is not.
+void prepare(const Image& img, bool transparent, bool turned = false) {
     auto& s = state();
-    SDL_SetTextureBlendMode(t, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_Texture* t = img.picture->texture;
+    const bool blend = transparent && (turned || !img.picture->opaque);
+    SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(t, static_cast<Uint8>(s.bright_r), static_cast<Uint8>(s.bright_g),
                            static_cast<Uint8>(s.bright_b));
     SDL_SetTextureScaleMode(t, s.sampling == Sampling::kBilinear ? SDL_ScaleModeLinear
@@ -76,7 +80,7 @@ int draw_image(int x, int y, Handle image, bool transparent) {
     if (texture == nullptr) return -1;
     record_image("image", *img, x, y, img->source.w, img->source.h, 0.0);
     if (!target_back()) return 0;
-    prepare(texture, transparent);
+    prepare(*img, transparent);
     const SDL_Rect dst{x, y, img->source.w, img->source.h};
     return SDL_RenderCopy(state().renderer, texture, &img->source, &dst) == 0 ? 0 : -1;
 }
@@ -89,7 +93,7 @@ int draw_stretched(int x1, int y1, int x2, int y2, Handle image, bool transparen
     record_image("stretch", *img, x1, y1, x2 - x1, y2 - y1, 0.0);
     if (!target_back()) return 0;
     if (x2 <= x1 || y2 <= y1) return 0;
-    prepare(texture, transparent);
+    prepare(*img, transparent);
     const SDL_Rect dst{x1, y1, x2 - x1, y2 - y1};
     return SDL_RenderCopy(state().renderer, texture, &img->source, &dst) == 0 ? 0 : -1;
 }
@@ -104,7 +108,7 @@ int draw_rotated(int cx, int cy, double scale, double angle_radians, Handle imag
     const float h = static_cast<float>(img->source.h * scale);
     record_image("rotate", *img, cx, cy, static_cast<int>(w), static_cast<int>(h), angle_radians);
     if (!target_back()) return 0;
-    prepare(texture, transparent);
+    prepare(*img, transparent, true);
     const SDL_FRect dst{static_cast<float>(cx) - w / 2.0f, static_cast<float>(cy) - h / 2.0f, w, h};
     const double degrees = angle_radians * 180.0 / M_PI;
     return SDL_RenderCopyExF(state().renderer, texture, &img->source, &dst, degrees,
@@ -124,7 +128,7 @@ int draw_sub_image(int dx, int dy, int sx, int sy, int w, int h, Handle image, b
     if (SDL_IntersectRect(&src, &img->source, &clipped) == SDL_FALSE) return -1;
     record_image("sub", *img, dx, dy, w, h, 0.0);
     if (!target_back()) return 0;
-    prepare(texture, transparent);
+    prepare(*img, transparent);
     const SDL_Rect dst{dx + (clipped.x - src.x), dy + (clipped.y - src.y), clipped.w, clipped.h};
     return SDL_RenderCopy(state().renderer, texture, &clipped, &dst) == 0 ? 0 : -1;
 }

@@ -77,15 +77,28 @@ SDL_Surface* decode_surface(std::string_view bytes, bool see_through_key, std::u
     SDL_LockSurface(argb);
     // Every pixel is looked at: the key is read once, not per pixel.
     const Uint32 key = key_colour & 0x00FFFFFF;
+    Uint32 all_alpha = 0xFF000000u;
     for (int y = 0; y < argb->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
         for (int x = 0; x < argb->w; ++x) {
-            const Uint32 p = row[x];
-            if ((p & 0x00FFFFFF) == key) row[x] = p & 0x00FFFFFF;
+            Uint32 p = row[x];
+            if ((p & 0x00FFFFFF) == key) p &= 0x00FFFFFF;
+            row[x] = p;
+            all_alpha &= p;
         }
     }
     SDL_UnlockSurface(argb);
+    // A picture with nothing to see through draws the same without blending, and far faster.
+    // The surface carries it (set either way: a conversion keeps the source's mode).
+    const bool opaque = (all_alpha & 0xFF000000u) == 0xFF000000u;
+    SDL_SetSurfaceBlendMode(argb, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return argb;
+}
+
+bool surface_opaque(SDL_Surface* surface) {
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetSurfaceBlendMode(surface, &mode);
+    return mode == SDL_BLENDMODE_NONE;
 }
 
 SDL_Surface* decode_bytes(std::string_view path, std::string_view bytes, bool see_through_key,
@@ -209,6 +222,7 @@ bool realise(Picture& p) {
         surface = nullptr;
     }
     if (surface != nullptr) {
+        p.opaque = surface_opaque(surface);
         p.texture = SDL_CreateTextureFromSurface(state().renderer, surface);
         if (p.texture == nullptr) set_error("cannot load " + p.file + ": " + SDL_GetError());
         SDL_FreeSurface(surface);
@@ -430,6 +444,11 @@ int image_size(Handle image, int& w, int& h) {
 namespace testing {
 
 long pictures_decoded_ahead() { return state().taken_ahead; }
+
+bool copied_unblended(Handle image) {
+    const Image* img = image_at(image);
+    return img != nullptr && texture_of(*img) != nullptr && img->picture->opaque;
+}
 
 }  // namespace testing
 

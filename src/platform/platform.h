@@ -214,6 +214,9 @@ void advance_clock(int ms);
 void set_clock(int ms);
 // Pictures that loads took from the workers of decode_ahead since the start.
 long pictures_decoded_ahead();
+// Whether drawing this image as transparent copies it without blending (nothing in its
+// picture is see-through); decodes the picture if it was not yet.
+bool copied_unblended(Handle image);
 
 struct DrawCall {
     std::string op;           // "image", "stretch", "rotate", "sub", "box", "text", "mask", "present"

@@ -57,6 +57,7 @@ struct Picture {
     SDL_Texture* texture = nullptr;
     SurfacePtr decoded;           // decoded ahead, until its texture is made
     std::string failure;          // why the decoder refused the bytes; drawing then fails
+    bool opaque = false;          // every pixel's alpha 255: drawn without blending
 };
 using PicturePtr = std::shared_ptr<Picture>;
 
