@@ -155,6 +155,8 @@ TEST_F(HotPathTest, CountInHandReadsOnlyTheSlotsInUse) {
         {"5 5 5 5 5 5 5 5 5", 9, 5, 9},
         {"5 5 5 5 5 5 5 5 5", 9, kNoTile, 0},   // no kind, no count
         {"5 5 5 5 5 5 5 5 5", 12, 5, 9},        // a count past the slots reads the nine
+        {"5 5 5 5 5 5 5 5 5", -1, 5, 0},        // a count below zero reads none
+        {"3 1 3 1 3 1 3 1 3", 8, 3, 4},         // the last slot is past an eight-tile hand
     };
     setup_seat(2, mosaiq::kNina);
     for (const Case& c : cases) {
