@@ -91,20 +91,16 @@ bool HumanInput::hover_area(int area, int index) {
         if (other != area) ok = ok && unlight_area(other);
     }
     input_area_ = area;
+    return ok && light_entry(area, index) && screen_.present();
+}
+
+bool HumanInput::light_entry(int area, int index) {
     switch (area) {
-        case kAreaHandTiles:
-            ok = ok && light_hand_tile(index);
-            break;
-        case kAreaButtons:
-            ok = ok && light_button(index);
-            break;
-        case kAreaCards:
-            ok = ok && light_card_entry(index);
-            break;
-        default:
-            break;
+        case kAreaHandTiles: return light_hand_tile(index);
+        case kAreaButtons: return light_button(index);
+        case kAreaCards: return light_card_entry(index);
+        default: return true;
     }
-    return ok && screen_.present();
 }
 
 // The keyboard moves the focus: the area left goes dark, the area entered lights
@@ -112,20 +108,11 @@ bool HumanInput::hover_area(int area, int index) {
 bool HumanInput::focus_area(int area) {
     bool ok = unlight_area(input_area_);
     input_area_ = area;
-    switch (area) {
-        case kAreaHandTiles:
-            ok = ok && light_hand_tile(match_.roles(0)->cursor.cursor_position());
-            break;
-        case kAreaButtons:
-            ok = ok && light_button(button_cursor_ >= 0 && button_cursor_ < 4 ? button_cursor_ : 0);
-            break;
-        case kAreaCards:
-            ok = ok && light_card_entry(card_cursor_);
-            break;
-        default:
-            break;
-    }
-    return ok && screen_.present();
+    int index = 0;
+    if (area == kAreaHandTiles) index = match_.roles(0)->cursor.cursor_position();
+    if (area == kAreaButtons) index = button_cursor_ >= 0 && button_cursor_ < 4 ? button_cursor_ : 0;
+    if (area == kAreaCards) index = card_cursor_;
+    return ok && light_entry(area, index) && screen_.present();
 }
 
 bool HumanInput::step_hand_cursor(int step) {

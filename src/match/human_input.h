@@ -117,6 +117,8 @@ private:
     int card_total() const;
     // Lighting one area's entry and unlighting the others.
     bool unlight_area(int area);
+    // Lights entry `index` of `area` (hand tile, button or card); true for no area.
+    bool light_entry(int area, int index);
     bool light_hand_tile(int position);
     bool light_button(int button);
     bool light_card_entry(int entry);
