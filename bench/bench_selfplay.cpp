@@ -1,5 +1,6 @@
 // Engine-only self-play of whole matches on one core: the real match controller, the
-// autopilot on seat 0, the null screen, no waiting. Uses the data set named by MOSAIQ_DATA or
+// autopilot on seat 0, the null screen, no waiting, dice of the match's own as
+// mosaiq-selfplay plays them. Uses the data set named by MOSAIQ_DATA or
 // the one beside the program.
 #include <benchmark/benchmark.h>
 
@@ -51,7 +52,11 @@ void play(benchmark::State& state, Record record,
     std::ostringstream out;
     match::MatchRecordWriter writer(out, 1);
     match::MatchRecordWriter kept(1);
+    // The settings are drawn from the match's seed, then the match starts from it again.
+    platform::SeededDice dice(1);
+    match::MatchSeeder seeder(1, nullptr, &dice);
     match::ObserverList observers;
+    observers.add(&seeder);
     observers.add(&stats);
     if (record == Record::kStream) observers.add(&writer);
     if (record == Record::kKept) observers.add(&kept);
@@ -59,14 +64,14 @@ void play(benchmark::State& state, Record record,
     long failed = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        platform::seed_random(match::match_seed(1, ++n));
-        match::MatchSettings settings = match::draw_settings({});
+        dice.seed(match::match_seed(1, ++n));
+        match::MatchSettings settings = match::draw_settings({}, dice);
         for (match::SeatSettings& seat : settings.seats)
             flow::default_deck(seat.character, seat.card_count);
         match::Autopilot pilot;
         const match::SelfPlayOutcome r =
             match::play_match(settings, screen, pilot, &observers, 0, match::kSelfPlayFrameLimit,
-                              nullptr, nullptr, {}, stepping);
+                              &dice, nullptr, {}, stepping);
         if (r.result != match::kUpdateMatchOver) ++failed;
         if (record == Record::kStream && out.tellp() > (64 << 20)) out.str({});
         if (record == Record::kKept) bytes += kept.take_lines().size();

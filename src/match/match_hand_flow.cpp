@@ -217,14 +217,20 @@ int MatchController::st_deal(const FrameInput&, int) {
 
     if (!table_.tile_wall().reset()) return kFailed;
     const bool planned = x < 50 && quota_.yaku_done == 0;
+    // Each seat is lit while it takes its tiles, for the eye alone: with nothing drawn, only
+    // the last one lit, which stays lit, is set.
+    const bool shown = !screen_draws_nothing_;
+    if (!shown && !set_active_seat((d + 3) % 4)) return kFailed;
     for (int pass = 0; pass < 8; ++pass) {
         for (int k = 0; k < 4; ++k) {
             const int s = (d + k) % 4;
-            if (!set_active_seat(s)) return kFailed;
+            if (shown && !set_active_seat(s)) return kFailed;
             SeatRoles* r = roles(s);
             const bool ok =
                 (s == 0 && planned) ? r->actions.draw(kNoIndex, 1) : r->actions.draw_plain();
-            if (!ok || !refresh_seat(s, players::kAreaHand) || !screen_.present()) return kFailed;
+            if (!ok) return kFailed;
+            if (!shown) continue;
+            if (!refresh_seat(s, players::kAreaHand) || !screen_.present()) return kFailed;
             pause(kTileStepMs);
         }
     }
