@@ -36,7 +36,7 @@ int HumanInput::card_total() const {
 
 CardId HumanInput::card_of_entry(int entry) const {
     if (entry < 0) return mosaiq::kEmptyCardSlot;
-    const players::SeatRecord r = match_.record(0);
+    const players::SeatRecord& r = match_.record(0);
     for (CardId c = 0; c < mosaiq::kCardCount; ++c) {
         const int copies = r.deck[static_cast<std::size_t>(c)];
         if (entry < copies) return c;
@@ -191,7 +191,7 @@ int HumanInput::pre_deal_card(const FrameInput& input) {
 
 int HumanInput::human_discard(int position, bool reach_step) {
     SeatRoles* me = match_.roles(0);
-    const players::SeatRecord r = match_.record(0);
+    const players::SeatRecord& r = match_.record(0);   // read before the discard only
     if (me == nullptr || position < 0 || position >= r.hand_count) return kFailed;
     hand_.discard_index = me->actions.next_discard_index();
     hand_.discarder = 0;

@@ -1,5 +1,7 @@
 // When a seat may play a spell card, and the computer seats' choice handed to the match.
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include "data/tile_wall.h"
 #include "match/com_card_policy.h"
@@ -36,9 +38,16 @@ int MatchController::usable_cards(int seat, std::array<CardId, mosaiq::kCardCoun
         played_count_ >= mosaiq::kCardCount)
         return 0;
     const players::SeatRecord& rec = record(seat);
+    // The cards held, as bits in id order, without a branch a card: a deck holds two or
+    // three kinds of the 24, and every computer turn asks.
+    std::uint32_t held = 0;
+#pragma GCC unroll 24
+    for (CardId c = 0; c < mosaiq::kCardCount; ++c)
+        held |= std::uint32_t{rec.deck[at(c)] >= 1} << c;
     int n = 0;
-    for (CardId c = 0; c < mosaiq::kCardCount; ++c) {
-        if (rec.deck[at(c)] >= 1 && card_usable_now(seat, c, *r)) out[at(n++)] = c;
+    for (; held != 0; held &= held - 1) {
+        const CardId c = std::countr_zero(held);
+        if (card_usable_now(seat, c, *r)) out[at(n++)] = c;
     }
     return n;
 }

@@ -61,43 +61,43 @@ const std::array<MatchController::StateEntry, kStateCount>& MatchController::sta
     using M = MatchController;
     static const std::array<StateEntry, kStateCount> table = [] {
         std::array<StateEntry, kStateCount> t{};
-        t[kSetup] = {&M::st_setup, nullptr, 0};
-        t[kHandStart] = {&M::st_hand_start, nullptr, 0};
-        t[kQuotaPanel] = {&M::st_quota_panel, nullptr, 0};
-        t[kCycleBanner] = {&M::st_cycle_banner, nullptr, 0};
-        t[kDeal] = {&M::st_deal, nullptr, 0};
-        t[kHumanPreDealCard] = {nullptr, &HumanInput::pre_deal_card, 0};
+        t[kSetup] = {&M::match_step<&M::st_setup>, false, 0};
+        t[kHandStart] = {&M::match_step<&M::st_hand_start>, false, 0};
+        t[kQuotaPanel] = {&M::match_step<&M::st_quota_panel>, false, 0};
+        t[kCycleBanner] = {&M::match_step<&M::st_cycle_banner>, false, 0};
+        t[kDeal] = {&M::match_step<&M::st_deal>, false, 0};
+        t[kHumanPreDealCard] = {&M::human_step<&HumanInput::pre_deal_card>, true, 0};
         for (int s = 1; s <= 3; ++s) {
-            t[at(kComPreDealCard + s - 1)] = {&M::st_com_pre_deal_card, nullptr, s};
-            t[at(kComDraw + s - 1)] = {&M::st_com_draw, nullptr, s};
-            t[at(kComTurn + s - 1)] = {&M::st_com_turn, nullptr, s};
-            t[at(kComCallCheck + s - 1)] = {&M::st_com_call_check, nullptr, s};
-            t[at(kComCall + s - 1)] = {&M::st_com_call, nullptr, s};
+            t[at(kComPreDealCard + s - 1)] = {&M::match_step<&M::st_com_pre_deal_card>, false, s};
+            t[at(kComDraw + s - 1)] = {&M::match_step<&M::st_com_draw>, false, s};
+            t[at(kComTurn + s - 1)] = {&M::match_step<&M::st_com_turn>, false, s};
+            t[at(kComCallCheck + s - 1)] = {&M::match_step<&M::st_com_call_check>, false, s};
+            t[at(kComCall + s - 1)] = {&M::match_step<&M::st_com_call>, false, s};
         }
-        t[kHumanDraw] = {&M::st_human_draw, nullptr, 0};
-        t[kHumanTurn] = {nullptr, &HumanInput::turn, 0};
-        t[kHumanCallCheck] = {&M::st_human_call_check, nullptr, 0};
-        t[kHumanCallChoice] = {nullptr, &HumanInput::call_choice, 0};
-        for (int s = 0; s <= 3; ++s) t[at(kPon + s)] = {&M::st_pon, nullptr, s};
-        t[kReach] = {&M::st_reach, nullptr, 0};
-        t[kSelfDrawnWin] = {&M::st_self_drawn_win, nullptr, 0};
-        t[kDiscardWin] = {&M::st_discard_win, nullptr, 0};
-        t[kWinCheck] = {&M::st_win_check, nullptr, 0};
-        t[kHumanCardTarget] = {nullptr, &HumanInput::card_target, 0};
-        t[kCardDeclaration] = {&M::st_card_declaration, nullptr, 0};
-        t[kCardEffect] = {&M::st_card_effect, nullptr, 0};
-        t[kRevealWinner] = {&M::st_reveal_winner, nullptr, 0};
-        t[kRevealWinnerSecond] = {&M::st_reveal_winner_second, nullptr, 0};
-        t[kShowYaku] = {&M::st_show_yaku, nullptr, 0};
-        t[kSettlement] = {&M::st_settlement, nullptr, 0};
-        t[kCollectCards] = {&M::st_collect_cards, nullptr, 0};
-        t[kExhaustiveDraw] = {&M::st_exhaustive_draw, nullptr, 0};
-        t[kFinalStandings] = {&M::st_final_standings, nullptr, 0};
-        t[kQuotaResult] = {&M::st_quota_result, nullptr, 0};
-        t[kQuotaVerdict] = {&M::st_quota_verdict, nullptr, 0};
-        t[kRetryPrompt] = {nullptr, &HumanInput::retry_prompt, 0};
-        t[kWaitClick] = {&M::st_wait_click, nullptr, 0};
-        t[kWaitTimer] = {&M::st_wait_timer, nullptr, 0};
+        t[kHumanDraw] = {&M::match_step<&M::st_human_draw>, false, 0};
+        t[kHumanTurn] = {&M::human_step<&HumanInput::turn>, true, 0};
+        t[kHumanCallCheck] = {&M::match_step<&M::st_human_call_check>, false, 0};
+        t[kHumanCallChoice] = {&M::human_step<&HumanInput::call_choice>, true, 0};
+        for (int s = 0; s <= 3; ++s) t[at(kPon + s)] = {&M::match_step<&M::st_pon>, false, s};
+        t[kReach] = {&M::match_step<&M::st_reach>, false, 0};
+        t[kSelfDrawnWin] = {&M::match_step<&M::st_self_drawn_win>, false, 0};
+        t[kDiscardWin] = {&M::match_step<&M::st_discard_win>, false, 0};
+        t[kWinCheck] = {&M::match_step<&M::st_win_check>, false, 0};
+        t[kHumanCardTarget] = {&M::human_step<&HumanInput::card_target>, true, 0};
+        t[kCardDeclaration] = {&M::match_step<&M::st_card_declaration>, false, 0};
+        t[kCardEffect] = {&M::match_step<&M::st_card_effect>, false, 0};
+        t[kRevealWinner] = {&M::match_step<&M::st_reveal_winner>, false, 0};
+        t[kRevealWinnerSecond] = {&M::match_step<&M::st_reveal_winner_second>, false, 0};
+        t[kShowYaku] = {&M::match_step<&M::st_show_yaku>, false, 0};
+        t[kSettlement] = {&M::match_step<&M::st_settlement>, false, 0};
+        t[kCollectCards] = {&M::match_step<&M::st_collect_cards>, false, 0};
+        t[kExhaustiveDraw] = {&M::match_step<&M::st_exhaustive_draw>, false, 0};
+        t[kFinalStandings] = {&M::match_step<&M::st_final_standings>, false, 0};
+        t[kQuotaResult] = {&M::match_step<&M::st_quota_result>, false, 0};
+        t[kQuotaVerdict] = {&M::match_step<&M::st_quota_verdict>, false, 0};
+        t[kRetryPrompt] = {&M::human_step<&HumanInput::retry_prompt>, true, 0};
+        t[kWaitClick] = {&M::match_step<&M::st_wait_click>, false, 0};
+        t[kWaitTimer] = {&M::match_step<&M::st_wait_timer>, false, 0};
         // 31 and 37 have no handler; 50 is answered by update itself.
         return t;
     }();
@@ -110,9 +110,7 @@ int MatchController::update(const FrameInput& input) {
     if (s == kFinished) return kUpdateMatchOver;
     if (s < 0 || s >= kStateCount) return kUpdateFailure;
     const StateEntry& entry = state_table()[at(s)];
-    const int result = entry.handler != nullptr ? (this->*entry.handler)(input, entry.seat)
-                       : entry.human != nullptr ? (human_.*entry.human)(input)
-                                                : kFailed;
+    const int result = entry.step != nullptr ? entry.step(*this, input, entry.seat) : kFailed;
     if (result == kFailed) return kUpdateFailure;
     if (s == kRetryPrompt && result == kMatchOverResult) return kUpdateMatchOver;
     return kUpdateContinue;
@@ -132,7 +130,7 @@ int MatchController::run_states(const FrameInput& input, StateRun& run) {
         if (s < 0 || s >= kStateCount) return kUpdateFailure;
         // The states that read no input are the match's own: no human handler among them.
         const StateEntry& entry = table[at(s)];
-        if (entry.handler == nullptr || (this->*entry.handler)(input, entry.seat) == kFailed)
+        if (entry.step == nullptr || entry.human || entry.step(*this, input, entry.seat) == kFailed)
             return kUpdateFailure;
     }
     return kUpdateContinue;

@@ -183,10 +183,21 @@ private:
     // A state is handled by the match or, where the person acts, by the human's input.
     using Handler = int (MatchController::*)(const FrameInput&, int seat);
     using HumanHandler = int (HumanInput::*)(const FrameInput&);
+    // Entries call their handlers through plain functions: a call through a member pointer
+    // tests the pointer's kind on every state, and self-play steps hundreds a match.
+    using Step = int (*)(MatchController&, const FrameInput&, int seat);
+    template <Handler F>
+    static int match_step(MatchController& m, const FrameInput& input, int seat) {
+        return (m.*F)(input, seat);
+    }
+    template <HumanHandler F>
+    static int human_step(MatchController& m, const FrameInput& input, int) {
+        return (m.human_.*F)(input);
+    }
     struct StateEntry {
-        Handler handler = nullptr;
-        HumanHandler human = nullptr;
-        int seat = 0;  // the seat the state acts for, where it has one
+        Step step = nullptr;
+        bool human = false;  // the state is the human's input's
+        int seat = 0;        // the seat the state acts for, where it has one
     };
     static const std::array<StateEntry, kStateCount>& state_table();
 

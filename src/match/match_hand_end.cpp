@@ -119,7 +119,7 @@ int MatchController::st_settlement(const FrameInput&, int) {
     const int w = winner();
     if (!players::valid_seat(w)) return kFailed;
     const mosaiq::YakuResult result = yaku_->evaluate(nine_tiles(w));
-    const players::SeatRecord wr = record(w);
+    const players::SeatRecord& wr = record(w);   // read before the points move
 
     mosaiq::SettlementInput in;
     in.winner_seat = w;

@@ -56,7 +56,9 @@ int MatchController::st_wait_click(const FrameInput& input, int) {
     return advance(click_waited_in_) ? kCarryOn : kFailed;
 }
 
-void MatchController::pause(int ms) { screen_.pause(ms); }
+void MatchController::pause(int ms) {
+    if (!screen_draws_nothing_) screen_.pause(ms);
+}
 
 bool MatchController::on_delay_elapsed(std::int32_t, std::int32_t waited_in) {
     bool ok = true;
