@@ -2,6 +2,9 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "data/tile_wall.h"
 #include "match/com_card_policy.h"
@@ -17,6 +20,24 @@ using mosaiq::kEmptyCardSlot;
 using mosaiq::kNoTile;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+// The kinds of a deck with a copy or more, bit c for card c: a deck holds two or three kinds of
+// the 24, and every computer turn asks, so the 24 counts are compared four at a time.
+std::uint32_t held_cards(const std::array<std::int32_t, mosaiq::kCardCount>& deck) {
+    std::uint32_t held = 0;
+#if defined(__SSE2__)
+    const __m128i none = _mm_setzero_si128();
+    for (std::size_t c = 0; c < deck.size(); c += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(deck.data() + c));
+        const auto bits = static_cast<std::uint32_t>(
+            _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(four, none))));
+        held |= bits << c;
+    }
+#else
+    for (std::size_t c = 0; c < deck.size(); ++c) held |= std::uint32_t{deck[c] >= 1} << c;
+#endif
+    return held;
+}
 
 }  // namespace
 
@@ -38,12 +59,7 @@ int MatchController::usable_cards(int seat, std::array<CardId, mosaiq::kCardCoun
         played_count_ >= mosaiq::kCardCount)
         return 0;
     const players::SeatRecord& rec = record(seat);
-    // The cards held, as bits in id order, without a branch a card: a deck holds two or
-    // three kinds of the 24, and every computer turn asks.
-    std::uint32_t held = 0;
-#pragma GCC unroll 24
-    for (CardId c = 0; c < mosaiq::kCardCount; ++c)
-        held |= std::uint32_t{rec.deck[at(c)] >= 1} << c;
+    std::uint32_t held = held_cards(rec.deck);
     int n = 0;
     for (; held != 0; held &= held - 1) {
         const CardId c = std::countr_zero(held);

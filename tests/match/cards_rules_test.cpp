@@ -119,6 +119,36 @@ TEST_F(CardRulesTest, WhenACardIsUsable) {
     }
 }
 
+// The list a computer picks its card from: every card of the deck with a copy left that may be
+// played now, in id order, whatever part of the 24 the deck's kinds lie in.
+TEST_F(CardRulesTest, UsableCardsAreTheHeldOnesInIdOrder) {
+    const std::vector<std::vector<std::pair<CardId, int>>> decks = {
+        {},
+        {{0, 1}},
+        {{23, 2}},
+        {{3, 1}, {4, 1}},                      // either side of a group of four
+        {{7, 3}, {8, 3}, {11, 1}, {12, 2}},
+        {{5, 0}, {6, -1}, {9, 2}},             // no copy, or a count gone below zero
+        {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {15, 1}, {16, 1}, {19, 1}, {20, 1}, {23, 1}},
+    };
+    for (std::size_t d = 0; d < decks.size(); ++d) {
+        table();
+        give(1, "1 1 1 7 2 2 2 4 4");
+        give_river(2, "4");
+        rec(1).deck.fill(0);
+        for (const auto& [card, copies] : decks[d]) rec(1).deck[static_cast<std::size_t>(card)] = copies;
+        std::vector<CardId> expected;
+        for (CardId c = 0; c < mosaiq::kCardCount; ++c) {
+            if (rec(1).deck[static_cast<std::size_t>(c)] >= 1 && controller->card_usable(1, c))
+                expected.push_back(c);
+        }
+        std::array<CardId, mosaiq::kCardCount> out{};
+        const int n = controller->usable_cards(1, out);
+        ASSERT_GE(n, 0) << "deck " << d;
+        EXPECT_EQ(std::vector<CardId>(out.begin(), out.begin() + n), expected) << "deck " << d;
+    }
+}
+
 TEST_F(CardRulesTest, StringDanceOrNoiseCanonOnTheSeatBlocksEveryCard) {
     for (CardId blocker : {card::kStringDance, card::kNoiseCanon}) {
         table();
