@@ -51,7 +51,7 @@ bool open_audio() {
     Mix_Init(MIX_INIT_MP3);
     if (!try_open()) {
         // No sound device: play silently rather than refuse to start.
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (!try_open()) {
             Mix_Quit();
             return false;

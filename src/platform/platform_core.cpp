@@ -175,8 +175,10 @@ int init() {
     if (s.initialised) return set_window_mode(s.windowed);
     tune_allocator();
     if (s.opts.headless) {
-        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Hints, not the environment: the font lookup runs on its own thread by now, and
+        // fontconfig reads the environment while setenv may move it.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
         set_error(std::string("cannot start SDL: ") + SDL_GetError());

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -49,6 +50,29 @@ protected:
     }
     testutil::TempDir dir;
 };
+
+// The headless start picks SDL's dummy drivers by hint: changing the environment while the font
+// lookup's thread reads it could crash the game at start-up.
+TEST(HeadlessStart, UsesTheDummyDriversWithoutTouchingTheEnvironment) {
+    std::vector<std::pair<const char*, std::string>> saved;
+    for (const char* name : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER"}) {
+        if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
+        unsetenv(name);
+    }
+    testutil::TempDir dir;
+    platform::Options o;
+    o.headless = true;
+    o.data_root = dir.str();
+    ASSERT_TRUE(platform::configure(o));
+    ASSERT_EQ(platform::init(), 0) << platform::last_error();
+    ASSERT_NE(SDL_GetCurrentVideoDriver(), nullptr);
+    EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "dummy");
+    EXPECT_EQ(std::getenv("SDL_VIDEODRIVER"), nullptr);
+    EXPECT_EQ(std::getenv("SDL_AUDIODRIVER"), nullptr);
+    platform::shutdown();
+    platform::unmount_data_root();
+    for (const auto& [name, value] : saved) setenv(name, value.c_str(), 1);
+}
 
 TEST_F(Headless, KeyColourIsSkippedOnlyWhenDrawingTransparent) {
     const int img = platform::load_image("graphic\\pic.bmp");
