@@ -413,6 +413,7 @@ int copy_screen(int x1, int y1, int x2, int y2, Handle image) {
     Image* img = image_at(image);
     if (!ready() || img == nullptr || !img->target || x2 <= x1 || y2 <= y1) return -1;
     if (texture_of(*img) == nullptr) return -1;
+    if (s.rehearsals > 0) return 0;
     SDL_Rect src{x1, y1, x2 - x1, y2 - y1};
     SDL_Rect dst{img->source.x, img->source.y, std::min(src.w, img->source.w),
                  std::min(src.h, img->source.h)};
