@@ -289,17 +289,6 @@ void ReplayPlayer::ready_next_panel() {
     const match::ReplayMatch* m = cursor_.current_match();
     if (m == nullptr || cursor_.at_end()) return;
     const ReplayEvent& next = m->events[at(cursor_.position())];
-    switch (next.ev) {
-        case ReplayEv::kHand:
-        case ReplayEv::kWin:
-        case ReplayEv::kSettle:
-        case ReplayEv::kExhaustive:
-        case ReplayEv::kCollect:
-        case ReplayEv::kEnd:
-            break;
-        default:
-            return;   // a step without a panel of texts
-    }
     match::ReplayTable after = cursor_.table();
     std::string why;
     // A step the table refuses, or a panel that cannot be readied, fails where it is drawn.

@@ -63,7 +63,8 @@ private:
     bool draw();
     bool draw_seat(int seat);
     bool draw_overlay(const match::ReplayEvent& e);
-    // The panel of texts an event shows over the table `t` (the table after it), if any.
+    // The panel of texts an event shows over the table `t` (the table after it); an event
+    // without one draws nothing.
     bool show_panel(const match::ReplayEvent& e, const match::ReplayTable& t);
     // Rehearses the panel of the event that comes next, once per place of the cursor.
     void ready_next_panel();
