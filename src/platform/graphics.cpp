@@ -372,6 +372,7 @@ void release_graphics() {
     s.loaded_pictures.clear();
     s.undecoded.clear();
     s.ahead.clear();   // waits for the workers still decoding
+    s.spare_textures.clear();   // after the images, which hand theirs to it
 }
 
 }  // namespace platform

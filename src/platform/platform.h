@@ -227,6 +227,9 @@ void advance_clock(int ms);
 void set_clock(int ms);
 // Pictures that loads took from the workers of decode_ahead since the start.
 long pictures_decoded_ahead();
+// Textures made for off-screen images since the start (not those reused), and those kept.
+long off_screen_textures_made();
+std::size_t spare_textures();
 // Whether drawing this image as transparent copies it without blending (nothing in its
 // picture is see-through); decodes the picture if it was not yet.
 bool copied_unblended(Handle image);

@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "platform/random_source.h"
 #include "platform/text_cache.h"
+#include "platform/textures.h"
 
 namespace platform {
 
@@ -116,6 +117,9 @@ struct State {
     SDL_Rect letterbox{0, 0, kScreenWidth, kScreenHeight};   // in renderer output pixels
     int output_w = kScreenWidth, output_h = kScreenHeight;   // renderer output at the last present
 
+    // Before the images: what their pictures let go of outlives them.
+    SpareTextures spare_textures;
+    long off_screen_textures_made = 0;
     std::vector<Image> images;
     // Pictures already loaded, by file: several handles of one file share one decoding.
     struct LoadedPicture {

@@ -1,8 +1,6 @@
 // Rendered texts kept for drawing again: a bounded cache that lets go of the least recently used.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -11,12 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+#include "platform/textures.h"
 
-struct TextureFree {
-    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
-};
-using TexturePtr = std::unique_ptr<SDL_Texture, TextureFree>;
+namespace platform {
 
 struct CachedText {
     TexturePtr texture;
