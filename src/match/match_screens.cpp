@@ -7,8 +7,18 @@
 namespace match {
 
 bool RecordingMatchScreen::note(const char* op, int seat, int a, int b, std::string text) {
-    if (record) calls.push_back(Call{op, seat, a, b, std::move(text)});
+    if (record) {
+        calls.push_back(Call{rehearsing_ ? std::string("rehearsed ") + op : std::string(op), seat,
+                             a, b, std::move(text)});
+    }
     return fail_op != op;
+}
+
+bool RecordingMatchScreen::rehearse(const std::function<bool()>& draws) {
+    rehearsing_ = true;
+    const bool ok = draws();
+    rehearsing_ = false;
+    return ok;
 }
 
 std::vector<RecordingMatchScreen::Call> RecordingMatchScreen::calls_of(

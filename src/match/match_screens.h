@@ -14,6 +14,8 @@ public:
     bool release() override { return true; }
     bool present() override { return true; }
     void pause(int) override {}
+    // Nothing is drawn, so nothing is made ready.
+    bool rehearse(const std::function<bool()>&) override { return true; }
     bool reset_table() override { return true; }
     bool draw_seat_row(int, int, std::span<const players::TileSlot>, int) override { return true; }
     bool draw_points(int, int) override { return true; }
@@ -87,6 +89,8 @@ public:
     bool release() override;
     bool present() override;
     void pause(int ms) override;
+    // The calls `draws` makes are kept with "rehearsed " before their names.
+    bool rehearse(const std::function<bool()>& draws) override;
     bool reset_table() override;
     bool draw_seat_row(int seat, int row, std::span<const players::TileSlot> slots,
                        int count) override;
@@ -156,6 +160,7 @@ public:
 
 private:
     bool note(const char* op, int seat, int a, int b, std::string text);
+    bool rehearsing_ = false;
 };
 
 }  // namespace match

@@ -1,21 +1,14 @@
 // Images, drawing, masks, text and the back buffer over the SDL renderer.
 #include <SDL_image.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 
 #include "platform/platform_internal.h"
 
 namespace platform {
 
 namespace {
-
-// Rendered texts kept for drawing again. A screen draws a few dozen at a time; a window's
-// renderer holds each in a texture of its own, padded, so a long game with 512 of them (new
-// points, names and card texts as play goes on) grew for half an hour.
-constexpr std::size_t kTextCacheLimit = 128;
 
 bool ready() {
     const auto& s = state();
@@ -27,9 +20,11 @@ bool is_key_colour(Uint8 r, Uint8 g, Uint8 b) {
     return r == ((key >> 16) & 0xFF) && g == ((key >> 8) & 0xFF) && b == (key & 0xFF);
 }
 
-// Points the renderer at the back buffer with the mask's clipping; false when nothing can show.
+}  // namespace
+
 bool target_back() {
     auto& s = state();
+    if (s.rehearsals > 0) return false;
     SDL_SetRenderTarget(s.renderer, s.back);
     if (s.mask_active) {
         if (s.allowed_empty) return false;
@@ -39,6 +34,8 @@ bool target_back() {
     }
     return true;
 }
+
+namespace {
 
 // An opaque picture is copied without blending, the same pixels for less work. Turned copies
 // keep blending: smoothed, their edges are partly see-through even when the picture is not.
@@ -293,7 +290,7 @@ int present() {
         c.op = "present";
         record(std::move(c));
     }
-    if (s.window == nullptr) return 0;
+    if (s.window == nullptr || s.rehearsals > 0) return 0;
     // At most one frame shown per display refresh; a present that comes sooner is shown by
     // the message pump or a wait once the refresh has passed, so the screen is never stale.
     s.present_pending = true;
@@ -362,179 +359,9 @@ std::uint32_t pixel(int x, int y) {
 
 }  // namespace testing
 
-// ---- text ----
-
-namespace {
-
-std::string find_font_file(std::string_view face) {
-    // The game names a Windows Mincho face; IPA's proportional Mincho stands in for it.
-    std::string pattern_text = "IPAPMincho";
-    if (face.find("Gothic") != std::string_view::npos || face.find("ゴシック") != std::string_view::npos) {
-        pattern_text = "IPAPGothic";
-    }
-    if (FcInit() == FcFalse) return {};
-    std::string found;
-    for (const std::string& name : {pattern_text, std::string("IPAMincho"), std::string("serif:lang=ja")}) {
-        FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
-        if (pat == nullptr) continue;
-        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-        FcDefaultSubstitute(pat);
-        FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pat, &result);
-        FcChar8* file = nullptr;
-        FcChar8* family = nullptr;
-        if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-            FcPatternGetString(match, FC_FAMILY, 0, &family);
-            const std::string fam = family != nullptr ? reinterpret_cast<const char*>(family) : "";
-            // A font that cannot show Japanese is no stand-in.
-            FcCharSet* cs = nullptr;
-            const bool japanese = FcPatternGetCharSet(match, FC_CHARSET, 0, &cs) == FcResultMatch &&
-                                  FcCharSetHasChar(cs, 0x660E) == FcTrue;
-            if (japanese) found = reinterpret_cast<const char*>(file);
-        }
-        if (match != nullptr) FcPatternDestroy(match);
-        FcPatternDestroy(pat);
-        if (!found.empty()) break;
-    }
-    return found;
-}
-
-TTF_Font* font(int size) {
-    auto& s = state();
-    if (s.font_file.empty() || size <= 0 || size > 400) return nullptr;
-    auto it = s.fonts.find(size);
-    if (it != s.fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(s.font_file.c_str(), size);
-    if (f == nullptr) return nullptr;
-    s.fonts[size] = f;
-    return f;
-}
-
-void drop_text_cache() {
-    auto& s = state();
-    for (auto& [key, t] : s.text_cache) SDL_DestroyTexture(t.texture);
-    s.text_cache.clear();
-    s.text_order.clear();
-}
-
-const CachedText* text_texture(std::string_view utf8, int size, std::uint32_t colour,
-                               std::uint32_t edge) {
-    auto& s = state();
-    std::string key = std::to_string(size) + ':' + std::to_string(colour) + ':' +
-                      std::to_string(edge) + ':' + std::string(utf8);
-    auto it = s.text_cache.find(key);
-    if (it != s.text_cache.end()) return &it->second;
-    TTF_Font* f = font(size);
-    if (f == nullptr) return nullptr;
-    const SDL_Color body{static_cast<Uint8>((colour >> 16) & 0xFF),
-                         static_cast<Uint8>((colour >> 8) & 0xFF), static_cast<Uint8>(colour & 0xFF), 255};
-    const std::string text(utf8);
-    SDL_Surface* fg = TTF_RenderUTF8_Blended(f, text.c_str(), body);
-    if (fg == nullptr) return nullptr;
-    SDL_Surface* composed = fg;
-    // An edge colour other than black outlines the text by one pixel.
-    if (edge != 0 && edge != colour) {
-        const SDL_Color ec{static_cast<Uint8>((edge >> 16) & 0xFF), static_cast<Uint8>((edge >> 8) & 0xFF),
-                           static_cast<Uint8>(edge & 0xFF), 255};
-        TTF_SetFontOutline(f, 1);
-        SDL_Surface* outline = TTF_RenderUTF8_Blended(f, text.c_str(), ec);
-        TTF_SetFontOutline(f, 0);
-        if (outline != nullptr) {
-            SDL_Rect at{1, 1, fg->w, fg->h};
-            SDL_SetSurfaceBlendMode(fg, SDL_BLENDMODE_BLEND);
-            SDL_BlitSurface(fg, nullptr, outline, &at);
-            SDL_FreeSurface(fg);
-            composed = outline;
-        }
-    }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(s.renderer, composed);
-    CachedText ct{t, composed->w, composed->h};
-    SDL_FreeSurface(composed);
-    if (t == nullptr) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    if (s.text_cache.size() >= kTextCacheLimit) {
-        const std::string oldest = s.text_order.front();
-        s.text_order.pop_front();
-        SDL_DestroyTexture(s.text_cache[oldest].texture);
-        s.text_cache.erase(oldest);
-    }
-    s.text_order.push_back(key);
-    return &(s.text_cache[key] = ct);
-}
-
-}  // namespace
-
-void look_up_font_face(std::string_view face) {
-    auto& s = state();
-    if (s.font_lookup.valid()) s.font_lookup.wait();
-    s.font_lookup_face = std::string(face);
-    s.font_lookup = std::async(std::launch::async, find_font_file, s.font_lookup_face);
-}
-
-int set_font_face(std::string_view face) {
-    auto& s = state();
-    std::string file = s.font_lookup.valid() && s.font_lookup_face == face ? s.font_lookup.get()
-                                                                         : find_font_file(face);
-    if (file.empty()) {
-        set_error("no font found for " + std::string(face) + " (install fonts-ipafont-mincho)");
-        return -1;
-    }
-    if (file != s.font_file) {
-        for (auto& [size, f] : s.fonts) TTF_CloseFont(f);
-        s.fonts.clear();
-        drop_text_cache();
-        s.font_file = std::move(file);
-    }
-    return 0;
-}
-
-int set_font_size(int size) {
-    if (size <= 0 || size > 400) return -1;
-    state().font_size = size;
-    return 0;
-}
-
-int font_size() { return state().font_size; }
-
-int text_width(std::string_view utf8) {
-    auto& s = state();
-    TTF_Font* f = font(s.font_size);
-    if (f == nullptr || utf8.empty()) return 0;
-    int w = 0, h = 0;
-    const std::string text(utf8);
-    if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
-    return w;
-}
-
-int draw_text(int x, int y, std::string_view utf8, std::uint32_t c, std::uint32_t edge) {
-    auto& s = state();
-    if (!ready()) return -1;
-    if (s.recording) {
-        testing::DrawCall call;
-        call.op = "text";
-        call.x = x;
-        call.y = y;
-        call.w = text_width(utf8);
-        call.h = s.font_size;
-        call.r = static_cast<int>((c >> 16) & 0xFF);
-        call.g = static_cast<int>((c >> 8) & 0xFF);
-        call.b = static_cast<int>(c & 0xFF);
-        call.text = std::string(utf8);
-        record(std::move(call));
-    }
-    if (utf8.empty()) return 0;
-    const CachedText* t = text_texture(utf8, s.font_size, c, edge);
-    if (t == nullptr) return -1;
-    if (!target_back()) return 0;
-    const SDL_Rect dst{x, y, t->w, t->h};
-    return SDL_RenderCopy(s.renderer, t->texture, nullptr, &dst) == 0 ? 0 : -1;
-}
-
 void release_graphics() {
     auto& s = state();
-    drop_text_cache();
-    for (auto& [size, f] : s.fonts) TTF_CloseFont(f);
-    s.fonts.clear();
+    release_text();
     // Handles held across a restart must not name the next run's images.
     for (auto& img : s.images) {
         img = Image{};
@@ -545,6 +372,7 @@ void release_graphics() {
     s.loaded_pictures.clear();
     s.undecoded.clear();
     s.ahead.clear();   // waits for the workers still decoding
+    s.spare_textures.clear();   // after the images, which hand theirs to it
 }
 
 }  // namespace platform

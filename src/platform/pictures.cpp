@@ -13,7 +13,14 @@
 namespace platform {
 
 Picture::~Picture() {
-    if (texture != nullptr) SDL_DestroyTexture(texture);
+    if (texture == nullptr) return;
+    auto& s = state();
+    // An off-screen image's texture is kept for the next image of its size.
+    if (file.empty() && s.renderer != nullptr) {
+        s.spare_textures.give(TexturePtr(texture), w, h);
+    } else {
+        SDL_DestroyTexture(texture);
+    }
 }
 
 namespace {
@@ -194,8 +201,12 @@ PicturePtr take_decoded_ahead(std::string_view path) {
 // An off-screen image's texture, cleared to the see-through key colour.
 bool make_target(Picture& p) {
     auto& s = state();
-    p.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                  p.w, p.h);
+    p.texture = s.spare_textures.take(p.w, p.h).release();
+    if (p.texture == nullptr) {
+        p.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_TARGET, p.w, p.h);
+        if (p.texture != nullptr) ++s.off_screen_textures_made;
+    }
     if (p.texture == nullptr) {
         p.failure = std::string("cannot make an off-screen image: ") + SDL_GetError();
         return false;
@@ -413,6 +424,7 @@ int copy_screen(int x1, int y1, int x2, int y2, Handle image) {
     Image* img = image_at(image);
     if (!ready() || img == nullptr || !img->target || x2 <= x1 || y2 <= y1) return -1;
     if (texture_of(*img) == nullptr) return -1;
+    if (s.rehearsals > 0) return 0;
     SDL_Rect src{x1, y1, x2 - x1, y2 - y1};
     SDL_Rect dst{img->source.x, img->source.y, std::min(src.w, img->source.w),
                  std::min(src.h, img->source.h)};
@@ -444,6 +456,8 @@ int image_size(Handle image, int& w, int& h) {
 namespace testing {
 
 long pictures_decoded_ahead() { return state().taken_ahead; }
+long off_screen_textures_made() { return state().off_screen_textures_made; }
+std::size_t spare_textures() { return state().spare_textures.size(); }
 
 bool copied_unblended(Handle image) {
     const Image* img = image_at(image);

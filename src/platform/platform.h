@@ -1,6 +1,7 @@
 // The one layer through which the game reaches the screen, sound, input, clock and data files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -152,6 +153,18 @@ int draw_mask(int x1, int y1, int x2, int y2, Handle mask);
 int present();
 bool save_screenshot(const std::string& png_path);   // the back buffer as PNG
 
+// While one lives, drawing shows and records nothing and no screen copy or present happens,
+// yet everything drawn is made ready: texts are rendered into the text cache, pictures
+// decoded. A screen rehearses a panel in idle time, and the frame that shows it renders no
+// text. They nest.
+class Rehearsal {
+public:
+    Rehearsal();
+    ~Rehearsal();
+    Rehearsal(const Rehearsal&) = delete;
+    Rehearsal& operator=(const Rehearsal&) = delete;
+};
+
 // ---- text (UTF-8) ----
 int set_font_face(std::string_view face);        // 0 / -1
 // Starts finding the font file of `face` on a thread of its own, so that fontconfig's start
@@ -214,6 +227,9 @@ void advance_clock(int ms);
 void set_clock(int ms);
 // Pictures that loads took from the workers of decode_ahead since the start.
 long pictures_decoded_ahead();
+// Textures made for off-screen images since the start (not those reused), and those kept.
+long off_screen_textures_made();
+std::size_t spare_textures();
 // Whether drawing this image as transparent copies it without blending (nothing in its
 // picture is see-through); decodes the picture if it was not yet.
 bool copied_unblended(Handle image);
@@ -230,6 +246,9 @@ struct DrawCall {
 void record_draws(bool on);                    // also clears the record
 const std::vector<DrawCall>& draws();
 void clear_draws();
+// Texts rendered (not drawn from the cache) since start-up, and the texts the cache holds.
+long texts_rendered();
+std::size_t texts_held();
 // Back-buffer pixel as 0x00RRGGBB.
 std::uint32_t pixel(int x, int y);
 // Frames actually shown in the window since start-up (presents may be merged per refresh).

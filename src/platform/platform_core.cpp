@@ -536,7 +536,7 @@ void clear_draws() { state().draws.clear(); }
 
 void record(testing::DrawCall call) {
     auto& s = state();
-    if (s.recording) s.draws.push_back(std::move(call));
+    if (s.recording && s.rehearsals == 0) s.draws.push_back(std::move(call));
 }
 
 }  // namespace platform

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <deque>
 #include <future>
-#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +17,8 @@
 
 #include "platform/platform.h"
 #include "platform/random_source.h"
+#include "platform/text_cache.h"
+#include "platform/textures.h"
 
 namespace platform {
 
@@ -84,10 +85,10 @@ struct Sound {
     bool live = false;
 };
 
-struct CachedText {
-    SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;
-};
+// Rendered texts kept for drawing again. A screen draws a few dozen at a time; a window's
+// renderer holds each in a texture of its own, padded, so a long game with 512 of them (new
+// points, names and card texts as play goes on) grew for half an hour.
+inline constexpr std::size_t kTextCacheLimit = 128;
 
 struct State {
     State() = default;
@@ -116,6 +117,9 @@ struct State {
     SDL_Rect letterbox{0, 0, kScreenWidth, kScreenHeight};   // in renderer output pixels
     int output_w = kScreenWidth, output_h = kScreenHeight;   // renderer output at the last present
 
+    // Before the images: what their pictures let go of outlives them.
+    SpareTextures spare_textures;
+    long off_screen_textures_made = 0;
     std::vector<Image> images;
     // Pictures already loaded, by file: several handles of one file share one decoding.
     struct LoadedPicture {
@@ -145,8 +149,9 @@ struct State {
     std::future<std::string> font_lookup;  // its file, or "" when none fits
     int font_size = 10;
     std::map<int, TTF_Font*> fonts;
-    std::map<std::string, CachedText> text_cache;
-    std::list<std::string> text_order;    // oldest first, for eviction
+    TextCache texts{kTextCacheLimit};
+    long texts_rendered = 0;   // by SDL_ttf since start-up
+    int rehearsals = 0;        // Rehearsal objects alive: drawing shows and records nothing
 
     bool audio_open = false;
     bool audio_fallback = false;  // the real device failed; the dummy one plays
@@ -195,6 +200,11 @@ inline State* the_state = nullptr;
 inline State& state() { return the_state != nullptr ? *the_state : first_state(); }
 void record(testing::DrawCall call);
 void release_graphics();
+// Drops the rendered texts and closes the fonts (text.cpp); before the renderer goes.
+void release_text();
+// Points the renderer at the back buffer with the mask's clipping; false when nothing can
+// show (the mask covers all, or a rehearsal is on).
+bool target_back();
 void release_audio();
 bool open_audio();
 void apply_volumes();

@@ -143,7 +143,11 @@ int ReplayPlayer::update(std::span<const ReplayCommand> commands, int now_ms) {
         }
         schedule(now_ms);
     }
-    if (!changed) return kRunning;
+    if (!changed) {
+        // A frame with nothing to draw readies the next step's panel.
+        ready_next_panel();
+        return kRunning;
+    }
     return draw() ? kRunning : kFailed;
 }
 
@@ -210,6 +214,38 @@ bool ReplayPlayer::draw_seat(int s) {
            screen_.show_card_icons(s, seat.in_force);
 }
 
+bool ReplayPlayer::show_panel(const ReplayEvent& e, const match::ReplayTable& t) {
+    const auto character = [&](int seat) {
+        return seat >= 0 && seat < 4 ? t.characters[at(seat)] : 0;
+    };
+    switch (e.ev) {
+        case ReplayEv::kHand:
+            return t.hand != 1 || screen_.show_cycle_banner(t.cycle);
+        case ReplayEv::kWin:
+            return screen_.show_yaku_panel(t.win.yaku);
+        case ReplayEv::kSettle: {
+            view::HandResultView panel;
+            panel.title = t.win.yaku;
+            panel.result = t.win.result;
+            panel.dealer_won = t.win.seat == t.win.dealer ? 1 : 0;
+            for (int s = 0; s < 4; ++s) panel.characters[at(s)] = t.characters[at(s)];
+            return screen_.show_hand_result(panel);
+        }
+        case ReplayEv::kExhaustive:
+            return screen_.show_exhaustive_draw();
+        case ReplayEv::kCollect: {
+            std::array<mosaiq::CardId, view::kCardListSize> cards{};
+            cards.fill(mosaiq::kEmptyCardSlot);
+            for (std::size_t i = 0; i < e.list.size() && i < cards.size(); ++i) cards[i] = e.list[i];
+            return screen_.show_card_acquisition(character(e.seat), cards);
+        }
+        case ReplayEv::kEnd:
+            return screen_.show_final_standings(t.characters, t.points());
+        default:
+            return true;
+    }
+}
+
 bool ReplayPlayer::draw_overlay(const ReplayEvent& e) {
     const match::ReplayTable& t = cursor_.table();
     const auto character = [&](int seat) {
@@ -218,7 +254,7 @@ bool ReplayPlayer::draw_overlay(const ReplayEvent& e) {
     switch (e.ev) {
         case ReplayEv::kHand:
             if (t.hand != 1) return true;
-            return screen_.save_centre() && screen_.show_cycle_banner(t.cycle);
+            return screen_.save_centre() && show_panel(e, t);
         case ReplayEv::kReach:
             return screen_.save_cutin_area() &&
                    screen_.show_action_cutin(character(e.seat), view::kActionReach);
@@ -235,28 +271,29 @@ bool ReplayPlayer::draw_overlay(const ReplayEvent& e) {
             return screen_.save_cutin_area() &&
                    screen_.show_action_cutin(character(e.seat), e.a == kNoSeat ? view::kActionTsumo
                                                                               : view::kActionRon) &&
-                   screen_.save_yaku_area() && screen_.show_yaku_panel(t.win.yaku);
-        case ReplayEv::kSettle: {
-            view::HandResultView panel;
-            panel.title = t.win.yaku;
-            panel.result = t.win.result;
-            panel.dealer_won = t.win.seat == t.win.dealer ? 1 : 0;
-            for (int s = 0; s < 4; ++s) panel.characters[at(s)] = t.characters[at(s)];
-            return screen_.save_centre() && screen_.show_hand_result(panel);
-        }
+                   screen_.save_yaku_area() && show_panel(e, t);
+        case ReplayEv::kSettle:
         case ReplayEv::kExhaustive:
-            return screen_.save_centre() && screen_.show_exhaustive_draw();
-        case ReplayEv::kCollect: {
-            std::array<mosaiq::CardId, view::kCardListSize> cards{};
-            cards.fill(mosaiq::kEmptyCardSlot);
-            for (std::size_t i = 0; i < e.list.size() && i < cards.size(); ++i) cards[i] = e.list[i];
-            return screen_.save_centre() && screen_.show_card_acquisition(character(e.seat), cards);
-        }
+        case ReplayEv::kCollect:
         case ReplayEv::kEnd:
-            return screen_.save_centre() && screen_.show_final_standings(t.characters, t.points());
+            return screen_.save_centre() && show_panel(e, t);
         default:
             return true;
     }
+}
+
+void ReplayPlayer::ready_next_panel() {
+    const std::pair<int, int> place{cursor_.match_index(), cursor_.position()};
+    if (place == readied_) return;
+    readied_ = place;
+    const match::ReplayMatch* m = cursor_.current_match();
+    if (m == nullptr || cursor_.at_end()) return;
+    const ReplayEvent& next = m->events[at(cursor_.position())];
+    match::ReplayTable after = cursor_.table();
+    std::string why;
+    // A step the table refuses, or a panel that cannot be readied, fails where it is drawn.
+    if (!after.apply(next, why)) return;
+    screen_.rehearse([&] { return show_panel(next, after); });
 }
 
 bool ReplayPlayer::draw() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "record/replay_cursor.h"
 #include "players/seat_record.h"
@@ -62,6 +63,11 @@ private:
     bool draw();
     bool draw_seat(int seat);
     bool draw_overlay(const match::ReplayEvent& e);
+    // The panel of texts an event shows over the table `t` (the table after it); an event
+    // without one draws nothing.
+    bool show_panel(const match::ReplayEvent& e, const match::ReplayTable& t);
+    // Rehearses the panel of the event that comes next, once per place of the cursor.
+    void ready_next_panel();
     void make_status();
     void schedule(int now_ms);
 
@@ -76,6 +82,7 @@ private:
     int due_ms_ = 0;       // when the next event is shown
     long draws_ = 0;
     std::string status_;
+    std::pair<int, int> readied_{-1, -1};   // match and position whose next panel is ready
 };
 
 }  // namespace replay

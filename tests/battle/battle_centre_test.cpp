@@ -331,5 +331,60 @@ TEST_F(CentrePanels, EveryPanelDrawsAndNonePresents) {
     }
 }
 
+std::vector<std::uint32_t> centre_pixels() {
+    std::vector<std::uint32_t> px;
+    for (int y = 163; y < 327; ++y)
+        for (int x = 189; x < 461; ++x) px.push_back(platform::testing::pixel(x, y));
+    return px;
+}
+
+// Readied in a quiet frame, the yaku and result panels draw later without rendering a text,
+// and look as they do drawn at once; the rehearsal itself leaves the screen as it was.
+TEST_F(CentrePanels, RehearsedPanelsShowWithoutRenderingTextAndLookTheSame) {
+    auto v = result_view("予習の成果");
+    v.result.hand_points = 987;
+    v.result.one_shot_points = 13;
+    v.result.seat_delta = {-493, 987, -494, 0};
+    v.dealer_won = 1;
+    struct Panel {
+        const char* name;
+        std::function<bool(view::BattleView&)> show;
+    };
+    const std::vector<Panel> panels = {
+        {"hand result", [&](auto& w) { return w.show_hand_result(v); }},
+        {"yaku", [](auto& w) { return w.show_yaku_panel("予習の成果 予習の成果"); }},
+        {"standings", [](auto& w) { return w.show_final_standings({1, 2, 3, 4}, {611, -7, 3, 2}); }},
+    };
+    for (const Panel& p : panels) {
+        SCOPED_TRACE(p.name);
+        ASSERT_TRUE(view.reset_table());
+        const std::vector<std::uint32_t> table = centre_pixels();
+        const long cold = platform::testing::texts_rendered();
+        ASSERT_TRUE(p.show(view));
+        ASSERT_GT(platform::testing::texts_rendered(), cold) << "its texts were new";
+        const std::vector<std::uint32_t> at_once = centre_pixels();
+
+        // Other texts push the panel's out of the cache.
+        {
+            const platform::Rehearsal quiet;
+            for (int i = 0; i < 400; ++i) {
+                platform::draw_text(0, 0, std::to_string(i), platform::colour(255, 255, 255), 0);
+            }
+        }
+        ASSERT_TRUE(view.reset_table());
+        clear();
+        const long before = platform::testing::texts_rendered();
+        ASSERT_TRUE(view.rehearse([&] { return p.show(view); }));
+        EXPECT_GT(platform::testing::texts_rendered(), before) << "rendered by the rehearsal";
+        EXPECT_TRUE(draws().empty());
+        EXPECT_EQ(centre_pixels(), table) << "nothing shows";
+
+        const long readied = platform::testing::texts_rendered();
+        ASSERT_TRUE(p.show(view));
+        EXPECT_EQ(platform::testing::texts_rendered(), readied) << "no text rendered";
+        EXPECT_EQ(centre_pixels(), at_once);
+    }
+}
+
 }  // namespace
 }  // namespace battle_test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -168,6 +169,91 @@ TEST_F(ReplayPlayerTest, DrawsThroughThePortWithTheLivePanels) {
     }
     EXPECT_TRUE(end_seen);
     EXPECT_TRUE(settle_seen) << "this record's first match has a win";
+}
+
+bool is_panel(const std::string& op) {
+    static const std::vector<std::string> kPanels = {
+        "show_cycle_banner",     "show_yaku_panel",       "show_hand_result",
+        "show_exhaustive_draw",  "show_card_acquisition", "show_final_standings"};
+    return std::find(kPanels.begin(), kPanels.end(), op) != kPanels.end();
+}
+
+std::vector<match::RecordingMatchScreen::Call> rehearsed_calls(const match::RecordingMatchScreen& s) {
+    std::vector<match::RecordingMatchScreen::Call> out;
+    for (const auto& c : s.calls) {
+        if (c.op.rfind("rehearsed ", 0) == 0) out.push_back(c);
+    }
+    return out;
+}
+
+// A frame with nothing to draw rehearses the panel the next step shows: the very call that
+// step then makes, and nothing else (a rehearsed save would hold a stale picture).
+TEST_F(ReplayPlayerTest, TheNextPanelIsRehearsedInAFrameThatDrawsNothing) {
+    ReplayPlayer p(record, screen);
+    ASSERT_TRUE(p.start(0));
+    p.update(std::vector(3, ReplayCommand::kFaster), 0);
+    ASSERT_EQ(p.speed(), 5);
+    std::vector<match::RecordingMatchScreen::Call> ready;   // since the last step drawn
+    int panels = 0;
+    int settles = 0;
+    for (int now = 16; p.cursor().match_index() == 0 && now < 1000000; now += 16) {
+        screen.clear();
+        const long drawn = p.draws();
+        ASSERT_EQ(p.update({}, now), ReplayPlayer::kRunning);
+        const auto here = rehearsed_calls(screen);
+        if (p.draws() == drawn) {
+            EXPECT_TRUE(ready.empty() || here.empty()) << "once for each step, at " << now;
+            if (!here.empty()) ready = here;
+            continue;
+        }
+        ASSERT_TRUE(here.empty()) << "a frame that draws rehearses nothing";
+        std::vector<match::RecordingMatchScreen::Call> shown;
+        for (const auto& c : screen.calls) {
+            if (is_panel(c.op)) shown.push_back(c);
+        }
+        // At 8x every rest outlasts a 16 ms frame, so every panel was readied.
+        ASSERT_EQ(ready.size(), shown.size()) << "position " << p.cursor().position();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(ready[i].op, "rehearsed " + shown[i].op);
+            EXPECT_EQ(ready[i].a, shown[i].a);
+            EXPECT_EQ(ready[i].b, shown[i].b);
+            EXPECT_EQ(ready[i].text, shown[i].text);
+            ++panels;
+            settles += shown[i].op == "show_hand_result";
+        }
+        ready.clear();
+    }
+    EXPECT_GT(settles, 0) << "this record's first match has a win";
+    EXPECT_GT(panels, settles);
+}
+
+TEST_F(ReplayPlayerTest, APausedReplayRehearsesTheNextPanelOnce) {
+    ReplayPlayer p(record, screen);
+    ASSERT_TRUE(p.start(0));
+    p.update(std::vector{ReplayCommand::kPause}, 0);
+    const match::ReplayMatch& m = record->matches[0];
+    const auto settle = std::find_if(m.events.begin(), m.events.end(), [](const auto& e) {
+        return e.ev == match::ReplayEv::kSettle;
+    });
+    ASSERT_NE(settle, m.events.end());
+    int now = 0;
+    while (p.cursor().position() < settle - m.events.begin()) {
+        p.update(std::vector{ReplayCommand::kNextEvent}, now += 16);
+    }
+    screen.clear();
+    const long drawn = p.draws();
+    for (int i = 0; i < 50; ++i) p.update({}, now += 16);
+    const auto ready = rehearsed_calls(screen);
+    ASSERT_EQ(ready.size(), 1u) << "fifty idle frames, one rehearsal";
+    EXPECT_EQ(ready[0].op, "rehearsed show_hand_result");
+    EXPECT_EQ(p.draws(), drawn);
+    EXPECT_FALSE(screen.called("present"));
+    screen.clear();
+    p.update(std::vector{ReplayCommand::kNextEvent}, now += 16);
+    const auto shown = screen.calls_of("show_hand_result");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, ready[0].text);
+    EXPECT_EQ(shown[0].text, p.cursor().table().win.yaku);
 }
 
 TEST(ReplayHandSlots, FaceUpOrAsSeatZeroSawIt) {

@@ -292,6 +292,11 @@ bool BattleView::present() { return platform::present() == 0; }
 
 bool BattleView::present_after(int, int, int, int) { return present(); }
 
+bool BattleView::rehearse(const std::function<bool()>& draws) {
+    const platform::Rehearsal quiet;
+    return draws();
+}
+
 void BattleView::pause(int ms) { platform::wait_ms(ms); }
 
 bool BattleView::holds_saved(int id) const {

@@ -61,6 +61,7 @@ public:
     bool prepare(int stage) override;
     bool release() override;
     bool present() override;
+    bool rehearse(const std::function<bool()>& draws) override;
     void pause(int ms) override;
     // Frame, table, human area, message area and the four status panels.
     bool reset_table() override;

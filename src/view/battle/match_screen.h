@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -66,6 +67,10 @@ public:
     virtual bool present() = 0;
     // A blocking animation pause; a screen that shows nothing waits nothing.
     virtual void pause(int ms) = 0;
+    // Runs `draws` (calls of this screen) so that nothing shows, only to make what they draw
+    // ready, so that drawing it later renders no text: a frame with time to spare readies the
+    // panel a coming frame shows. A screen that keeps nothing ready need not run them.
+    virtual bool rehearse(const std::function<bool()>& draws) = 0;
 
     // The table at the start of a hand: background, frame and panels drawn afresh.
     virtual bool reset_table() = 0;
