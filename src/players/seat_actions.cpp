@@ -209,9 +209,16 @@ int SeatActions::find_tenpai_discard(TileMask& out, std::uint8_t first_only, int
     const SeatRecord* r = record();
     if (r == nullptr || r->points < kReachCost) return kNoIndex;
     out = 0;
+    const mosaiq::YakuTable yaku;
+    if (r->meld_count == 0 && r->hand_count == kHandSlots) {
+        // Nine drawn tiles without a call, as most hands asked are: most have no discard that
+        // leaves them tenpai, and the table answers that from the counts alone.
+        int counted = 0;
+        const mosaiq::PackedCounts nine = pack_hand(*r, kHandSlots, counted);
+        if (counted == kHandSlots && yaku.tenpai_discards(nine) == 0) return kNoIndex;
+    }
     std::array<TileId, kHandSlots + kMeldSlots> tiles{};
     const int laid = lay_out_melds_then_hand(tiles);
-    const mosaiq::YakuTable yaku;
 
     if (laid == 8) {
         std::array<TileId, 8> eight{};
@@ -282,6 +289,12 @@ int SeatActions::first_tenpai_discard() {
 bool SeatActions::is_complete() const {
     const SeatRecord* r = record();
     if (r == nullptr || r->hand_count > kHandSlots) return false;
+    if (r->hand_count == kHandSlots) {
+        // Nine in hand are the nine tiles judged.
+        int counted = 0;
+        const mosaiq::PackedCounts nine = pack_hand(*r, kHandSlots, counted);
+        return counted == kHandSlots && mosaiq::YakuTable{}.wins(nine);
+    }
     return mosaiq::YakuTable{}.wins(nine_tiles_hand_first());
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "data/hand_counts.h"
 #include "players/seat_status.h"
 
 namespace players {
@@ -46,6 +47,14 @@ public:
     virtual TileId last_added() const;
 
 protected:
+    // Packed counts of the first `n` hand slots (n within 0..9); `counted` receives how many
+    // held a kind. Read straight from the slots: the win and tenpai tests ask on every draw.
+    static mosaiq::PackedCounts pack_hand(const SeatRecord& r, int n, int& counted) {
+        mosaiq::PackedCounts packed = 0;
+        for (int i = 0; i < n; ++i) packed += mosaiq::unit_of(r.hand[static_cast<std::size_t>(i)].tile);
+        counted = mosaiq::total_of(packed);
+        return packed;
+    }
     // Melded tiles first, then the hand tiles in use; returns how many were laid out.
     int lay_out_melds_then_hand(std::array<TileId, kHandSlots + kMeldSlots>& out) const;
     // Hand tiles in use, then melded tiles, then tile 0 up to nine places.
