@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -30,6 +32,26 @@ constexpr int kKourinTarget = 3;     // card 3 feeds kind 1 until the hand holds
 bool hand_is_full(const SeatRecord& r) {
     return r.hand_count == 9 || (r.hand_count == 6 && r.meld_count == 3) ||
            (r.hand_count == 3 && r.meld_count == 6);
+}
+
+// Whether a card that bends the draw may be in force: false when the state bytes of all five
+// are 0, read as two words. Every draw asks, and almost never is one in force.
+constexpr std::array<CardId, 5> kDrawBenders{card::kKourinShuu, card::kTileHarvest,
+                                            card::kSleeveTrick, card::kFateCall, card::kFutaiten};
+constexpr std::uint64_t bender_bytes(int from) {
+    std::uint64_t mask = 0;
+    for (const CardId c : kDrawBenders) {
+        if (c >= from && c < from + 8) mask |= std::uint64_t{0xFF} << (8 * (c - from));
+    }
+    return mask;
+}
+static_assert(std::all_of(kDrawBenders.begin(), kDrawBenders.end(), [](CardId c) { return c < 16; }));
+bool may_bend_draw(const std::array<std::uint8_t, kCardKinds>& cards) {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    std::memcpy(&low, cards.data(), sizeof low);
+    std::memcpy(&high, cards.data() + sizeof low, sizeof high);
+    return ((low & bender_bytes(0)) | (high & bender_bytes(8))) != 0;
 }
 
 // Whether the wall still holds a copy of the kind: the wall's take_tile does not check, and
@@ -108,24 +130,31 @@ TileId SeatActions::take_winning_tile() {
 bool SeatActions::draw(int index, std::uint8_t planned) {
     SeatRecord* r = record();
     if (r == nullptr) return false;
-    mosaiq::TileWall wall = table().tile_wall();
     const auto& cards = r->card_state;
     const auto held = [&](CardId c) { return cards[at(c)] == 1; };
-    if (!held(card::kSleeveTrick) && !held(card::kFutaiten) && !held(card::kFateCall) &&
-        !held(card::kKourinShuu) && !held(card::kTileHarvest)) {
-        // No card bends this draw, as on nearly every draw: the plain steps of the one below,
-        // the roll included, so the dice keep their order.
-        if (hand_is_full(*r)) return true;
-        table().roll(99);
-        const int n = r->hand_count;
-        TileId d = kNoTile;
-        if (planned == 1 && n >= 0 && n < kHandSlots && r->planned_draws[at(n)] != kNoTile)
-            d = take_if_left(wall, r->planned_draws[at(n)]);
-        if (d == kNoTile) d = wall.draw_next();
-        table().play_effect(audio::kEffectDraw);
-        if (d == kNoTile) return false;
-        return append_to_hand(d);
+    if (may_bend_draw(cards) && (held(card::kSleeveTrick) || held(card::kFutaiten) ||
+                                 held(card::kFateCall) || held(card::kKourinShuu) ||
+                                 held(card::kTileHarvest))) {
+        return draw_bent(index, planned);
     }
+    // No card bends this draw, as on nearly every draw: the plain steps of draw_bent, the
+    // roll included, so the dice keep their order.
+    if (hand_is_full(*r)) return true;
+    table().roll(99);
+    mosaiq::TileWall wall = table().tile_wall();
+    const int n = r->hand_count;
+    TileId d = kNoTile;
+    if (planned == 1 && n >= 0 && n < kHandSlots && r->planned_draws[at(n)] != kNoTile)
+        d = take_if_left(wall, r->planned_draws[at(n)]);
+    if (d == kNoTile) d = wall.draw_next();
+    table().play_effect(audio::kEffectDraw);
+    if (d == kNoTile) return false;
+    return append_to_hand(d);
+}
+
+bool SeatActions::draw_bent(int index, std::uint8_t planned) {
+    SeatRecord* r = record();
+    mosaiq::TileWall wall = table().tile_wall();
     const bool swapping = in_force(card::kSleeveTrick) && index >= 0 && index < r->hand_count &&
                           index < kHandSlots;
 
