@@ -88,12 +88,17 @@ std::uint32_t marks_of(const TileSlot& slot) {
     return word;
 }
 
-std::optional<bool> sort_by_counting(std::array<TileSlot, kHandSlots>& hand, int n) {
+// `Slots` fixes n at compile time for the hand sizes sorted most (a drawn hand, a dealt one),
+// so that both loops run without a test per slot; 0 takes n as given.
+template <int Slots>
+std::optional<bool> sort_by_counting(std::array<TileSlot, kHandSlots>& hand, int given) {
+    const int n = Slots != 0 ? Slots : given;
     const std::uint64_t first_head = head_of(hand[0]);
     const std::uint32_t first_marks = marks_of(hand[0]);
     std::uint64_t counts = 0;   // lane k: tiles in place k
     std::uint64_t other_head = 0;   // differences from slot 0
     std::uint32_t other_marks = 0;
+#pragma GCC unroll 9
     for (int q = 0; q < n; ++q) {
         const TileSlot& slot = hand[at(q)];
         const std::uint64_t head = head_of(slot);
@@ -134,7 +139,10 @@ bool SeatHand::sort_hand() {
     if (r == nullptr) return false;
     const int n = r->hand_count;
     if (n < 2 || n > kHandSlots) return false;
-    if (const std::optional<bool> counted = sort_by_counting(r->hand, n)) return *counted;
+    const std::optional<bool> counted = n == kHandSlots       ? sort_by_counting<kHandSlots>(r->hand, n)
+                                        : n == kHandSlots - 1 ? sort_by_counting<kHandSlots - 1>(r->hand, n)
+                                                              : sort_by_counting<0>(r->hand, n);
+    if (counted) return *counted;
     // Selection by kind: each tile of the kind, in slot order, swaps into the next place. The
     // scan for a kind stops at its last tile; a tile already in place stays put. Each kind's
     // unplaced slots are kept as a bit set, so the next one is found without a scan.
