@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "data/yaku_table.h"
@@ -270,7 +271,16 @@ int SeatHand::count_in_hand(TileId tile) const {
     const SeatRecord* r = record();
     if (r == nullptr || !valid_tile_kind(tile)) return 0;
     const int n = in_use(r->hand_count, kHandSlots);
-    // Every call check asks; the hands asked hold the same number of tiles turn after turn.
+    // Every call check asks, of hands of eight or nine tiles nearly always: those two sizes
+    // are counted without a test per slot.
+    const auto count_first = [&]<int N>(std::integral_constant<int, N>) {
+        int count = 0;
+#pragma GCC unroll 9
+        for (int i = 0; i < N; ++i) count += r->hand[at(i)].tile == tile ? 1 : 0;
+        return count;
+    };
+    if (n == kHandSlots) return count_first(std::integral_constant<int, kHandSlots>{});
+    if (n == kHandSlots - 1) return count_first(std::integral_constant<int, kHandSlots - 1>{});
     int count = 0;
     for (int i = 0; i < n; ++i) count += r->hand[at(i)].tile == tile ? 1 : 0;
     return count;
