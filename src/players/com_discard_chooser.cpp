@@ -85,8 +85,13 @@ TileId ComDiscardChooser::choose_kind() const {
     const int n = std::clamp(r->hand_count, 0, kHandSlots);
     std::uint64_t in_use = 0;
     std::uint64_t past = 0;
-    for (int q = 0; q < n; ++q) in_use += mosaiq::unit_of(r->hand[at(q)].tile);
-    for (int q = n; q < kHandSlots; ++q) past += mosaiq::unit_of(r->hand[at(q)].tile);
+    if (n == kHandSlots) {
+        int counted = 0;   // a drawn hand, as nearly always
+        in_use = pack_hand<kHandSlots>(*r, counted);
+    } else {
+        for (int q = 0; q < n; ++q) in_use += mosaiq::unit_of(r->hand[at(q)].tile);
+        for (int q = n; q < kHandSlots; ++q) past += mosaiq::unit_of(r->hand[at(q)].tile);
+    }
     const std::uint64_t held_of = in_use + past;
 
     // Favourites, in the order found, each into the first free slot.

@@ -243,7 +243,7 @@ int SeatActions::find_tenpai_discard(TileMask& out, std::uint8_t first_only, int
         // Nine drawn tiles without a call, as most hands asked are: most have no discard that
         // leaves them tenpai, and the table answers that from the counts alone.
         int counted = 0;
-        const mosaiq::PackedCounts nine = pack_hand(*r, kHandSlots, counted);
+        const mosaiq::PackedCounts nine = pack_hand<kHandSlots>(*r, counted);
         if (counted == kHandSlots && yaku.tenpai_discards(nine) == 0) return kNoIndex;
     }
     std::array<TileId, kHandSlots + kMeldSlots> tiles{};
@@ -321,7 +321,7 @@ bool SeatActions::is_complete() const {
     if (r->hand_count == kHandSlots) {
         // Nine in hand are the nine tiles judged.
         int counted = 0;
-        const mosaiq::PackedCounts nine = pack_hand(*r, kHandSlots, counted);
+        const mosaiq::PackedCounts nine = pack_hand<kHandSlots>(*r, counted);
         return counted == kHandSlots && mosaiq::YakuTable{}.wins(nine);
     }
     return mosaiq::YakuTable{}.wins(nine_tiles_hand_first());

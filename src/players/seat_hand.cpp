@@ -333,6 +333,12 @@ TileId SeatHand::last_added() const {
     return r != nullptr ? r->last_added_tile : kNoTile;
 }
 
+mosaiq::PackedCounts SeatHand::pack_hand_slowly(const SeatRecord& r, int n) {
+    mosaiq::PackedCounts packed = 0;
+    for (int i = 0; i < in_use(n, kHandSlots); ++i) packed += mosaiq::unit_of(r.hand[at(i)].tile);
+    return packed;
+}
+
 int SeatHand::lay_out_melds_then_hand(std::array<TileId, kHandSlots + kMeldSlots>& out) const {
     const SeatRecord* r = record();
     if (r == nullptr) return 0;

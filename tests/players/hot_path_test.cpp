@@ -307,6 +307,55 @@ TEST_F(HotPathTest, TenpaiSearchMatchesTheEightLeftByEachDiscard) {
     EXPECT_GT(found, 200);
 }
 
+// A slot holding a value that is no kind counts nothing, however its low byte reads: each
+// quick count must answer as for the same slot left empty. The hands are chosen so that
+// counting 0x103 as kind 3 would change the answer.
+TEST_F(HotPathTest, ValuesPastTheByteCountAsNoKind) {
+    ASSERT_TRUE(mosaiq::YakuTable{}
+                    .load_bytes("Three of a kind,50,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,RANDOM,"
+                                "RANDOM,RANDOM\r\n")
+                    .ok);
+    struct Answers {
+        bool complete = false;
+        int tenpai = kNoIndex;
+        TileMask waits = 0;
+        std::vector<bool> ron;
+        int choice = kNoIndex;
+        bool operator==(const Answers&) const = default;
+    };
+    const auto ask = [&](const char* text) {
+        Answers a;
+        SeatActions actions(table, 1);
+        a.complete = actions.is_complete();
+        a.tenpai = actions.find_tenpai_discard(a.waits, 1, kNoIndex);
+        const SeatClaims claims(table, 1);
+        for (TileId t = 1; t <= 9; ++t) a.ron.push_back(claims.can_ron(t));
+        random.clear();
+        random.push({0, 0, 0, 0});
+        ComDiscardChooser chooser(table, 1);
+        EXPECT_TRUE(chooser.choose_discard()) << text;
+        a.choice = chooser.cursor_position();
+        return a;
+    };
+    const char* hands[] = {"1 1 1 3 3 3 5 5 5", "1 1 1 3 3 3 5 5", "3 1 1 1 2 2 2 5 5",
+                           "3 2 2 2 4 4 4 6 6"};
+    int changed = 0;
+    for (const char* text : hands) {
+        for (const TileId odd : {0x103, -253, 0x100, 0x1FF}) {
+            setup_seat(1, mosaiq::kKurumi);
+            give(1, text);
+            const Answers whole = ask(text);
+            table.seat(1)->hand[0].tile = odd;
+            const Answers with_odd = ask(text);
+            table.seat(1)->hand[0].tile = kNoTile;
+            const Answers with_empty = ask(text);
+            EXPECT_EQ(with_odd, with_empty) << text << " / " << odd;
+            if (!(whole == with_empty)) ++changed;
+        }
+    }
+    EXPECT_EQ(changed, 16);   // every hand's answers depend on its first tile
+}
+
 // A table rolls seeded dice without the virtual call: the same numbers as through it, and
 // dice taken later, seeded or not, replace them at once.
 TEST(TableDice, RollsFollowTheDiceTakenLast) {
