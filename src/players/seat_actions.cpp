@@ -239,34 +239,34 @@ int SeatActions::find_tenpai_discard(TileMask& out, std::uint8_t first_only, int
     if (r == nullptr || r->points < kReachCost) return kNoIndex;
     out = 0;
     const mosaiq::YakuTable yaku;
-    if (r->meld_count == 0 && r->hand_count == kHandSlots) {
-        // Nine drawn tiles without a call, as most hands asked are: most have no discard that
-        // leaves them tenpai, and the table answers that from the counts alone.
-        int counted = 0;
-        const mosaiq::PackedCounts nine = pack_hand<kHandSlots>(*r, counted);
-        if (counted == kHandSlots && yaku.tenpai_discards(nine) == 0) return kNoIndex;
-    }
+    // Nine drawn tiles without a call, as most hands asked are, are counted straight from the
+    // slots; the tiles are laid out only for other hands.
     std::array<TileId, kHandSlots + kMeldSlots> tiles{};
-    const int laid = lay_out_melds_then_hand(tiles);
-
-    if (laid == 8) {
-        std::array<TileId, 8> eight{};
-        std::copy_n(tiles.begin(), 8, eight.begin());
-        const mosaiq::WaitResult waits = yaku.analyse_waits(eight);
-        if (waits.tenpai == 1) {
-            out = waits.waits;
-            if (first_only == 1 || accept_chance()) return r->hand_count;
+    int counted = 0;
+    const bool drawn = r->meld_count == 0 && r->hand_count == kHandSlots;
+    mosaiq::PackedCounts nine = drawn ? pack_hand<kHandSlots>(*r, counted) : 0;
+    int laid = kHandSlots;
+    if (!drawn || counted != kHandSlots) {
+        laid = lay_out_melds_then_hand(tiles);
+        if (laid == 8) {
+            std::array<TileId, 8> eight{};
+            std::copy_n(tiles.begin(), 8, eight.begin());
+            const mosaiq::WaitResult waits = yaku.analyse_waits(eight);
+            if (waits.tenpai == 1) {
+                out = waits.waits;
+                if (first_only == 1 || accept_chance()) return r->hand_count;
+            }
+            out = 0;
+            return kNoIndex;
         }
-        out = 0;
-        return kNoIndex;
+        if (laid != 9) return kNoIndex;
+        nine = mosaiq::YakuTable::pack(std::span(tiles).first<9>());
     }
-    if (laid != 9) return kNoIndex;
 
     const int n = std::clamp(r->hand_count, 0, kHandSlots);
     const int melded = laid - n;
     // One candidate: the eight other tiles must be one from winning. Discards of the same kind
     // leave the same eight tiles, so each kind is judged once, from one count of the nine.
-    const mosaiq::PackedCounts nine = mosaiq::YakuTable::pack(std::span(tiles).first<9>());
     // Most hands have no such discard, and the table remembers which kinds do per hand.
     const bool all_counted = nine != mosaiq::YakuTable::kNotNine;
     const std::uint16_t leaves_tenpai = all_counted ? yaku.tenpai_discards(nine) : 0;
@@ -276,7 +276,8 @@ int SeatActions::find_tenpai_discard(TileMask& out, std::uint8_t first_only, int
     }
     std::array<std::optional<mosaiq::WaitResult>, mosaiq::kTileKindCount> judged{};
     auto tenpai_without = [&](int hand_index) {
-        const TileId kind = tiles[at(melded + hand_index)];
+        // The hand tiles follow the melded ones in the layout.
+        const TileId kind = r->hand[at(hand_index)].tile;
         const bool known_kind = kind >= 0 && kind < mosaiq::kTileKindCount;
         if (all_counted && known_kind && (leaves_tenpai >> kind & 1u) == 0) return false;
         std::optional<mosaiq::WaitResult> none;

@@ -248,13 +248,15 @@ TEST_F(HotPathTest, WinAndRonTestsSeeTheTilesInUseWithTheirCalledSets) {
 }
 
 // The tenpai search against the eight tiles left by each discard in the order it tries them
-// (the newest tile first, then from the left), over hands with and without called sets.
+// (a preferred tile, the newest tile, then from the left), over hands with and without called
+// sets; the computer's yes to a candidate is a roll below its character's threshold.
 TEST_F(HotPathTest, TenpaiSearchMatchesTheEightLeftByEachDiscard) {
     ASSERT_TRUE(mosaiq::YakuTable{}
                     .load_bytes("Three of a kind,50,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,RANDOM,"
                                 "RANDOM,RANDOM\r\n")
                     .ok);
     const mosaiq::YakuTable yaku;
+    std::uniform_int_distribution<int> value(0, 99);
     int found = 0;
     for (int trial = 0; trial < 4000; ++trial) {
         const int melds = trial % 5 == 4 ? 3 : 0;
@@ -266,42 +268,61 @@ TEST_F(HotPathTest, TenpaiSearchMatchesTheEightLeftByEachDiscard) {
             for (int i = 0; i < 6 && i < count; ++i)
                 table.seat(1)->hand[static_cast<std::size_t>(i)].tile = 1 + (trial / 2 + i / 3 * 4) % 9;
         }
+        const std::uint8_t first_only = trial % 4 < 2 ? 1 : 0;
+        const int preferred = trial % 2 == 0 ? kNoIndex : trial % 9;
+        std::vector<int> rolls(9);
+        for (int& v : rolls) v = value(gen);
+        const int threshold = personality_of(mosaiq::kKurumi).accept_threshold;
+
         const SeatRecord& r = rec(1);
-        int expected = kNoIndex;
-        TileMask expected_out = 0;
-        if (r.hand_count + r.meld_count == 9) {
-            const auto waits_without = [&](int skip) {
-                std::array<TileId, 8> eight{};
-                std::size_t k = 0;
-                for (int m = 0; m < r.meld_count; ++m) eight[k++] = r.melds[static_cast<std::size_t>(m)].tile;
-                for (int h = 0; h < r.hand_count; ++h)
-                    if (h != skip) eight[k++] = r.hand[static_cast<std::size_t>(h)].tile;
-                return yaku.analyse_waits(eight);
-            };
-            std::vector<int> order{r.hand_count - 1};
-            for (int i = 0; i < r.hand_count - 1; ++i) order.push_back(i);
-            for (int i : order) {
-                const mosaiq::WaitResult w = waits_without(i);
-                if (w.tenpai == 1) {
-                    expected = i;
-                    expected_out = w.waits;
-                    break;
-                }
-            }
-        } else if (r.hand_count + r.meld_count == 8) {
+        std::size_t next_roll = 0;
+        const auto accepted = [&] { return first_only == 1 || rolls[next_roll++] < threshold; };
+        const auto eight_of = [&](int skip) {
             std::array<TileId, 8> eight{};
             std::size_t k = 0;
             for (int m = 0; m < r.meld_count; ++m) eight[k++] = r.melds[static_cast<std::size_t>(m)].tile;
-            for (int h = 0; h < r.hand_count; ++h) eight[k++] = r.hand[static_cast<std::size_t>(h)].tile;
-            const mosaiq::WaitResult w = yaku.analyse_waits(eight);
-            if (w.tenpai == 1) {
+            for (int h = 0; h < r.hand_count; ++h)
+                if (h != skip && k < 8) eight[k++] = r.hand[static_cast<std::size_t>(h)].tile;
+            return eight;
+        };
+        int expected = kNoIndex;
+        TileMask expected_out = 0;
+        if (r.hand_count + r.meld_count == 9) {
+            bool done = false;
+            if (preferred >= 0 && preferred < r.hand_count) {
+                const mosaiq::WaitResult w = yaku.analyse_waits(eight_of(preferred));
+                if (w.tenpai == 1) expected_out |= w.waits;
+                if (w.tenpai == 1 && first_only == 1) {
+                    expected = preferred;
+                    done = true;
+                }
+            }
+            std::vector<int> order{r.hand_count - 1};
+            for (int i = 0; i < r.hand_count - 1; ++i) order.push_back(i);
+            for (std::size_t k = 0; k < order.size() && !done; ++k) {
+                const mosaiq::WaitResult w = yaku.analyse_waits(eight_of(order[k]));
+                if (w.tenpai != 1) continue;
+                expected_out |= w.waits;
+                if (accepted()) {
+                    expected = order[k];
+                    done = true;
+                }
+            }
+            if (!done) expected_out = 0;
+        } else if (r.hand_count + r.meld_count == 8) {
+            const mosaiq::WaitResult w = yaku.analyse_waits(eight_of(kNoIndex));
+            if (w.tenpai == 1 && accepted()) {
                 expected = r.hand_count;
                 expected_out = w.waits;
             }
         }
+        random.clear();
+        for (int v : rolls) random.push({v});
         TileMask out = 0xFFFF;
-        EXPECT_EQ(SeatActions(table, 1).find_tenpai_discard(out, 1, kNoIndex), expected) << "trial " << trial;
+        EXPECT_EQ(SeatActions(table, 1).find_tenpai_discard(out, first_only, preferred), expected)
+            << "trial " << trial;
         EXPECT_EQ(out, expected_out) << "trial " << trial;
+        EXPECT_EQ(random.limits.size(), next_roll) << "trial " << trial;
         if (expected != kNoIndex) ++found;
     }
     EXPECT_GT(found, 200);
