@@ -56,8 +56,8 @@ bool ComDiscardChooser::set_position(int position) {
     return true;
 }
 
-const std::array<TileId, kMaxFavourites>& ComDiscardChooser::favourite_kinds() const {
-    const CharacterId who = character();
+const std::array<TileId, kMaxFavourites>& ComDiscardChooser::favourite_kinds(
+    CharacterId who) const {
     const std::uint64_t generation = mosaiq::rules_generation();
     if (who != favourites_of_ || generation != favourites_generation_ || generation == 0) {
         favourites_of_ = who;
@@ -77,7 +77,8 @@ const std::array<TileId, kMaxFavourites>& ComDiscardChooser::favourite_kinds() c
 
 TileId ComDiscardChooser::choose_kind() const {
     const SeatRecord* r = record();
-    const ComPersonality& persona = personality_of(character());
+    const CharacterId who = character();
+    const ComPersonality& persona = personality_of(who);
 
     // Copies of each kind, kind k in nibble k of one word (nine at most, so no nibble carries
     // into the next); other values are not counted. Over the slots in use first: the
@@ -99,7 +100,7 @@ TileId ComDiscardChooser::choose_kind() const {
     int held = 0;
     KindSet favourite_set = 0;
     if (persona.favourite_count() > 0 && r->river_count <= persona.river_limit) {
-        for (const TileId kind : favourite_kinds()) {
+        for (const TileId kind : favourite_kinds(who)) {
             if (kind == kNoTile) break;
             if (mosaiq::packed_count(in_use, kind) == 0) continue;
             favourites[static_cast<std::size_t>(held++)] = kind;

@@ -28,9 +28,9 @@ public:
 private:
     // The kind the personality throws, or 255 for none.
     TileId choose_kind() const;
-    // The personality's favourite characters as tile kinds, in order, 255 after the last;
-    // worked out again when the character or the tile table changes.
-    const std::array<TileId, kMaxFavourites>& favourite_kinds() const;
+    // The favourite characters of `who`'s personality as tile kinds, in order, 255 after the
+    // last; worked out again when the character or the tile table changes.
+    const std::array<TileId, kMaxFavourites>& favourite_kinds(CharacterId who) const;
     int roll_position() const;
 
     std::int32_t position_ = 0;

@@ -45,7 +45,8 @@ constexpr std::uint64_t bender_bytes(int from) {
     }
     return mask;
 }
-static_assert(std::all_of(kDrawBenders.begin(), kDrawBenders.end(), [](CardId c) { return c < 16; }));
+static_assert(std::all_of(kDrawBenders.begin(), kDrawBenders.end(),
+                          [](CardId c) { return c >= 0 && c < 16; }));
 bool may_bend_draw(const std::array<std::uint8_t, kCardKinds>& cards) {
     std::uint64_t low = 0;
     std::uint64_t high = 0;

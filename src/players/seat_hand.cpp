@@ -140,9 +140,13 @@ bool SeatHand::sort_hand() {
     if (r == nullptr) return false;
     const int n = r->hand_count;
     if (n < 2 || n > kHandSlots) return false;
-    const std::optional<bool> counted = n == kHandSlots       ? sort_by_counting<kHandSlots>(r->hand, n)
-                                        : n == kHandSlots - 1 ? sort_by_counting<kHandSlots - 1>(r->hand, n)
-                                                              : sort_by_counting<0>(r->hand, n);
+    std::optional<bool> counted;
+    if (n == kHandSlots)
+        counted = sort_by_counting<kHandSlots>(r->hand, n);
+    else if (n == kHandSlots - 1)
+        counted = sort_by_counting<kHandSlots - 1>(r->hand, n);
+    else
+        counted = sort_by_counting<0>(r->hand, n);
     if (counted) return *counted;
     // Selection by kind: each tile of the kind, in slot order, swaps into the next place. The
     // scan for a kind stops at its last tile; a tile already in place stays put. Each kind's
