@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "data/hand_counts.h"
+#include "data/rules_state.h"
 #include "players/com_personality.h"
 #include "players/human_cursor.h"
 
@@ -12,6 +14,8 @@ namespace players {
 namespace {
 
 using mosaiq::kNoTile;
+
+constexpr std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
 constexpr int kLockedRolls = 100;   // tries at an unlocked position before taking the last roll
 
@@ -52,42 +56,60 @@ bool ComDiscardChooser::set_position(int position) {
     return true;
 }
 
+const std::array<TileId, kMaxFavourites>& ComDiscardChooser::favourite_kinds(
+    CharacterId who) const {
+    const std::uint64_t generation = mosaiq::rules_generation();
+    if (who != favourites_of_ || generation != favourites_generation_ || generation == 0) {
+        favourites_of_ = who;
+        favourites_generation_ = generation;
+        favourite_kinds_.fill(kNoTile);
+        const ComPersonality& persona = personality_of(who);
+        const int count = persona.favourite_count();
+        for (int f = 0, k = 0; f < count; ++f) {
+            const TileId kind = mosaiq::TileCharacterTable::tile_carrying(
+                persona.favourites[static_cast<std::size_t>(f)]);
+            if (kind >= mosaiq::kFirstKind && kind <= mosaiq::kLastKind)
+                favourite_kinds_[static_cast<std::size_t>(k++)] = kind;
+        }
+    }
+    return favourite_kinds_;
+}
+
 TileId ComDiscardChooser::choose_kind() const {
     const SeatRecord* r = record();
-    const ComPersonality& persona = personality_of(character());
+    const CharacterId who = character();
+    const ComPersonality& persona = personality_of(who);
+
+    // Copies of each kind, kind k in nibble k of one word (nine at most, so no nibble carries
+    // into the next); other values are not counted. Over the slots in use first: the
+    // favourites are looked for there, the groups below count all nine slots.
+    const int n = std::clamp(r->hand_count, 0, kHandSlots);
+    std::uint64_t in_use = 0;
+    std::uint64_t past = 0;
+    if (n == kHandSlots) {
+        int counted = 0;   // a drawn hand, as nearly always
+        in_use = pack_hand<kHandSlots>(*r, counted);
+    } else {
+        for (int q = 0; q < n; ++q) in_use += mosaiq::unit_of(r->hand[at(q)].tile);
+        for (int q = n; q < kHandSlots; ++q) past += mosaiq::unit_of(r->hand[at(q)].tile);
+    }
+    const std::uint64_t held_of = in_use + past;
 
     // Favourites, in the order found, each into the first free slot.
     std::array<TileId, kMaxFavourites> favourites{kNoTile, kNoTile, kNoTile};
     int held = 0;
     KindSet favourite_set = 0;
-    const int favourite_count = persona.favourite_count();
-    if (favourite_count > 0 && r->river_count <= persona.river_limit) {
-        // Kinds in the hand's slots in use, bit k for kind k: where find would find them.
-        const int n = std::clamp(r->hand_count, 0, kHandSlots);
-        KindSet in_hand = 0;
-        for (int q = 0; q < n; ++q) {
-            const auto t = static_cast<unsigned>(r->hand[static_cast<std::size_t>(q)].tile);
-            if (t < 32u) in_hand |= KindSet{1} << t;
-        }
-        for (int f = 0; f < favourite_count; ++f) {
-            const TileId kind = mosaiq::TileCharacterTable::tile_carrying(
-                persona.favourites[static_cast<std::size_t>(f)]);
-            if (kind < mosaiq::kFirstKind || kind > mosaiq::kLastKind) continue;
-            if ((in_hand >> kind & 1u) == 0) continue;
+    if (persona.favourite_count() > 0 && r->river_count <= persona.river_limit) {
+        for (const TileId kind : favourite_kinds(who)) {
+            if (kind == kNoTile) break;
+            if (mosaiq::packed_count(in_use, kind) == 0) continue;
             favourites[static_cast<std::size_t>(held++)] = kind;
             favourite_set |= KindSet{1} << kind;
         }
     }
 
-    // Copies of each kind over all nine slots, kind k in nibble k of one word (nine at most,
-    // so no nibble carries into the next); other values are not counted. The groups of kinds
-    // held n times are then read off the word without a table in memory: the choice runs on
-    // every computer draw.
-    std::uint64_t held_of = 0;
-    for (const TileSlot& slot : r->hand) {
-        const auto t = static_cast<unsigned>(slot.tile);
-        held_of += std::uint64_t{t < mosaiq::kTileKindCount} << (4 * (t & 15u));
-    }
+    // The groups of kinds held n times are read off the count word without a table in
+    // memory: the choice runs on every computer draw.
     const auto held_times = [&](unsigned n) {
         constexpr std::uint64_t kLow = 0x7777'7777'77;   // ten nibbles
         constexpr std::uint64_t kHigh = 0x8888'8888'88;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "players/com_personality.h"
 #include "players/seat_actions.h"
 
 namespace players {
@@ -27,9 +28,15 @@ public:
 private:
     // The kind the personality throws, or 255 for none.
     TileId choose_kind() const;
+    // The favourite characters of `who`'s personality as tile kinds, in order, 255 after the
+    // last; worked out again when the character or the tile table changes.
+    const std::array<TileId, kMaxFavourites>& favourite_kinds(CharacterId who) const;
     int roll_position() const;
 
     std::int32_t position_ = 0;
+    mutable CharacterId favourites_of_ = 0;
+    mutable std::uint64_t favourites_generation_ = 0;
+    mutable std::array<TileId, kMaxFavourites> favourite_kinds_{};
 };
 
 }  // namespace players

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -30,6 +32,27 @@ constexpr int kKourinTarget = 3;     // card 3 feeds kind 1 until the hand holds
 bool hand_is_full(const SeatRecord& r) {
     return r.hand_count == 9 || (r.hand_count == 6 && r.meld_count == 3) ||
            (r.hand_count == 3 && r.meld_count == 6);
+}
+
+// Whether a card that bends the draw may be in force: false when the state bytes of all five
+// are 0, read as two words. Every draw asks, and almost never is one in force.
+constexpr std::array<CardId, 5> kDrawBenders{card::kKourinShuu, card::kTileHarvest,
+                                            card::kSleeveTrick, card::kFateCall, card::kFutaiten};
+constexpr std::uint64_t bender_bytes(int from) {
+    std::uint64_t mask = 0;
+    for (const CardId c : kDrawBenders) {
+        if (c >= from && c < from + 8) mask |= std::uint64_t{0xFF} << (8 * (c - from));
+    }
+    return mask;
+}
+static_assert(std::all_of(kDrawBenders.begin(), kDrawBenders.end(),
+                          [](CardId c) { return c >= 0 && c < 16; }));
+bool may_bend_draw(const std::array<std::uint8_t, kCardKinds>& cards) {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    std::memcpy(&low, cards.data(), sizeof low);
+    std::memcpy(&high, cards.data() + sizeof low, sizeof high);
+    return ((low & bender_bytes(0)) | (high & bender_bytes(8))) != 0;
 }
 
 // Whether the wall still holds a copy of the kind: the wall's take_tile does not check, and
@@ -108,24 +131,31 @@ TileId SeatActions::take_winning_tile() {
 bool SeatActions::draw(int index, std::uint8_t planned) {
     SeatRecord* r = record();
     if (r == nullptr) return false;
-    mosaiq::TileWall wall = table().tile_wall();
     const auto& cards = r->card_state;
     const auto held = [&](CardId c) { return cards[at(c)] == 1; };
-    if (!held(card::kSleeveTrick) && !held(card::kFutaiten) && !held(card::kFateCall) &&
-        !held(card::kKourinShuu) && !held(card::kTileHarvest)) {
-        // No card bends this draw, as on nearly every draw: the plain steps of the one below,
-        // the roll included, so the dice keep their order.
-        if (hand_is_full(*r)) return true;
-        table().roll(99);
-        const int n = r->hand_count;
-        TileId d = kNoTile;
-        if (planned == 1 && n >= 0 && n < kHandSlots && r->planned_draws[at(n)] != kNoTile)
-            d = take_if_left(wall, r->planned_draws[at(n)]);
-        if (d == kNoTile) d = wall.draw_next();
-        table().play_effect(audio::kEffectDraw);
-        if (d == kNoTile) return false;
-        return append_to_hand(d);
+    if (may_bend_draw(cards) && (held(card::kSleeveTrick) || held(card::kFutaiten) ||
+                                 held(card::kFateCall) || held(card::kKourinShuu) ||
+                                 held(card::kTileHarvest))) {
+        return draw_bent(index, planned);
     }
+    // No card bends this draw, as on nearly every draw: the plain steps of draw_bent, the
+    // roll included, so the dice keep their order.
+    if (hand_is_full(*r)) return true;
+    table().roll(99);
+    mosaiq::TileWall wall = table().tile_wall();
+    const int n = r->hand_count;
+    TileId d = kNoTile;
+    if (planned == 1 && n >= 0 && n < kHandSlots && r->planned_draws[at(n)] != kNoTile)
+        d = take_if_left(wall, r->planned_draws[at(n)]);
+    if (d == kNoTile) d = wall.draw_next();
+    table().play_effect(audio::kEffectDraw);
+    if (d == kNoTile) return false;
+    return append_to_hand(d);
+}
+
+bool SeatActions::draw_bent(int index, std::uint8_t planned) {
+    SeatRecord* r = record();
+    mosaiq::TileWall wall = table().tile_wall();
     const bool swapping = in_force(card::kSleeveTrick) && index >= 0 && index < r->hand_count &&
                           index < kHandSlots;
 
@@ -209,28 +239,35 @@ int SeatActions::find_tenpai_discard(TileMask& out, std::uint8_t first_only, int
     const SeatRecord* r = record();
     if (r == nullptr || r->points < kReachCost) return kNoIndex;
     out = 0;
-    std::array<TileId, kHandSlots + kMeldSlots> tiles{};
-    const int laid = lay_out_melds_then_hand(tiles);
     const mosaiq::YakuTable yaku;
-
-    if (laid == 8) {
-        std::array<TileId, 8> eight{};
-        std::copy_n(tiles.begin(), 8, eight.begin());
-        const mosaiq::WaitResult waits = yaku.analyse_waits(eight);
-        if (waits.tenpai == 1) {
-            out = waits.waits;
-            if (first_only == 1 || accept_chance()) return r->hand_count;
+    // Nine drawn tiles without a call, as most hands asked are, are counted straight from the
+    // slots; the tiles are laid out only for other hands.
+    std::array<TileId, kHandSlots + kMeldSlots> tiles{};
+    int counted = 0;
+    const bool drawn = r->meld_count == 0 && r->hand_count == kHandSlots;
+    mosaiq::PackedCounts nine = drawn ? pack_hand<kHandSlots>(*r, counted) : 0;
+    int laid = kHandSlots;
+    if (!drawn || counted != kHandSlots) {
+        laid = lay_out_melds_then_hand(tiles);
+        if (laid == 8) {
+            std::array<TileId, 8> eight{};
+            std::copy_n(tiles.begin(), 8, eight.begin());
+            const mosaiq::WaitResult waits = yaku.analyse_waits(eight);
+            if (waits.tenpai == 1) {
+                out = waits.waits;
+                if (first_only == 1 || accept_chance()) return r->hand_count;
+            }
+            out = 0;
+            return kNoIndex;
         }
-        out = 0;
-        return kNoIndex;
+        if (laid != 9) return kNoIndex;
+        nine = mosaiq::YakuTable::pack(std::span(tiles).first<9>());
     }
-    if (laid != 9) return kNoIndex;
 
     const int n = std::clamp(r->hand_count, 0, kHandSlots);
     const int melded = laid - n;
     // One candidate: the eight other tiles must be one from winning. Discards of the same kind
     // leave the same eight tiles, so each kind is judged once, from one count of the nine.
-    const mosaiq::PackedCounts nine = mosaiq::YakuTable::pack(std::span(tiles).first<9>());
     // Most hands have no such discard, and the table remembers which kinds do per hand.
     const bool all_counted = nine != mosaiq::YakuTable::kNotNine;
     const std::uint16_t leaves_tenpai = all_counted ? yaku.tenpai_discards(nine) : 0;
@@ -240,7 +277,8 @@ int SeatActions::find_tenpai_discard(TileMask& out, std::uint8_t first_only, int
     }
     std::array<std::optional<mosaiq::WaitResult>, mosaiq::kTileKindCount> judged{};
     auto tenpai_without = [&](int hand_index) {
-        const TileId kind = tiles[at(melded + hand_index)];
+        // The hand tiles follow the melded ones in the layout.
+        const TileId kind = r->hand[at(hand_index)].tile;
         const bool known_kind = kind >= 0 && kind < mosaiq::kTileKindCount;
         if (all_counted && known_kind && (leaves_tenpai >> kind & 1u) == 0) return false;
         std::optional<mosaiq::WaitResult> none;
@@ -282,6 +320,12 @@ int SeatActions::first_tenpai_discard() {
 bool SeatActions::is_complete() const {
     const SeatRecord* r = record();
     if (r == nullptr || r->hand_count > kHandSlots) return false;
+    if (r->hand_count == kHandSlots) {
+        // Nine in hand are the nine tiles judged.
+        int counted = 0;
+        const mosaiq::PackedCounts nine = pack_hand<kHandSlots>(*r, counted);
+        return counted == kHandSlots && mosaiq::YakuTable{}.wins(nine);
+    }
     return mosaiq::YakuTable{}.wins(nine_tiles_hand_first());
 }
 

@@ -57,6 +57,9 @@ public:
     int next_discard_index() const;
 
 private:
+    // The draw while a card that bends it is in force on the seat; out of line, so that the
+    // plain draw stays small.
+    [[gnu::noinline]] bool draw_bent(int index, std::uint8_t planned);
     // Card 9 or 14: the lowest winning kind, or 255 when the hand is not one tile away.
     TileId take_winning_tile();
 };

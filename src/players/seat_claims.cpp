@@ -35,10 +35,7 @@ bool SeatClaims::can_ron(TileId tile) const {
     mosaiq::PackedCounts eight = 0;
     if (r->hand_count == 8) {
         // Eight in hand, as between turns without a call: those eight.
-        std::array<TileId, 8> tiles{};
-#pragma GCC unroll 8
-        for (std::size_t h = 0; h < tiles.size(); ++h) tiles[h] = r->hand[h].tile;
-        eight = mosaiq::pack_tiles(std::span<const TileId, 8>(tiles), counted);
+        eight = pack_hand<8>(*r, counted);
     } else {
         std::array<TileId, 8> tiles{};
         tiles.fill(kNoTile);

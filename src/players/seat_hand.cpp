@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "data/yaku_table.h"
@@ -51,18 +52,6 @@ constexpr auto kPlaceOf = [] {
 }();
 constexpr std::array<TileId, kOddPlace> kTileOfPlace{1, 2, 3, 4, 5, 6, 7, 8, 9, kJoker, kNoTile};
 
-// Face, orient and claimed of a slot in one word (the cursor and the padding masked off): the
-// sort compares them for every slot on every discard.
-static_assert(offsetof(TileSlot, face) == 4 && offsetof(TileSlot, orient) == 8 &&
-              offsetof(TileSlot, cursor) == 9 && offsetof(TileSlot, claimed) == 10 &&
-              sizeof(TileSlot) == 12);
-std::uint64_t travelling_fields(const TileSlot& slot) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, reinterpret_cast<const unsigned char*>(&slot) + offsetof(TileSlot, face),
-                sizeof word);
-    return word & 0x0000'00FF'00FF'FFFF'FFFFull;
-}
-
 // Counts of places kept in lanes of five bits, one per place but the odd one: a lane holds a
 // count of up to nine tiles, and its fifth bit stays free for the comparisons below.
 constexpr int kLaneBits = 5;
@@ -72,28 +61,66 @@ constexpr std::uint64_t kLanes = [] {
     return lanes;
 }();
 constexpr std::uint64_t kLaneTops = kLanes << 4;
-constexpr std::uint64_t kPlaceLanes = (std::uint64_t{1} << (kLaneBits * kOddPlace)) - 1;
+// One tile of each value below 256 in its place's lane: the count is one add a slot.
+constexpr auto kLaneUnit = [] {
+    std::array<std::uint64_t, 256> unit{};
+    for (std::size_t t = 0; t < unit.size(); ++t)
+        unit[t] = std::uint64_t{1} << (kLaneBits * kPlaceOf[t]);
+    return unit;
+}();
 
-std::optional<bool> sort_by_counting(std::array<TileSlot, kHandSlots>& hand, int n) {
-    const std::uint64_t first = travelling_fields(hand[0]);
+// A slot read as two words: the tile with the face, and the marks (orient, cursor, claimed and
+// the padding byte). The sort compares the fields but the cursor for every slot on every
+// discard; the tile's bits above its low byte must be zero, or the value is odd.
+static_assert(offsetof(TileSlot, face) == 4 && offsetof(TileSlot, orient) == 8 &&
+              offsetof(TileSlot, cursor) == 9 && offsetof(TileSlot, claimed) == 10 &&
+              sizeof(TileSlot) == 12);
+constexpr std::uint64_t kHeadFields = 0xFFFF'FFFF'FFFF'FF00ull;   // face, the tile's high bits
+constexpr std::uint32_t kMarkFields = 0x00FF'00FFu;                 // orient, claimed
+std::uint64_t head_of(const TileSlot& slot) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, &slot, sizeof word);
+    return word;
+}
+std::uint32_t marks_of(const TileSlot& slot) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, reinterpret_cast<const unsigned char*>(&slot) + offsetof(TileSlot, orient),
+                sizeof word);
+    return word;
+}
+
+// `Slots` fixes n at compile time for the hand sizes sorted most (a drawn hand, a dealt one),
+// so that both loops run without a test per slot; 0 takes n as given.
+template <int Slots>
+std::optional<bool> sort_by_counting(std::array<TileSlot, kHandSlots>& hand, int given) {
+    const int n = Slots != 0 ? Slots : given;
+    const std::uint64_t first_head = head_of(hand[0]);
+    const std::uint32_t first_marks = marks_of(hand[0]);
     std::uint64_t counts = 0;   // lane k: tiles in place k
-    std::uint64_t other = 0;
+    std::uint64_t other_head = 0;   // differences from slot 0
+    std::uint32_t other_marks = 0;
+#pragma GCC unroll 9
     for (int q = 0; q < n; ++q) {
         const TileSlot& slot = hand[at(q)];
-        other |= travelling_fields(slot) ^ first;
-        const auto t = static_cast<std::uint32_t>(slot.tile);
-        const unsigned place = t < kPlaceOf.size() ? kPlaceOf[t] : kOddPlace;
-        counts += std::uint64_t{1} << (kLaneBits * place);
+        const std::uint64_t head = head_of(slot);
+        other_head |= head ^ first_head;
+        other_marks |= marks_of(slot) ^ first_marks;
+        counts += kLaneUnit[head & 0xFF];
     }
-    if ((other | counts >> (kLaneBits * kOddPlace)) != 0) return std::nullopt;
+    const bool odd = ((first_head & 0xFFFF'FF00u) | (other_head & kHeadFields) |
+                      (other_marks & kMarkFields) | counts >> (kLaneBits * kOddPlace)) != 0;
+    if (odd) return std::nullopt;
     // Lane k: tiles in places 0..k. The tile at q belongs to the place that follows every
     // place whose tiles all lie before q: the lanes at most q, counted with the lanes' top
     // bits (16 + q - lane keeps its top bit exactly then). Tiles of one place are alike.
-    const std::uint64_t through = (counts * kLanes) & kPlaceLanes;
+    const std::uint64_t through = counts * kLanes;
     std::uint64_t position = kLaneTops;   // q in every lane, over the top bits
+#pragma GCC unroll 9
     for (int q = 0; q < n; ++q) {
-        const std::uint64_t before = ((position - through) & kLaneTops) >> 4;
-        const auto place = static_cast<std::size_t>(((before * kLanes) >> (kLaneBits * (kOddPlace - 1))) & 0x1F);
+        // The top bits summed into the lane of the last place: its top bit is bit 54.
+        const std::uint64_t before = (position - through) & kLaneTops;
+        constexpr int kSumAt = kLaneBits * (kOddPlace - 1) + 4;
+        const auto place = static_cast<std::size_t>(((before * kLanes) >> kSumAt) & 0x1F);
         hand[at(q)].tile = kTileOfPlace[place];
         position += kLanes;
     }
@@ -113,7 +140,14 @@ bool SeatHand::sort_hand() {
     if (r == nullptr) return false;
     const int n = r->hand_count;
     if (n < 2 || n > kHandSlots) return false;
-    if (const std::optional<bool> counted = sort_by_counting(r->hand, n)) return *counted;
+    std::optional<bool> counted;
+    if (n == kHandSlots)
+        counted = sort_by_counting<kHandSlots>(r->hand, n);
+    else if (n == kHandSlots - 1)
+        counted = sort_by_counting<kHandSlots - 1>(r->hand, n);
+    else
+        counted = sort_by_counting<0>(r->hand, n);
+    if (counted) return *counted;
     // Selection by kind: each tile of the kind, in slot order, swaps into the next place. The
     // scan for a kind stops at its last tile; a tile already in place stays put. Each kind's
     // unplaced slots are kept as a bit set, so the next one is found without a scan.
@@ -241,7 +275,16 @@ int SeatHand::count_in_hand(TileId tile) const {
     const SeatRecord* r = record();
     if (r == nullptr || !valid_tile_kind(tile)) return 0;
     const int n = in_use(r->hand_count, kHandSlots);
-    // Every call check asks; the hands asked hold the same number of tiles turn after turn.
+    // Every call check asks, of hands of eight or nine tiles nearly always: those two sizes
+    // are counted without a test per slot.
+    const auto count_first = [&]<int N>(std::integral_constant<int, N>) {
+        int count = 0;
+#pragma GCC unroll 9
+        for (int i = 0; i < N; ++i) count += r->hand[at(i)].tile == tile ? 1 : 0;
+        return count;
+    };
+    if (n == kHandSlots) return count_first(std::integral_constant<int, kHandSlots>{});
+    if (n == kHandSlots - 1) return count_first(std::integral_constant<int, kHandSlots - 1>{});
     int count = 0;
     for (int i = 0; i < n; ++i) count += r->hand[at(i)].tile == tile ? 1 : 0;
     return count;
@@ -292,6 +335,12 @@ bool SeatHand::set_last_added(TileId tile) {
 TileId SeatHand::last_added() const {
     const SeatRecord* r = record();
     return r != nullptr ? r->last_added_tile : kNoTile;
+}
+
+mosaiq::PackedCounts SeatHand::pack_hand_slowly(const SeatRecord& r, int n) {
+    mosaiq::PackedCounts packed = 0;
+    for (int i = 0; i < in_use(n, kHandSlots); ++i) packed += mosaiq::unit_of(r.hand[at(i)].tile);
+    return packed;
 }
 
 int SeatHand::lay_out_melds_then_hand(std::array<TileId, kHandSlots + kMeldSlots>& out) const {

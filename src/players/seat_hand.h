@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "data/hand_counts.h"
 #include "players/seat_status.h"
 
 namespace players {
@@ -46,6 +47,26 @@ public:
     virtual TileId last_added() const;
 
 protected:
+    // Packed counts of the first N hand slots (N within 0..9); `counted` receives how many
+    // held a kind. Read straight from the slots, with the table's bounds test left to one
+    // look at all the values together: the win, ron and tenpai tests ask on every turn.
+    template <int N>
+    static mosaiq::PackedCounts pack_hand(const SeatRecord& r, int& counted) {
+        static_assert(N >= 0 && N <= kHandSlots);
+        mosaiq::PackedCounts packed = 0;
+        std::uint32_t bits = 0;
+#pragma GCC unroll 9
+        for (std::size_t i = 0; i < N; ++i) {
+            const auto t = static_cast<std::uint32_t>(r.hand[i].tile);
+            bits |= t;
+            packed += mosaiq::unit_of(static_cast<TileId>(t & 0xFF));
+        }
+        if (bits > 0xFF) packed = pack_hand_slowly(r, N);
+        counted = mosaiq::total_of(packed);
+        return packed;
+    }
+    // The same where a value lies past the byte (and so counts nothing).
+    [[gnu::noinline]] static mosaiq::PackedCounts pack_hand_slowly(const SeatRecord& r, int n);
     // Melded tiles first, then the hand tiles in use; returns how many were laid out.
     int lay_out_melds_then_hand(std::array<TileId, kHandSlots + kMeldSlots>& out) const;
     // Hand tiles in use, then melded tiles, then tile 0 up to nine places.

@@ -1,13 +1,32 @@
 // The status role: construction from the match settings, the hand reset and the plain fields.
 #include "players/seat_status.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <numeric>
 
 namespace players {
 namespace {
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
+
+// States equal to 1, counted eight bytes at a time: a byte is 1 where the word xor ones has a
+// zero byte, and the zero bytes' top bits are summed by one multiply.
+std::int32_t cards_in_force(const std::array<std::uint8_t, kCardKinds>& states) {
+    static_assert(kCardKinds % 8 == 0);
+    constexpr std::uint64_t kOnes = 0x0101'0101'0101'0101ull;
+    constexpr std::uint64_t kLow7 = 0x7F7F'7F7F'7F7F'7F7Full;
+    std::int32_t count = 0;
+    for (std::size_t i = 0; i < states.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, states.data() + i, sizeof word);
+        const std::uint64_t x = word ^ kOnes;
+        const std::uint64_t zero_tops = ~(((x & kLow7) + kLow7) | x | kLow7);
+        count += static_cast<std::int32_t>(((zero_tops >> 7) * kOnes) >> 56);
+    }
+    return count;
+}
 }  // namespace
 
 SeatStatus::SeatStatus(Table& table, const SeatSetup& setup)
@@ -154,10 +173,7 @@ bool SeatStatus::set_card_state(CardId card, std::uint8_t state) {
     SeatRecord* r = record();
     if (r == nullptr || !valid_card(card)) return false;
     r->card_state[at(card)] = state;
-    r->active_card_count = 0;
-    for (std::uint8_t s : r->card_state) {
-        if (s == 1) ++r->active_card_count;
-    }
+    r->active_card_count = cards_in_force(r->card_state);
     return true;
 }
 

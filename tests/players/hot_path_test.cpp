@@ -8,10 +8,12 @@
 #include <array>
 #include <bit>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "players/com_discard_chooser.h"
 #include "players/com_personality.h"
+#include "players/seat_actions.h"
 #include "players/seat_claims.h"
 #include "seat_test_support.h"
 
@@ -140,6 +142,46 @@ TEST_F(HotPathTest, DiscardChoiceMatchesTheFiledKindsOverRandomHands) {
     }
 }
 
+// One chooser asked again and again, as a match asks it, while its seat changes hands, the
+// character changes and the tile table is loaded again with the characters on other kinds:
+// the favourites it keeps must follow.
+TEST_F(HotPathTest, DiscardChoiceFollowsCharacterAndTileTableChanges) {
+    const std::string shifted =
+        "KURUMI,1\r\nTSUBAKI,2\r\nROSALIE,3\r\nSHIORI,4\r\nNINA,5\r\nHONOKA,6\r\n"
+        "ELISE,7\r\nORCHID,8\r\nAOI,9\r\n";
+    std::uniform_int_distribution<int> value(0, 99);
+    ComDiscardChooser chooser(table, 2);
+    setup_seat(2, mosaiq::kTsubaki);
+    int favourite_picks = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        if (trial % 50 == 0) setup_seat(2, 1 + (trial / 50) % 9);
+        if (trial % 120 == 60) {
+            ASSERT_TRUE(mosaiq::TileCharacterTable{}.load_bytes(shifted).ok);
+        }
+        if (trial % 120 == 0) load_standard_tiles();
+        const CharacterId character = rec(2).character;
+        deal_random(2, 9, 0);
+        // Threes only now and then, so that the last resort hands out a favourite.
+        if (trial % 4 == 0) {
+            for (int i = 0; i < 9; ++i)
+                table.seat(2)->hand[static_cast<std::size_t>(i)].tile = 1 + (trial / 4 + i / 3 * 3) % 9;
+        }
+        table.seat(2)->river_count = trial % 5;
+        std::vector<int> values(8);
+        for (int& v : values) v = value(gen);
+
+        ListDice reference{values, 0, {}};
+        const int expected = reference_choice(rec(2), character, reference);
+        random.clear();
+        for (int v : values) random.push({v});
+        ASSERT_TRUE(chooser.choose_discard());
+        ASSERT_EQ(chooser.cursor_position(), expected) << "trial " << trial;
+        ASSERT_EQ(random.limits, reference.limits) << "trial " << trial;
+        if (reference.limits.size() >= 2 && reference.limits[0] == 99) ++favourite_picks;
+    }
+    EXPECT_GT(favourite_picks, 100);
+}
+
 TEST_F(HotPathTest, CountInHandReadsOnlyTheSlotsInUse) {
     struct Case {
         const char* hand;
@@ -203,6 +245,136 @@ TEST_F(HotPathTest, WinAndRonTestsSeeTheTilesInUseWithTheirCalledSets) {
                 << "trial " << trial << " tile " << tile;
         }
     }
+}
+
+// The tenpai search against the eight tiles left by each discard in the order it tries them
+// (a preferred tile, the newest tile, then from the left), over hands with and without called
+// sets; the computer's yes to a candidate is a roll below its character's threshold.
+TEST_F(HotPathTest, TenpaiSearchMatchesTheEightLeftByEachDiscard) {
+    ASSERT_TRUE(mosaiq::YakuTable{}
+                    .load_bytes("Three of a kind,50,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,RANDOM,"
+                                "RANDOM,RANDOM\r\n")
+                    .ok);
+    const mosaiq::YakuTable yaku;
+    std::uniform_int_distribution<int> value(0, 99);
+    int found = 0;
+    for (int trial = 0; trial < 4000; ++trial) {
+        const int melds = trial % 5 == 4 ? 3 : 0;
+        const int count = 9 - melds - (trial % 11 == 10 ? 1 : 0);
+        setup_seat(1, mosaiq::kKurumi);
+        deal_random(1, count, melds);
+        if (trial % 2 == 0) {
+            // Two sets and a pair plus one: tenpai after the right discard, now and then.
+            for (int i = 0; i < 6 && i < count; ++i)
+                table.seat(1)->hand[static_cast<std::size_t>(i)].tile = 1 + (trial / 2 + i / 3 * 4) % 9;
+        }
+        const std::uint8_t first_only = trial % 4 < 2 ? 1 : 0;
+        const int preferred = trial % 2 == 0 ? kNoIndex : trial % 9;
+        std::vector<int> rolls(9);
+        for (int& v : rolls) v = value(gen);
+        const int threshold = personality_of(mosaiq::kKurumi).accept_threshold;
+
+        const SeatRecord& r = rec(1);
+        std::size_t next_roll = 0;
+        const auto accepted = [&] { return first_only == 1 || rolls[next_roll++] < threshold; };
+        const auto eight_of = [&](int skip) {
+            std::array<TileId, 8> eight{};
+            std::size_t k = 0;
+            for (int m = 0; m < r.meld_count; ++m) eight[k++] = r.melds[static_cast<std::size_t>(m)].tile;
+            for (int h = 0; h < r.hand_count; ++h)
+                if (h != skip && k < 8) eight[k++] = r.hand[static_cast<std::size_t>(h)].tile;
+            return eight;
+        };
+        int expected = kNoIndex;
+        TileMask expected_out = 0;
+        if (r.hand_count + r.meld_count == 9) {
+            bool done = false;
+            if (preferred >= 0 && preferred < r.hand_count) {
+                const mosaiq::WaitResult w = yaku.analyse_waits(eight_of(preferred));
+                if (w.tenpai == 1) expected_out |= w.waits;
+                if (w.tenpai == 1 && first_only == 1) {
+                    expected = preferred;
+                    done = true;
+                }
+            }
+            std::vector<int> order{r.hand_count - 1};
+            for (int i = 0; i < r.hand_count - 1; ++i) order.push_back(i);
+            for (std::size_t k = 0; k < order.size() && !done; ++k) {
+                const mosaiq::WaitResult w = yaku.analyse_waits(eight_of(order[k]));
+                if (w.tenpai != 1) continue;
+                expected_out |= w.waits;
+                if (accepted()) {
+                    expected = order[k];
+                    done = true;
+                }
+            }
+            if (!done) expected_out = 0;
+        } else if (r.hand_count + r.meld_count == 8) {
+            const mosaiq::WaitResult w = yaku.analyse_waits(eight_of(kNoIndex));
+            if (w.tenpai == 1 && accepted()) {
+                expected = r.hand_count;
+                expected_out = w.waits;
+            }
+        }
+        random.clear();
+        for (int v : rolls) random.push({v});
+        TileMask out = 0xFFFF;
+        EXPECT_EQ(SeatActions(table, 1).find_tenpai_discard(out, first_only, preferred), expected)
+            << "trial " << trial;
+        EXPECT_EQ(out, expected_out) << "trial " << trial;
+        EXPECT_EQ(random.limits.size(), next_roll) << "trial " << trial;
+        if (expected != kNoIndex) ++found;
+    }
+    EXPECT_GT(found, 200);
+}
+
+// A slot holding a value that is no kind counts nothing, however its low byte reads: each
+// quick count must answer as for the same slot left empty. The hands are chosen so that
+// counting 0x103 as kind 3 would change the answer.
+TEST_F(HotPathTest, ValuesPastTheByteCountAsNoKind) {
+    ASSERT_TRUE(mosaiq::YakuTable{}
+                    .load_bytes("Three of a kind,50,AOI,AOI,AOI,KURUMI,KURUMI,KURUMI,RANDOM,"
+                                "RANDOM,RANDOM\r\n")
+                    .ok);
+    struct Answers {
+        bool complete = false;
+        int tenpai = kNoIndex;
+        TileMask waits = 0;
+        std::vector<bool> ron;
+        int choice = kNoIndex;
+        bool operator==(const Answers&) const = default;
+    };
+    const auto ask = [&](const char* text) {
+        Answers a;
+        SeatActions actions(table, 1);
+        a.complete = actions.is_complete();
+        a.tenpai = actions.find_tenpai_discard(a.waits, 1, kNoIndex);
+        const SeatClaims claims(table, 1);
+        for (TileId t = 1; t <= 9; ++t) a.ron.push_back(claims.can_ron(t));
+        random.clear();
+        random.push({0, 0, 0, 0});
+        ComDiscardChooser chooser(table, 1);
+        EXPECT_TRUE(chooser.choose_discard()) << text;
+        a.choice = chooser.cursor_position();
+        return a;
+    };
+    const char* hands[] = {"1 1 1 3 3 3 5 5 5", "1 1 1 3 3 3 5 5", "3 1 1 1 2 2 2 5 5",
+                           "3 2 2 2 4 4 4 6 6"};
+    int changed = 0;
+    for (const char* text : hands) {
+        for (const TileId odd : {0x103, -253, 0x100, 0x1FF}) {
+            setup_seat(1, mosaiq::kKurumi);
+            give(1, text);
+            const Answers whole = ask(text);
+            table.seat(1)->hand[0].tile = odd;
+            const Answers with_odd = ask(text);
+            table.seat(1)->hand[0].tile = kNoTile;
+            const Answers with_empty = ask(text);
+            EXPECT_EQ(with_odd, with_empty) << text << " / " << odd;
+            if (!(whole == with_empty)) ++changed;
+        }
+    }
+    EXPECT_EQ(changed, 16);   // every hand's answers depend on its first tile
 }
 
 // A table rolls seeded dice without the virtual call: the same numbers as through it, and

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <random>
 
 #include "seat_test_support.h"
@@ -117,6 +119,70 @@ TEST_F(HandTest, SortGivesTheSameTilesWhetherOrNotTheSlotsDifferOtherwise) {
         EXPECT_EQ(same_ok, marked_ok);
         ASSERT_EQ(same, tiles_of(r->hand, n));
     }
+}
+
+// The display sort as its rule reads: for each kind in display order, each slot holding it, in
+// slot order, swaps into the next place, the cursor staying put; done one slot before the end.
+bool reference_sort(std::array<TileSlot, kHandSlots>& hand, int n) {
+    if (n < 2 || n > kHandSlots) return false;
+    int p = 0;
+    for (TileId kind : {1, 2, 3, 4, 5, 6, 7, 8, 9, mosaiq::kJoker}) {
+        for (int q = p; q < n; ++q) {
+            TileSlot& a = hand[static_cast<std::size_t>(q)];
+            if (a.tile != kind) continue;
+            TileSlot& b = hand[static_cast<std::size_t>(p)];
+            std::swap(a, b);
+            std::swap(a.cursor, b.cursor);
+            if (++p == n - 1) return true;
+        }
+    }
+    return false;
+}
+
+// Whole slots after the sort, against the rule, over hands shaped as the match leaves them
+// (dealt, drawn onto a sorted hand, one slot emptied by a discard) and stranger ones: values
+// whose low byte is a kind, slots whose face, orient or claimed mark differ, cursors anywhere.
+TEST_F(HandTest, SortMatchesTheRuleSlotForSlot) {
+    std::mt19937 rng(29);
+    const std::array<TileId, 5> odd{42, 0x103, -253, 0x1FF, -1};   // low bytes 42, 3, 3, 255, 255
+    int perturbed = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const int n = 2 + static_cast<int>(rng() % 8);
+        SeatRecord* r = table.seat(0);
+        r->hand_count = round % 97 == 0 ? (round % 2 == 0 ? 1 : 10) : n;
+        for (int i = 0; i < kHandSlots; ++i) {
+            r->hand[static_cast<std::size_t>(i)] =
+                TileSlot{static_cast<TileId>(rng() % 10), kFaceDown, 0x22, 0, 0};
+        }
+        const int shape = static_cast<int>(rng() % 4);
+        if (shape == 0) {
+            // A sorted hand with a tile drawn onto its end and one slot emptied.
+            std::sort(r->hand.begin(), r->hand.begin() + n - 1, [](const TileSlot& a, const TileSlot& b) {
+                return (a.tile + 9) % 10 < (b.tile + 9) % 10;
+            });
+            r->hand[rng() % static_cast<std::size_t>(n)].tile = mosaiq::kNoTile;
+        } else if (shape == 1) {
+            for (int holes = static_cast<int>(rng() % 3); holes > 0; --holes)
+                r->hand[rng() % static_cast<std::size_t>(n)].tile = mosaiq::kNoTile;
+        } else if (shape == 2) {
+            r->hand[rng() % static_cast<std::size_t>(n)].tile = odd[rng() % odd.size()];
+        }
+        if (rng() % 3 == 0) r->hand[rng() % kHandSlots].cursor = 1;
+        if (rng() % 3 == 0) {
+            TileSlot& s = r->hand[rng() % static_cast<std::size_t>(n)];
+            const int field = static_cast<int>(rng() % 3);
+            if (field == 0) s.face = kFaceUp;
+            if (field == 1) s.orient = 0x44;
+            if (field == 2) s.claimed = 1;
+            ++perturbed;
+        }
+        std::array<TileSlot, kHandSlots> expected = r->hand;
+        const bool expected_ok = reference_sort(expected, r->hand_count);
+        SCOPED_TRACE(testing::PrintToString(tiles_of(r->hand, kHandSlots)));
+        EXPECT_EQ(SeatHand(table, 0).sort_hand(), expected_ok);
+        ASSERT_EQ(r->hand, expected) << "round " << round;
+    }
+    EXPECT_GT(perturbed, 5000);
 }
 
 TEST_F(HandTest, FindSearchesOnlyTheSlotsInUse) {

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <cstring>
+#include <random>
 
 #include "seat_test_support.h"
 
@@ -144,6 +147,21 @@ TEST_F(StatusTest, CardCountsAndStates) {
     EXPECT_EQ(status.active_cards(), 2);
     EXPECT_TRUE(status.set_card_state(0, 0));
     EXPECT_EQ(status.active_cards(), 1);
+}
+
+// The count of cards in force after each change, against counting the states one by one,
+// with states that are neither 0 nor 1 (2, 0x81, 0xFF, 0xFE) among them.
+TEST_F(StatusTest, CardsInForceCountOnlyStatesOfOne) {
+    SeatStatus status(table, setup_for(2, mosaiq::kNina));
+    std::mt19937 rng(5);
+    const std::array<std::uint8_t, 7> states{0, 1, 1, 2, 0x81, 0xFF, 0xFE};
+    for (int step = 0; step < 3000; ++step) {
+        const auto card = static_cast<CardId>(rng() % kCardKinds);
+        ASSERT_TRUE(status.set_card_state(card, states[rng() % states.size()]));
+        int expected = 0;
+        for (std::uint8_t s : rec(2).card_state) expected += s == 1 ? 1 : 0;
+        ASSERT_EQ(status.active_cards(), expected) << "step " << step;
+    }
 }
 
 TEST_F(StatusTest, FlagsPointsAndRanges) {
