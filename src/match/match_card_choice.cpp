@@ -1,4 +1,5 @@
 // When a seat may play a spell card, and the computer seats' choice handed to the match.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "data/hand_counts.h"
 #include "data/tile_wall.h"
 #include "match/com_card_policy.h"
 #include "match/match_controller.h"
@@ -74,18 +76,23 @@ bool MatchController::card_usable_now(int seat, CardId k, SeatRoles& seat_roles)
     switch (k) {
         case card::kKourinShuu:
             return state_ >= kHumanPreDealCard && state_ <= kComPreDealCard + 2;
-        case card::kSiltDrift:
+        case card::kSiltDrift: {
             // After the pon the turn's discard and the card's second discard each
             // need a tile.
             if (rec.hand_count < 4) return false;
+            // The hand counted once rather than once a kind: every computer turn asks.
+            mosaiq::PackedCounts held = 0;
+            for (int i = 0; i < std::min<int>(rec.hand_count, players::kHandSlots); ++i)
+                held += mosaiq::unit_of(rec.hand[at(i)].tile);
             for (TileId kind = mosaiq::kFirstKind; kind <= mosaiq::kLastKind; ++kind) {
-                if (r->hand.count_in_hand(kind) < 2 || !r->claims.can_pon(kind)) continue;
+                if (mosaiq::packed_count(held, kind) < 2 || !r->claims.can_pon(kind)) continue;
                 for (int s = 0; s < 4; ++s) {
                     if (s != seat && players::first_free_river_tile(record(s), kind) != kNoIndex)
                         return true;
                 }
             }
             return false;
+        }
         case card::kTileHarvest:
             return rec.hand_count > 0 && rec.hand[at(rec.hand_count - 1)].tile != mosaiq::kJoker;
         case card::kTimePivot:
