@@ -43,15 +43,20 @@ public:
     // Uniform over 0..n; n below 0xFFFFFFFF. Inline only the draw that needs no refill and no
     // second word: nearly every one.
     std::uint32_t up_to(std::uint32_t n) {
+        std::uint32_t value = 0;
+        return up_to_at_once(n, value) ? value : up_to_slowly(n + 1);
+    }
+
+    // up_to(n) into `value` when the next word alone gives it, with no refill; else false and
+    // nothing drawn, for up_to to draw.
+    bool up_to_at_once(std::uint32_t n, std::uint32_t& value) {
         const std::uint32_t range = n + 1;
-        if (next_ < end_) {
-            const std::uint64_t product = std::uint64_t{tempered_[next_]} * range;
-            if (static_cast<std::uint32_t>(product) >= range) {
-                ++next_;
-                return static_cast<std::uint32_t>(product >> 32);
-            }
-        }
-        return up_to_slowly(range);
+        if (next_ >= end_) return false;
+        const std::uint64_t product = std::uint64_t{tempered_[next_]} * range;
+        if (static_cast<std::uint32_t>(product) < range) return false;
+        ++next_;
+        value = static_cast<std::uint32_t>(product >> 32);
+        return true;
     }
 
 private:

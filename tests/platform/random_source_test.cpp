@@ -53,6 +53,28 @@ TEST(RandomSourceTest, ReseedingWithTheSameSeedAnywhereGivesTheStandardsWords) {
     }
 }
 
+// The one-word draw either gives what up_to gives or declines without drawing, over refills
+// and over ranges where the second word is often needed.
+TEST(RandomSourceTest, DrawsAtOnceAreUpTosOrNothing) {
+    for (const std::uint32_t n : {0u, 1u, 81u, 1000u, 0x80000000u, 0xC0000000u, 0xFFFFFFFEu}) {
+        SCOPED_TRACE(n);
+        RandomSource mine(n ^ 77u);
+        RandomSource other(n ^ 77u);
+        int declined = 0;
+        for (int i = 0; i < 3000; ++i) {
+            std::uint32_t value = 0;
+            if (mine.up_to_at_once(n, value)) {
+                ASSERT_EQ(value, other.up_to(n)) << i;
+            } else {
+                ++declined;
+                ASSERT_EQ(mine.up_to(n), other.up_to(n)) << i;
+            }
+        }
+        EXPECT_GE(declined, 1) << "a refill at least";
+        EXPECT_EQ(mine.next_word(), other.next_word());
+    }
+}
+
 #if defined(__GLIBCXX__)
 // Ranges where the rejection step matters (range just above a power of two, or not dividing
 // 2^32 at all) as well as the small ones the rules use.
