@@ -101,6 +101,10 @@ LoadReport parse_yaku(csv::LineSource& lines) {
                 ++plan.kind_count;
             }
         }
+        for (int d = kFirstKind; d < kLastKind; ++d) {
+            plan.guarded_needs += static_cast<std::uint64_t>(record.need[d]) << (8 * (d - kFirstKind));
+        }
+        plan.ninth_need = static_cast<std::uint8_t>(record.need[kLastKind]);
         for (TileId p : record.pattern) {
             if (p == kAnyTriplePlace) ++plan.any_places;
             if (p == kFreePlace) ++plan.free_places;
