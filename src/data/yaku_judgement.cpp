@@ -297,8 +297,9 @@ std::size_t nine_rank(EvaluationMemo& m, PackedCounts nine) {
 }
 
 // The memo's answer for nine counted tiles: a yaku index, kPlainHand or kNotComplete.
-std::int16_t judged(EvaluationMemo& m, PackedCounts nine, std::size_t rank) {
-    if (m.nine[rank].record != kNotKnown) return m.nine[rank].record;
+// Works out and keeps what judged answers for a hand the memo does not know yet. Apart from
+// the lookups, which stay small enough to need no saved registers.
+[[gnu::noinline]] std::int16_t judge_anew(EvaluationMemo& m, PackedCounts nine, std::size_t rank) {
     const RulesState& state = rules_state();
     const Counts have = unpack(nine);
     const KindBytes bytes = kind_bytes(nine);
@@ -318,38 +319,51 @@ std::int16_t judged(EvaluationMemo& m, PackedCounts nine, std::size_t rank) {
     return m.nine[rank].record;
 }
 
+std::int16_t judged(EvaluationMemo& m, PackedCounts nine, std::size_t rank) {
+    const std::int16_t known = m.nine[rank].record;
+    return known != kNotKnown ? known : judge_anew(m, nine, rank);
+}
+
+[[gnu::noinline]] std::int16_t wait_anew(EvaluationMemo& m, PackedCounts eight, std::size_t rank) {
+    m.known_waits.push_back(static_cast<std::uint32_t>(rank));
+    m.waits[rank] = static_cast<std::int16_t>(work_out_waits(eight));
+    return m.waits[rank];
+}
+
 // The memo's answer for eight counted tiles.
 WaitResult waits_of(PackedCounts eight) {
     EvaluationMemo& m = memo();
     const auto rank = static_cast<std::size_t>(rank_of(eight));
-    if (m.waits[rank] < 0) {
-        m.known_waits.push_back(static_cast<std::uint32_t>(rank));
-        m.waits[rank] = static_cast<std::int16_t>(work_out_waits(eight));
-    }
+    std::int16_t waits = m.waits[rank];
+    if (waits < 0) waits = wait_anew(m, eight, rank);
     WaitResult result;
-    if (m.waits[rank] != 0) {
-        result.waits = static_cast<TileMask>(m.waits[rank]);
+    if (waits != 0) {
+        result.waits = static_cast<TileMask>(waits);
         result.tenpai = 1;
     }
     return result;
 }
 
 // Kinds of which one discard leaves the nine counted tiles tenpai.
+[[gnu::noinline]] std::int16_t discards_anew(EvaluationMemo& m, PackedCounts nine, std::size_t rank) {
+    m.known_discards.push_back(static_cast<std::uint32_t>(rank));
+    std::uint16_t kinds = 0;
+    for (int kind = 0; kind < kTileKindCount; ++kind) {
+        if (packed_count(nine, kind) > 0 &&
+            waits_of(nine - (PackedCounts{1} << (4 * kind))).tenpai == 1) {
+            kinds = static_cast<std::uint16_t>(kinds | 1u << kind);
+        }
+    }
+    m.nine[rank].discards = static_cast<std::int16_t>(kinds);
+    return m.nine[rank].discards;
+}
+
 std::uint16_t discards_of(PackedCounts nine) {
     EvaluationMemo& m = memo();
     const std::size_t rank = nine_rank(m, nine);
-    if (m.nine[rank].discards < 0) {
-        m.known_discards.push_back(static_cast<std::uint32_t>(rank));
-        std::uint16_t kinds = 0;
-        for (int kind = 0; kind < kTileKindCount; ++kind) {
-            if (packed_count(nine, kind) > 0 &&
-                waits_of(nine - (PackedCounts{1} << (4 * kind))).tenpai == 1) {
-                kinds = static_cast<std::uint16_t>(kinds | 1u << kind);
-            }
-        }
-        m.nine[rank].discards = static_cast<std::int16_t>(kinds);
-    }
-    return static_cast<std::uint16_t>(m.nine[rank].discards);
+    std::int16_t kinds = m.nine[rank].discards;
+    if (kinds < 0) kinds = discards_anew(m, nine, rank);
+    return static_cast<std::uint16_t>(kinds);
 }
 
 }  // namespace
