@@ -87,7 +87,9 @@ private:
 
     static std::uint32_t twist(std::uint32_t upper, std::uint32_t lower, std::uint32_t far) {
         const std::uint32_t y = (upper & 0x80000000u) | (lower & 0x7FFFFFFFu);
-        return far ^ (y >> 1) ^ ((0u - (y & 1u)) & 0x9908B0DFu);   // branch-free: vectorises
+        // Branch-free, so it vectorises: the low bit spread over the word selects the matrix.
+        const auto low_bit = static_cast<std::uint32_t>(static_cast<std::int32_t>(y << 31) >> 31);
+        return far ^ (y >> 1) ^ (low_bit & 0x9908B0DFu);
     }
 
     // All 624 words at once, into the other buffer: the same words as the standard's refill
@@ -99,13 +101,19 @@ private:
         if (to_at == 0) kept_ = false;   // the seeded words are overwritten
         const std::uint32_t* from = words_.data() + from_at;
         std::uint32_t* to = words_.data() + to_at;
-        std::uint32_t k = 0;
-        for (; k < kWords - kShift; ++k) to[k] = twist(from[k], from[k + 1], from[k + kShift]);
-        for (; k < kWords - 1; ++k) to[k] = twist(from[k], from[k + 1], to[k + kShift - kWords]);
-        to[kWords - 1] = twist(from[kWords - 1], to[0], to[kShift - 1]);
-        // Tempered all at once too (the loop vectorises), off the path of each draw.
+        // Each word tempered as it is made (the loops vectorise), off the path of each draw.
         std::uint32_t* out = tempered_.data() + to_at;
-        for (k = 0; k < kWords; ++k) out[k] = temper(to[k]);
+        std::uint32_t k = 0;
+        for (; k < kWords - kShift; ++k) {
+            to[k] = twist(from[k], from[k + 1], from[k + kShift]);
+            out[k] = temper(to[k]);
+        }
+        for (; k < kWords - 1; ++k) {
+            to[k] = twist(from[k], from[k + 1], to[k + kShift - kWords]);
+            out[k] = temper(to[k]);
+        }
+        to[kWords - 1] = twist(from[kWords - 1], to[0], to[kShift - 1]);
+        out[kWords - 1] = temper(to[kWords - 1]);
         if (from_at == 0 && kept_) refilled_ = true;   // buffer 1: the seed's first refill
         next_ = to_at;
         end_ = to_at + kWords;

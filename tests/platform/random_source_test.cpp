@@ -1,6 +1,7 @@
 // The random source: the same values as the standard library's generator and distribution,
 // which every recorded seed was played with.
 #include "platform/random_source.h"
+#include "platform/sources.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,27 @@ TEST(RandomSourceTest, DrawsMatchTheLibrarysUniformDistribution) {
         const auto n = static_cast<std::uint32_t>(1 + i % 100);
         std::uniform_int_distribution<int> dist(0, static_cast<int>(n));
         ASSERT_EQ(static_cast<int>(mine.up_to(n)), dist(standard)) << i;
+    }
+}
+
+// Many seeds, as a self-play run seeds every match afresh, each drawn past its third refill
+// with the ranges mixed the way a match mixes them; seeded dice roll the same.
+TEST(RandomSourceTest, ManySeedsDrawTheLibrarysValues) {
+    std::mt19937 seeds(2027);
+    for (int s = 0; s < 300; ++s) {
+        const std::uint32_t seed = s < 4 ? static_cast<std::uint32_t>(s) : seeds();
+        SCOPED_TRACE(seed);
+        RandomSource mine(seed);
+        SeededDice dice(seed);
+        std::mt19937 standard(seed);
+        std::mt19937 standard_too(seed);
+        for (int i = 0; i < 624 * 3 + 100; ++i) {
+            const int n = i % 7 == 0 ? 81 : i % 7 == 1 ? 3 : 1 + (i * 37) % 1000;
+            std::uniform_int_distribution<int> dist(0, n);
+            ASSERT_EQ(static_cast<int>(mine.up_to(static_cast<std::uint32_t>(n))), dist(standard)) << i;
+            std::uniform_int_distribution<int> dist_too(0, n);
+            ASSERT_EQ(dice.roll(n), dist_too(standard_too)) << i;
+        }
     }
 }
 #endif
