@@ -20,6 +20,7 @@ public:
         if (kept_ && seed == seed_) {
             next_ = refilled_ ? kWords : 0;
             end_ = refilled_ ? 2 * kWords : 0;
+            tempered_[end_] = 0;
             return;
         }
         std::uint32_t word = seed;   // the chain stays in a register
@@ -33,6 +34,7 @@ public:
         refilled_ = false;
         next_ = 0;
         end_ = 0;   // buffer 0 holds the seeded words, which are refilled before the first draw
+        tempered_[0] = 0;
     }
 
     std::uint32_t next_word() {
@@ -51,7 +53,7 @@ public:
     // nothing drawn, for up_to to draw.
     bool up_to_at_once(std::uint32_t n, std::uint32_t& value) {
         const std::uint32_t range = n + 1;
-        if (next_ >= end_) return false;
+        // Past the live words stands a 0, which no range takes at once: no bounds check.
         const std::uint64_t product = std::uint64_t{tempered_[next_]} * range;
         if (static_cast<std::uint32_t>(product) < range) return false;
         ++next_;
@@ -117,13 +119,14 @@ private:
         if (from_at == 0 && kept_) refilled_ = true;   // buffer 1: the seed's first refill
         next_ = to_at;
         end_ = to_at + kWords;
+        tempered_[end_] = 0;   // buffer 1 is used up when buffer 0 is live
     }
 
     // Two buffers of 624 words, the live one words_[next_ .. end_). Buffer 0 holds the words
     // seed_ gave while kept_; buffer 1 their first refill while refilled_ too. tempered_ holds
-    // what each refilled word draws, at the same index.
+    // what each refilled word draws, at the same index, and 0 at end_ (one word more for that).
     std::array<std::uint32_t, 2 * kWords> words_{};
-    std::array<std::uint32_t, 2 * kWords> tempered_{};
+    std::array<std::uint32_t, 2 * kWords + 1> tempered_{};
     std::uint32_t next_ = 0;
     std::uint32_t end_ = 0;
     std::uint32_t seed_ = 0;

@@ -100,6 +100,25 @@ TEST(RandomSourceTest, DrawsMatchTheLibrarysUniformDistribution) {
     }
 }
 
+// Draws right after seeding, wherever the previous seed's words had got to: the first draw of
+// a seed must refill, never take a word left from before.
+TEST(RandomSourceTest, DrawsAfterReseedingAnywhereAreTheLibrarys) {
+    for (const int drawn : {0, 1, 623, 624, 625, 1247, 1248, 1249, 1872, 2000}) {
+        SCOPED_TRACE(drawn);
+        RandomSource mine(5);
+        for (int i = 0; i < drawn; ++i) mine.next_word();
+        for (const std::uint32_t seed : {6u, 6u, 5u, 7u}) {
+            SCOPED_TRACE(seed);
+            mine.seed_with(seed);
+            std::mt19937 standard(seed);
+            for (int i = 0; i < drawn + 3; ++i) {
+                std::uniform_int_distribution<std::uint32_t> dist(0, 81);
+                ASSERT_EQ(mine.up_to(81), dist(standard)) << i;
+            }
+        }
+    }
+}
+
 // Many seeds, as a self-play run seeds every match afresh, each drawn past its third refill
 // with the ranges mixed the way a match mixes them; seeded dice roll the same.
 TEST(RandomSourceTest, ManySeedsDrawTheLibrarysValues) {
