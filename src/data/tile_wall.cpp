@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-
 namespace mosaiq {
 
 namespace {
@@ -15,21 +14,24 @@ constexpr int kRandomSpan = kWallSize - 1;
 // kinds (only possible when scripted) gives up after this many and takes the next free kind.
 constexpr int kMaxPicks = 100000;
 
-TileId kind_of_pick(int r) { return r == 0 ? kJoker : (r % 9) + 1; }
+constexpr TileId kind_of_pick(int r) { return r == 0 ? kJoker : (r % 9) + 1; }
 
-// kind_of_pick as a table, and the limit of each pick's kind: a draw's pick waits on them.
+constexpr int limit_of(TileId kind) { return kind == kJoker ? kJokerLimit : kKindLimit; }
+
+// kind_of_pick as a table, and the limit of each pick's kind: a draw's first pick waits on
+// them, where the modulo would make it wait longer.
 constexpr auto kPickKind = [] {
     std::array<std::uint8_t, kWallSize> kinds{};
-    for (int r = 0; r < kWallSize; ++r) kinds[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(r == 0 ? kJoker : (r % 9) + 1);
+    for (int r = 0; r < kWallSize; ++r)
+        kinds[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(kind_of_pick(r));
     return kinds;
 }();
 constexpr auto kPickLimit = [] {
     std::array<std::int32_t, kWallSize> limits{};
-    for (int r = 0; r < kWallSize; ++r) limits[static_cast<std::size_t>(r)] = r == 0 ? kJokerLimit : kKindLimit;
+    for (int r = 0; r < kWallSize; ++r)
+        limits[static_cast<std::size_t>(r)] = limit_of(kind_of_pick(r));
     return limits;
 }();
-
-int limit_of(TileId kind) { return kind == kJoker ? kJokerLimit : kKindLimit; }
 
 bool valid_kind(TileId tile) { return tile >= 0 && tile < kTileKindCount; }
 

@@ -296,10 +296,10 @@ std::size_t nine_rank(EvaluationMemo& m, PackedCounts nine) {
     return m.last_nine_rank;
 }
 
-// The memo's answer for nine counted tiles: a yaku index, kPlainHand or kNotComplete.
 // Works out and keeps what judged answers for a hand the memo does not know yet. Apart from
 // the lookups, which stay small enough to need no saved registers.
-[[gnu::noinline]] std::int16_t judge_anew(EvaluationMemo& m, PackedCounts nine, std::size_t rank) {
+[[gnu::noinline]] std::int16_t judge_anew(EvaluationMemo& m, PackedCounts nine,
+                                          std::size_t rank) {
     const RulesState& state = rules_state();
     const Counts have = unpack(nine);
     const KindBytes bytes = kind_bytes(nine);
@@ -319,12 +319,15 @@ std::size_t nine_rank(EvaluationMemo& m, PackedCounts nine) {
     return m.nine[rank].record;
 }
 
+// The memo's answer for nine counted tiles: a yaku index, kPlainHand or kNotComplete.
 std::int16_t judged(EvaluationMemo& m, PackedCounts nine, std::size_t rank) {
     const std::int16_t known = m.nine[rank].record;
     return known != kNotKnown ? known : judge_anew(m, nine, rank);
 }
 
-[[gnu::noinline]] std::int16_t wait_anew(EvaluationMemo& m, PackedCounts eight, std::size_t rank) {
+// The same for the waits of eight tiles, and for the discards of nine below.
+[[gnu::noinline]] std::int16_t wait_anew(EvaluationMemo& m, PackedCounts eight,
+                                         std::size_t rank) {
     m.known_waits.push_back(static_cast<std::uint32_t>(rank));
     m.waits[rank] = static_cast<std::int16_t>(work_out_waits(eight));
     return m.waits[rank];
@@ -344,8 +347,8 @@ WaitResult waits_of(PackedCounts eight) {
     return result;
 }
 
-// Kinds of which one discard leaves the nine counted tiles tenpai.
-[[gnu::noinline]] std::int16_t discards_anew(EvaluationMemo& m, PackedCounts nine, std::size_t rank) {
+[[gnu::noinline]] std::int16_t discards_anew(EvaluationMemo& m, PackedCounts nine,
+                                             std::size_t rank) {
     m.known_discards.push_back(static_cast<std::uint32_t>(rank));
     std::uint16_t kinds = 0;
     for (int kind = 0; kind < kTileKindCount; ++kind) {
@@ -358,6 +361,7 @@ WaitResult waits_of(PackedCounts eight) {
     return m.nine[rank].discards;
 }
 
+// Kinds of which one discard leaves the nine counted tiles tenpai.
 std::uint16_t discards_of(PackedCounts nine) {
     EvaluationMemo& m = memo();
     const std::size_t rank = nine_rank(m, nine);

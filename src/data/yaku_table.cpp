@@ -102,7 +102,8 @@ LoadReport parse_yaku(csv::LineSource& lines) {
             }
         }
         for (int d = kFirstKind; d < kLastKind; ++d) {
-            plan.guarded_needs += static_cast<std::uint64_t>(record.need[d]) << (8 * (d - kFirstKind));
+            const auto need = static_cast<std::uint64_t>(record.need[d]);
+            plan.guarded_needs += need << (8 * (d - kFirstKind));
         }
         plan.ninth_need = static_cast<std::uint8_t>(record.need[kLastKind]);
         for (TileId p : record.pattern) {

@@ -40,7 +40,9 @@ public:
     }
     SeededDice* as_seeded() override { return this; }
     // roll(n) for n >= 0 when the next word alone gives it; else false and nothing rolled.
-    bool roll_at_once(std::uint32_t n, std::uint32_t& value) { return source_.up_to_at_once(n, value); }
+    bool roll_at_once(std::uint32_t n, std::uint32_t& value) {
+        return source_.up_to_at_once(n, value);
+    }
 
 private:
     RandomSource source_;

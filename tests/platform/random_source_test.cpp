@@ -133,7 +133,8 @@ TEST(RandomSourceTest, ManySeedsDrawTheLibrarysValues) {
         for (int i = 0; i < 624 * 3 + 100; ++i) {
             const int n = i % 7 == 0 ? 81 : i % 7 == 1 ? 3 : 1 + (i * 37) % 1000;
             std::uniform_int_distribution<int> dist(0, n);
-            ASSERT_EQ(static_cast<int>(mine.up_to(static_cast<std::uint32_t>(n))), dist(standard)) << i;
+            const auto drawn = static_cast<int>(mine.up_to(static_cast<std::uint32_t>(n)));
+            ASSERT_EQ(drawn, dist(standard)) << i;
             std::uniform_int_distribution<int> dist_too(0, n);
             ASSERT_EQ(dice.roll(n), dist_too(standard_too)) << i;
         }
