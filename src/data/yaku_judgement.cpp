@@ -193,7 +193,7 @@ TileMask work_out_waits(PackedCounts eight);
 
 // Brings the memo to the tables' generation: on first use it is sized, after a change of the
 // tables the answers worked out before are forgotten.
-void renew(EvaluationMemo& m, std::uint64_t generation) {
+[[gnu::noinline]] void renew(EvaluationMemo& m, std::uint64_t generation) {
     if (m.nine.empty()) {
         using hand_rank_detail::kBinomial;
         constexpr int kRows = hand_rank_detail::kRows;
@@ -228,7 +228,8 @@ void renew(EvaluationMemo& m, std::uint64_t generation) {
 // worked out from stay read-only while matches run.
 constinit thread_local EvaluationMemo the_memo;
 
-EvaluationMemo& memo() {
+// Inside every lookup, the renewal apart: a call for a comparison would cost more than it.
+[[gnu::always_inline]] inline EvaluationMemo& memo() {
     const std::uint64_t generation = rules_generation();
     if (the_memo.generation != generation) renew(the_memo, generation);
     return the_memo;
