@@ -86,16 +86,19 @@ constexpr auto kStep = [] {
     return step;
 }();
 
-// Two kinds at a time: kPairStep[pair][before][low + 10 * high] for kinds 2 pair and 2 pair + 1
-// holding `low` and `high` tiles. Ranks stay below 48,620, so 16 bits hold every entry.
+// Two kinds at a time: kPairStep[pair][before << 8 | byte] for kinds 2 pair and 2 pair + 1,
+// `byte` their two count nibbles as packed. Indexed by the packed byte itself, so that a rank
+// takes a shift and a mask a pair and no second lookup. Sixteen rows of `before`, so that no
+// word at all reads past the table; entries of more than nine tiles stay 0 and are never
+// asked. Ranks stay below 48,620: 16 bits hold every entry.
 constexpr int kPairs = kTileKindCount / 2;
 constexpr auto kPairStep = [] {
-    std::array<std::array<std::array<std::uint16_t, 100>, kRankedTiles + 1>, kPairs> step{};
+    std::array<std::array<std::uint16_t, 16 * 256>, kPairs> step{};
     for (int pair = 0; pair < kPairs; ++pair) {
         for (int before = 0; before <= kRankedTiles; ++before) {
             for (int low = 0; before + low <= kRankedTiles; ++low) {
                 for (int high = 0; before + low + high <= kRankedTiles; ++high) {
-                    step[pair][before][low + 10 * high] = static_cast<std::uint16_t>(
+                    step[pair][(before << 8) | (high << 4) | low] = static_cast<std::uint16_t>(
                         kStep[2 * pair][before][low] + kStep[2 * pair + 1][before + low][high]);
                 }
             }
@@ -104,31 +107,20 @@ constexpr auto kPairStep = [] {
     return step;
 }();
 
-// A byte of two count nibbles to its place in a pair's hundred entries.
-constexpr auto kPairIndex = [] {
-    std::array<std::uint8_t, 256> index{};
-    for (int b = 0; b < 256; ++b) {
-        const int low = b & 15;
-        const int high = b >> 4;
-        index[b] = static_cast<std::uint8_t>(low <= 9 && high <= 9 ? low + 10 * high : 0);
-    }
-    return index;
-}();
-
 }  // namespace hand_rank_detail
 
 // Rank of packed counts of at most nine tiles among all counts with the same total: 0..48,619
 // for nine tiles, 0..24,309 for eight.
 constexpr int rank_of(PackedCounts packed) {
     using namespace hand_rank_detail;
-    // Nibble k: tiles of kinds 0..k (no nibble carries: nine tiles at most).
-    const PackedCounts through = packed * 0x11'1111'1111ull;
-    int rank = 0;
-    for (int pair = 0; pair < kPairs; ++pair) {
-        const auto byte = static_cast<std::size_t>((packed >> (8 * pair)) & 0xFF);
-        const auto before =
-            pair == 0 ? std::size_t{0} : static_cast<std::size_t>((through >> (8 * pair - 4)) & 0xF);
-        rank += kPairStep[static_cast<std::size_t>(pair)][before][kPairIndex[byte]];
+    // Nibble k: tiles of kinds 0..k (no nibble carries: nine tiles at most). Moved up by 12
+    // bits, pair p's tiles before it (nibble 2p - 1) sit just above the pair's own byte.
+    const PackedCounts before = (packed * 0x11'1111'1111ull) << 12;
+    int rank = kPairStep[0][packed & 0xFF];
+    for (int pair = 1; pair < kPairs; ++pair) {
+        const auto at = static_cast<std::size_t>(((before >> (8 * pair)) & 0xF00) |
+                                                 ((packed >> (8 * pair)) & 0xFF));
+        rank += kPairStep[static_cast<std::size_t>(pair)][at];
     }
     return rank;
 }

@@ -16,6 +16,10 @@ struct YakuPlan {
     std::uint8_t kind_count = 0;
     std::uint8_t free_places = 0;
     std::uint8_t any_places = 0;           // 0, 3 or 6 can match; other counts never do
+    // The needs again for judging many plans against one hand at once: byte k - 1 holds
+    // 0x80 + the need of kind k for kinds 1..8, the ninth kind apart. No place names the joker.
+    std::uint64_t guarded_needs = 0x8080'8080'8080'8080ull;
+    std::uint8_t ninth_need = 0;
 };
 
 struct RulesState {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-
 namespace mosaiq {
 
 namespace {
@@ -15,9 +14,24 @@ constexpr int kRandomSpan = kWallSize - 1;
 // kinds (only possible when scripted) gives up after this many and takes the next free kind.
 constexpr int kMaxPicks = 100000;
 
-TileId kind_of_pick(int r) { return r == 0 ? kJoker : (r % 9) + 1; }
+constexpr TileId kind_of_pick(int r) { return r == 0 ? kJoker : (r % 9) + 1; }
 
-int limit_of(TileId kind) { return kind == kJoker ? kJokerLimit : kKindLimit; }
+constexpr int limit_of(TileId kind) { return kind == kJoker ? kJokerLimit : kKindLimit; }
+
+// kind_of_pick as a table, and the limit of each pick's kind: a draw's first pick waits on
+// them, where the modulo would make it wait longer.
+constexpr auto kPickKind = [] {
+    std::array<std::uint8_t, kWallSize> kinds{};
+    for (int r = 0; r < kWallSize; ++r)
+        kinds[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(kind_of_pick(r));
+    return kinds;
+}();
+constexpr auto kPickLimit = [] {
+    std::array<std::int32_t, kWallSize> limits{};
+    for (int r = 0; r < kWallSize; ++r)
+        limits[static_cast<std::size_t>(r)] = limit_of(kind_of_pick(r));
+    return limits;
+}();
 
 bool valid_kind(TileId tile) { return tile >= 0 && tile < kTileKindCount; }
 
@@ -40,47 +54,56 @@ bool any_kind_free(const std::array<std::int32_t, kTileKindCount>& counts) {
     return false;
 }
 
+// The picks of a draw that found a kind free before the first pick, `made` of them made
+// already, the last one `r`: the rest of the picks, then the next free kind after the last.
+[[gnu::noinline]] TileId pick_on(WallState& w, platform::Dice& dice, platform::SeededDice* seeded,
+                                 int made, int r) {
+    const auto& counts = w.kind_counts;
+    const auto is_free = [&](TileId kind) { return counts[kind] < limit_of(kind); };
+    TileId result = kNoTile;
+    for (int pick = made; pick < kMaxPicks; ++pick) {
+        // Seeded dice never leave 0..81.
+        r = seeded != nullptr ? seeded->roll(kRandomSpan)
+                              : std::clamp(dice.roll(kRandomSpan), 0, kRandomSpan);
+        if (is_free(kind_of_pick(r))) {
+            result = kind_of_pick(r);
+            break;
+        }
+    }
+    for (int step = 1; result == kNoTile && step <= kWallSize; ++step) {
+        const TileId kind = kind_of_pick((r + step) % kWallSize);
+        if (is_free(kind)) result = kind;
+    }
+    append(w, result);
+    return result;
+}
+
 }  // namespace
 
 TileId TileWall::draw_next() {
     WallState& w = *wall_;
     if (w.drawn_count >= kWallSize) return kNoTile;
-    TileId result = kNoTile;
     if (w.pending != kNoTile) {
-        result = w.pending;
+        const TileId result = w.pending;
         w.pending = kNoTile;
-    } else {
-        // Entries past a kind's limit (take_tile, put_back of another tile) make the counts
-        // disagree with the wall's size; whatever they say, the draw ends when no kind is free.
-        const auto& counts = w.kind_counts;
-        const auto is_free = [&](TileId kind) { return counts[kind] < limit_of(kind); };
-        if (!any_kind_free(counts)) return kNoTile;
-        int r = 0;
-        if (seeded_ != nullptr) {
-            // The same picks, the roll inlined; seeded dice never leave 0..81.
-            for (int pick = 0; pick < kMaxPicks; ++pick) {
-                r = seeded_->roll(kRandomSpan);
-                if (is_free(kind_of_pick(r))) {
-                    result = kind_of_pick(r);
-                    break;
-                }
-            }
-        } else {
-            for (int pick = 0; pick < kMaxPicks; ++pick) {
-                r = std::clamp(dice_->roll(kRandomSpan), 0, kRandomSpan);
-                if (is_free(kind_of_pick(r))) {
-                    result = kind_of_pick(r);
-                    break;
-                }
-            }
-        }
-        for (int step = 1; result == kNoTile && step <= kWallSize; ++step) {
-            const TileId kind = kind_of_pick((r + step) % kWallSize);
-            if (is_free(kind)) result = kind;
-        }
+        append(w, result);
+        return result;
     }
-    append(w, result);
-    return result;
+    // Entries past a kind's limit (take_tile, put_back of another tile) make the counts
+    // disagree with the wall's size; whatever they say, the draw ends when no kind is free.
+    if (!any_kind_free(w.kind_counts)) return kNoTile;
+    // Nearly every draw: seeded dice whose next word gives a free kind at once.
+    std::uint32_t r = 0;
+    if (seeded_ != nullptr && seeded_->roll_at_once(kRandomSpan, r)) {
+        const TileId kind = kPickKind[r];
+        if (w.kind_counts[kind] < kPickLimit[r]) {
+            w.drawn[w.drawn_count++] = kind;
+            ++w.kind_counts[kind];
+            return kind;
+        }
+        return pick_on(w, *dice_, seeded_, 1, static_cast<int>(r));
+    }
+    return pick_on(w, *dice_, seeded_, 0, 0);
 }
 
 TileId TileWall::take_tile(TileId tile) {

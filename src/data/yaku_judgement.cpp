@@ -47,14 +47,47 @@ int triple_cost(const Counts& rest, int sets) {
     return std::min(same_kind, two_kinds);
 }
 
-// Whether nine counted tiles can be laid on the record's places.
-bool fits(const YakuPlan& plan, const Counts& have) {
-    const int jokers = have[kJoker];
+// A hand's counts of kinds 1..8 a byte each, kind k in byte k - 1, and its ninth kind: how
+// the plans' guarded needs take them.
+struct KindBytes {
+    std::uint64_t low = 0;
+    int ninth = 0;
+};
+
+KindBytes kind_bytes(PackedCounts packed) {
+    std::uint64_t x = (packed >> 4) & 0xFFFF'FFFFull;
+    x = (x | x << 16) & 0x0000'FFFF'0000'FFFFull;
+    x = (x | x << 8) & 0x00FF'00FF'00FF'00FFull;
+    x = (x | x << 4) & 0x0F0F'0F0F'0F0F'0F0Full;
+    return {x, packed_count(packed, kLastKind)};
+}
+
+// Tiles the record's fixed places lack in a hand, and the kinds 1..9 that lack some (bit k - 1).
+struct Shortfall {
     int missing = 0;
-    for (int i = 0; i < plan.kind_count; ++i) {
-        const int short_by = plan.needs[i] - have[plan.kinds[i]];
-        if (short_by > 0) missing += short_by;
-    }
+    TileMask kinds = 0;
+};
+
+// All kinds at once: a byte of 0x80 + need - have never borrows from the next (both are at
+// most 9), and its top bit tells whether the need is met.
+Shortfall shortfall(const YakuPlan& plan, const KindBytes& have) {
+    constexpr std::uint64_t kLows = 0x0101'0101'0101'0101ull;
+    const std::uint64_t guarded = plan.guarded_needs - have.low;
+    const std::uint64_t short_by = guarded & (((guarded >> 7) & kLows) * 0x7F);
+    const std::uint64_t lacking = ((short_by + 0x7F * kLows) >> 7) & kLows;
+    const int ninth = std::max(0, plan.ninth_need - have.ninth);
+    Shortfall s;
+    s.missing = static_cast<int>((short_by * kLows) >> 56) + ninth;
+    // Byte k's low bit to bit k: every product bit comes from one pair, so nothing carries.
+    s.kinds = static_cast<TileMask>(((lacking * 0x0102'0408'1020'4080ull) >> 56) |
+                                    (unsigned{ninth > 0} << (kLastKind - kFirstKind)));
+    return s;
+}
+
+// Whether nine counted tiles can be laid on the record's places.
+bool fits(const YakuPlan& plan, const Counts& have, const KindBytes& bytes) {
+    const int jokers = have[kJoker];
+    const int missing = shortfall(plan, bytes).missing;
     if (missing > jokers) return false;
     if (plan.any_places == 0) return true;
     if (plan.any_places != 3 && plan.any_places != 6) return false;
@@ -117,14 +150,10 @@ bool pack_counts(const Counts& have, int places, PackedCounts& packed) {
 }
 
 // Whether a packed word holds counts of exactly `places` tiles: every nibble of kinds 0..9 at
-// most 9 and nothing above them.
+// most 9 and nothing above them. An exact total of nine or fewer leaves no nibble above 9.
 bool packs(PackedCounts packed, int places) {
-    constexpr PackedCounts kLows = 0x11'1111'1111ull;
     if ((packed >> (4 * kTileKindCount)) != 0) return false;
-    // A nibble above 9 has its top bit and one of the two middle ones set.
-    const PackedCounts above_nine = (packed >> 3) & ((packed >> 2) | (packed >> 1)) & kLows;
-    if (above_nine != 0) return false;
-    // Even and odd nibbles summed in bytes (each at most 18), then all bytes.
+    // Even and odd nibbles summed in bytes (each at most 30), then all five bytes (at most 150).
     constexpr PackedCounts kByteLows = 0x0F'0F0F'0F0Full;
     const PackedCounts pairs = (packed & kByteLows) + ((packed >> 4) & kByteLows);
     return ((pairs * 0x01'0101'0101ull) >> 32 & 0xFF) == static_cast<PackedCounts>(places);
@@ -160,11 +189,11 @@ struct EvaluationMemo {
     std::uint32_t last_nine_rank = 0;
 };
 
-TileMask work_out_waits(const Counts& have);
+TileMask work_out_waits(PackedCounts eight);
 
 // Brings the memo to the tables' generation: on first use it is sized, after a change of the
 // tables the answers worked out before are forgotten.
-void renew(EvaluationMemo& m, std::uint64_t generation) {
+[[gnu::noinline]] void renew(EvaluationMemo& m, std::uint64_t generation) {
     if (m.nine.empty()) {
         using hand_rank_detail::kBinomial;
         constexpr int kRows = hand_rank_detail::kRows;
@@ -199,7 +228,8 @@ void renew(EvaluationMemo& m, std::uint64_t generation) {
 // worked out from stay read-only while matches run.
 constinit thread_local EvaluationMemo the_memo;
 
-EvaluationMemo& memo() {
+// Inside every lookup, the renewal apart: a call for a comparison would cost more than it.
+[[gnu::always_inline]] inline EvaluationMemo& memo() {
     const std::uint64_t generation = rules_generation();
     if (the_memo.generation != generation) renew(the_memo, generation);
     return the_memo;
@@ -207,16 +237,11 @@ EvaluationMemo& memo() {
 
 // Kinds 1..9 that make an eight-tile hand fit the record. The added tile either fills a
 // fixed place that is short (one joker fewer needed there) or joins the leftovers.
-TileMask record_waits(const YakuPlan& plan, const Counts& have) {
+TileMask record_waits(const YakuPlan& plan, const Counts& have, const KindBytes& bytes) {
     const int jokers = have[kJoker];
-    int missing = 0;
-    TileMask short_kinds = 0;
-    for (int i = 0; i < plan.kind_count; ++i) {
-        // Branch-free: which kinds fall short is data, not control flow.
-        const int short_by = std::max(0, plan.needs[i] - have[plan.kinds[i]]);
-        missing += short_by;
-        short_kinds |= static_cast<TileMask>(unsigned{short_by > 0} << (plan.kinds[i] - 1));
-    }
+    const Shortfall lack = shortfall(plan, bytes);
+    const int missing = lack.missing;
+    const TileMask short_kinds = lack.kinds;
     if (missing > jokers + 1) return 0;
     if (plan.any_places == 0) return missing <= jokers ? kAllKindsMask : short_kinds;
     if (plan.any_places != 3 && plan.any_places != 6) return 0;
@@ -272,15 +297,17 @@ std::size_t nine_rank(EvaluationMemo& m, PackedCounts nine) {
     return m.last_nine_rank;
 }
 
-// The memo's answer for nine counted tiles: a yaku index, kPlainHand or kNotComplete.
-std::int16_t judged(EvaluationMemo& m, PackedCounts nine, std::size_t rank) {
-    if (m.nine[rank].record != kNotKnown) return m.nine[rank].record;
+// Works out and keeps what judged answers for a hand the memo does not know yet. Apart from
+// the lookups, which stay small enough to need no saved registers.
+[[gnu::noinline]] std::int16_t judge_anew(EvaluationMemo& m, PackedCounts nine,
+                                          std::size_t rank) {
     const RulesState& state = rules_state();
     const Counts have = unpack(nine);
+    const KindBytes bytes = kind_bytes(nine);
     m.known_records.push_back(static_cast<std::uint32_t>(rank));
     m.nine[rank].record = kNotComplete;
     for (int i = 0; i < state.yaku_count; ++i) {
-        if (fits(state.plans[i], have)) {
+        if (fits(state.plans[i], have, bytes)) {
             m.nine[rank].record = static_cast<std::int16_t>(i);
             break;
         }
@@ -293,38 +320,55 @@ std::int16_t judged(EvaluationMemo& m, PackedCounts nine, std::size_t rank) {
     return m.nine[rank].record;
 }
 
+// The memo's answer for nine counted tiles: a yaku index, kPlainHand or kNotComplete.
+std::int16_t judged(EvaluationMemo& m, PackedCounts nine, std::size_t rank) {
+    const std::int16_t known = m.nine[rank].record;
+    return known != kNotKnown ? known : judge_anew(m, nine, rank);
+}
+
+// The same for the waits of eight tiles, and for the discards of nine below.
+[[gnu::noinline]] std::int16_t wait_anew(EvaluationMemo& m, PackedCounts eight,
+                                         std::size_t rank) {
+    m.known_waits.push_back(static_cast<std::uint32_t>(rank));
+    m.waits[rank] = static_cast<std::int16_t>(work_out_waits(eight));
+    return m.waits[rank];
+}
+
 // The memo's answer for eight counted tiles.
 WaitResult waits_of(PackedCounts eight) {
     EvaluationMemo& m = memo();
     const auto rank = static_cast<std::size_t>(rank_of(eight));
-    if (m.waits[rank] < 0) {
-        m.known_waits.push_back(static_cast<std::uint32_t>(rank));
-        m.waits[rank] = static_cast<std::int16_t>(work_out_waits(unpack(eight)));
-    }
+    std::int16_t waits = m.waits[rank];
+    if (waits < 0) waits = wait_anew(m, eight, rank);
     WaitResult result;
-    if (m.waits[rank] != 0) {
-        result.waits = static_cast<TileMask>(m.waits[rank]);
+    if (waits != 0) {
+        result.waits = static_cast<TileMask>(waits);
         result.tenpai = 1;
     }
     return result;
+}
+
+[[gnu::noinline]] std::int16_t discards_anew(EvaluationMemo& m, PackedCounts nine,
+                                             std::size_t rank) {
+    m.known_discards.push_back(static_cast<std::uint32_t>(rank));
+    std::uint16_t kinds = 0;
+    for (int kind = 0; kind < kTileKindCount; ++kind) {
+        if (packed_count(nine, kind) > 0 &&
+            waits_of(nine - (PackedCounts{1} << (4 * kind))).tenpai == 1) {
+            kinds = static_cast<std::uint16_t>(kinds | 1u << kind);
+        }
+    }
+    m.nine[rank].discards = static_cast<std::int16_t>(kinds);
+    return m.nine[rank].discards;
 }
 
 // Kinds of which one discard leaves the nine counted tiles tenpai.
 std::uint16_t discards_of(PackedCounts nine) {
     EvaluationMemo& m = memo();
     const std::size_t rank = nine_rank(m, nine);
-    if (m.nine[rank].discards < 0) {
-        m.known_discards.push_back(static_cast<std::uint32_t>(rank));
-        std::uint16_t kinds = 0;
-        for (int kind = 0; kind < kTileKindCount; ++kind) {
-            if (packed_count(nine, kind) > 0 &&
-                waits_of(nine - (PackedCounts{1} << (4 * kind))).tenpai == 1) {
-                kinds = static_cast<std::uint16_t>(kinds | 1u << kind);
-            }
-        }
-        m.nine[rank].discards = static_cast<std::int16_t>(kinds);
-    }
-    return static_cast<std::uint16_t>(m.nine[rank].discards);
+    std::int16_t kinds = m.nine[rank].discards;
+    if (kinds < 0) kinds = discards_anew(m, nine, rank);
+    return static_cast<std::uint16_t>(kinds);
 }
 
 }  // namespace
@@ -424,11 +468,13 @@ std::int32_t YakuTable::value_of_counts(const TileCounts& nine) const {
 
 namespace {
 
-TileMask work_out_waits(const Counts& have) {
+TileMask work_out_waits(PackedCounts eight) {
     const RulesState& state = rules_state();
+    const Counts have = unpack(eight);
+    const KindBytes bytes = kind_bytes(eight);
     TileMask waits = 0;
     for (int i = 0; i < state.yaku_count && waits != kAllKindsMask; ++i) {
-        waits |= record_waits(state.plans[i], have);
+        waits |= record_waits(state.plans[i], have, bytes);
     }
     // As a plain hand: eight tiles and the added one are nine, so only the sets count. The
     // added tile makes a set of its own unless it joins an unfinished one.

@@ -101,6 +101,11 @@ LoadReport parse_yaku(csv::LineSource& lines) {
                 ++plan.kind_count;
             }
         }
+        for (int d = kFirstKind; d < kLastKind; ++d) {
+            const auto need = static_cast<std::uint64_t>(record.need[d]);
+            plan.guarded_needs += need << (8 * (d - kFirstKind));
+        }
+        plan.ninth_need = static_cast<std::uint8_t>(record.need[kLastKind]);
         for (TileId p : record.pattern) {
             if (p == kAnyTriplePlace) ++plan.any_places;
             if (p == kFreePlace) ++plan.free_places;

@@ -39,6 +39,10 @@ public:
         return n <= 0 ? 0 : static_cast<int>(source_.up_to(static_cast<std::uint32_t>(n)));
     }
     SeededDice* as_seeded() override { return this; }
+    // roll(n) for n >= 0 when the next word alone gives it; else false and nothing rolled.
+    bool roll_at_once(std::uint32_t n, std::uint32_t& value) {
+        return source_.up_to_at_once(n, value);
+    }
 
 private:
     RandomSource source_;

@@ -258,5 +258,47 @@ TEST_F(TileWallTest, SeededDiceDrawTheSameWallsAsTheVirtualRoll) {
     }
 }
 
+// The same through a match's other changes: tiles taken past their limits, put back, the wall
+// shrunk and regrown, so that draws meet full kinds, the joker gone and picks rejected.
+TEST_F(TileWallTest, SeededDiceDrawTheSameWallsAsTheVirtualRollAfterOtherChanges) {
+    struct Hidden final : platform::Dice {
+        platform::SeededDice inner;
+        explicit Hidden(std::uint32_t seed) : inner(seed) {}
+        int roll(int n) override { return inner.roll(n); }
+    };
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        platform::SeededDice seeded(seed);
+        Hidden hidden(seed);
+        platform::SeededDice steps(seed * 7919u);   // which change comes next
+        WallState fast_state;
+        WallState slow_state;
+        TileWall fast(fast_state, seeded);
+        TileWall slow(slow_state, hidden);
+        for (int i = 0; i < 400; ++i) {
+            const int step = steps.roll(19);
+            const TileId tile = static_cast<TileId>(steps.roll(kTileKindCount - 1));
+            if (step == 0) {
+                fast.take_tile(tile);
+                slow.take_tile(tile);
+            } else if (step == 1) {
+                fast.put_back(tile);
+                slow.put_back(tile);
+            } else if (step == 2) {
+                const int n = steps.roll(kWallSize);
+                fast.set_remaining(n);
+                slow.set_remaining(n);
+            } else if (step == 3) {
+                fast.reset();
+                slow.reset();
+            } else {
+                ASSERT_EQ(fast.draw_next(), slow.draw_next()) << i;
+            }
+            ASSERT_EQ(fast_state, slow_state) << i;
+        }
+        EXPECT_EQ(seeded.roll(1000000), hidden.roll(1000000)) << "the dice ended apart";
+    }
+}
+
 }  // namespace
 }  // namespace mosaiq::test

@@ -1,6 +1,7 @@
 // The random source: the same values as the standard library's generator and distribution,
 // which every recorded seed was played with.
 #include "platform/random_source.h"
+#include "platform/sources.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,28 @@ TEST(RandomSourceTest, ReseedingWithTheSameSeedAnywhereGivesTheStandardsWords) {
     }
 }
 
+// The one-word draw either gives what up_to gives or declines without drawing, over refills
+// and over ranges where the second word is often needed.
+TEST(RandomSourceTest, DrawsAtOnceAreUpTosOrNothing) {
+    for (const std::uint32_t n : {0u, 1u, 81u, 1000u, 0x80000000u, 0xC0000000u, 0xFFFFFFFEu}) {
+        SCOPED_TRACE(n);
+        RandomSource mine(n ^ 77u);
+        RandomSource other(n ^ 77u);
+        int declined = 0;
+        for (int i = 0; i < 3000; ++i) {
+            std::uint32_t value = 0;
+            if (mine.up_to_at_once(n, value)) {
+                ASSERT_EQ(value, other.up_to(n)) << i;
+            } else {
+                ++declined;
+                ASSERT_EQ(mine.up_to(n), other.up_to(n)) << i;
+            }
+        }
+        EXPECT_GE(declined, 1) << "a refill at least";
+        EXPECT_EQ(mine.next_word(), other.next_word());
+    }
+}
+
 #if defined(__GLIBCXX__)
 // Ranges where the rejection step matters (range just above a power of two, or not dividing
 // 2^32 at all) as well as the small ones the rules use.
@@ -74,6 +97,47 @@ TEST(RandomSourceTest, DrawsMatchTheLibrarysUniformDistribution) {
         const auto n = static_cast<std::uint32_t>(1 + i % 100);
         std::uniform_int_distribution<int> dist(0, static_cast<int>(n));
         ASSERT_EQ(static_cast<int>(mine.up_to(n)), dist(standard)) << i;
+    }
+}
+
+// Draws right after seeding, wherever the previous seed's words had got to: the first draw of
+// a seed must refill, never take a word left from before.
+TEST(RandomSourceTest, DrawsAfterReseedingAnywhereAreTheLibrarys) {
+    for (const int drawn : {0, 1, 623, 624, 625, 1247, 1248, 1249, 1872, 2000}) {
+        SCOPED_TRACE(drawn);
+        RandomSource mine(5);
+        for (int i = 0; i < drawn; ++i) mine.next_word();
+        for (const std::uint32_t seed : {6u, 6u, 5u, 7u}) {
+            SCOPED_TRACE(seed);
+            mine.seed_with(seed);
+            std::mt19937 standard(seed);
+            for (int i = 0; i < drawn + 3; ++i) {
+                std::uniform_int_distribution<std::uint32_t> dist(0, 81);
+                ASSERT_EQ(mine.up_to(81), dist(standard)) << i;
+            }
+        }
+    }
+}
+
+// Many seeds, as a self-play run seeds every match afresh, each drawn past its third refill
+// with the ranges mixed the way a match mixes them; seeded dice roll the same.
+TEST(RandomSourceTest, ManySeedsDrawTheLibrarysValues) {
+    std::mt19937 seeds(2027);
+    for (int s = 0; s < 300; ++s) {
+        const std::uint32_t seed = s < 4 ? static_cast<std::uint32_t>(s) : seeds();
+        SCOPED_TRACE(seed);
+        RandomSource mine(seed);
+        SeededDice dice(seed);
+        std::mt19937 standard(seed);
+        std::mt19937 standard_too(seed);
+        for (int i = 0; i < 624 * 3 + 100; ++i) {
+            const int n = i % 7 == 0 ? 81 : i % 7 == 1 ? 3 : 1 + (i * 37) % 1000;
+            std::uniform_int_distribution<int> dist(0, n);
+            const auto drawn = static_cast<int>(mine.up_to(static_cast<std::uint32_t>(n)));
+            ASSERT_EQ(drawn, dist(standard)) << i;
+            std::uniform_int_distribution<int> dist_too(0, n);
+            ASSERT_EQ(dice.roll(n), dist_too(standard_too)) << i;
+        }
     }
 }
 #endif
