@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "headless_start.h"
 #include "temp_dir.h"
 #include "zip_writer.h"
 
@@ -35,11 +36,7 @@ protected:
         ASSERT_EQ(SDL_SaveBMP(s, (dir.path() / "graphic" / "pic.bmp").c_str()), 0);
         SDL_FreeSurface(s);
         dir.write("graphic/broken.png", "not a picture");
-        platform::Options o;
-        o.headless = true;
-        o.data_root = dir.str();
-        ASSERT_TRUE(platform::configure(o));
-        ASSERT_EQ(platform::init(), 0) << platform::last_error();
+        ASSERT_TRUE(testutil::start_headless(dir.str()));
         platform::set_brightness(255, 255, 255);
         platform::draw_box(0, 0, 800, 600, platform::colour(10, 20, 30), true);
     }
@@ -60,11 +57,7 @@ TEST(HeadlessStart, UsesTheDummyDriversWithoutTouchingTheEnvironment) {
         unsetenv(name);
     }
     testutil::TempDir dir;
-    platform::Options o;
-    o.headless = true;
-    o.data_root = dir.str();
-    ASSERT_TRUE(platform::configure(o));
-    ASSERT_EQ(platform::init(), 0) << platform::last_error();
+    ASSERT_TRUE(testutil::start_headless(dir.str()));
     ASSERT_NE(SDL_GetCurrentVideoDriver(), nullptr);
     EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "dummy");
     EXPECT_EQ(std::getenv("SDL_VIDEODRIVER"), nullptr);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "headless_start.h"
 #include "temp_dir.h"
 
 namespace {
@@ -34,11 +35,7 @@ protected:
         write_picture(dir.path() / "graphic" / "opaque.png", 0xFF00C000);
         write_picture(dir.path() / "graphic" / "keyed.png", 0xFF00FF00);   // the key colour
         write_picture(dir.path() / "graphic" / "half.png", 0x8000C000);    // half see-through
-        platform::Options o;
-        o.headless = true;
-        o.data_root = dir.str();
-        ASSERT_TRUE(platform::configure(o));
-        ASSERT_EQ(platform::init(), 0) << platform::last_error();
+        ASSERT_TRUE(testutil::start_headless(dir.str()));
         platform::set_brightness(255, 255, 255);
         platform::draw_box(0, 0, 800, 600, kBackground, true);
     }

@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "platform/textures.h"
+#include "headless_start.h"
 #include "temp_dir.h"
 
 namespace {
@@ -82,11 +83,7 @@ TEST_F(Spares, KeepAFewWithinTheirPixelsLettingTheOldestGo) {
 class HeadlessSpares : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::Options o;
-        o.headless = true;
-        o.data_root = dir.str();
-        ASSERT_TRUE(platform::configure(o));
-        ASSERT_EQ(platform::init(), 0) << platform::last_error();
+        ASSERT_TRUE(testutil::start_headless(dir.str()));
         platform::draw_box(0, 0, 800, 600, kGround, true);
     }
     void TearDown() override {

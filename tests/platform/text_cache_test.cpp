@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/text_cache.h"
+#include "headless_start.h"
 #include "temp_dir.h"
 
 namespace {
@@ -72,11 +73,7 @@ TEST(TextCache, KeysTellSizeColourEdgeAndCharactersApart) {
 class HeadlessText : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::Options o;
-        o.headless = true;
-        o.data_root = dir.str();
-        ASSERT_TRUE(platform::configure(o));
-        ASSERT_EQ(platform::init(), 0) << platform::last_error();
+        ASSERT_TRUE(testutil::start_headless(dir.str()));
         ASSERT_EQ(platform::set_font_face("ＭＳ Ｐ明朝"), 0) << platform::last_error();
         ASSERT_EQ(platform::set_font_size(16), 0);
         platform::draw_box(0, 0, 800, 600, kGround, true);
